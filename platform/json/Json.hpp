@@ -1,0 +1,59 @@
+#pragma once
+// Record helpers with the loose value semantics the app relies on.
+// Records are boost::json::value; a missing member is a null pointer.
+#include <boost/json.hpp>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumo::json {
+
+using boost::json::array;
+using boost::json::object;
+using boost::json::value;
+
+// False for a missing value, null, false, 0, NaN and ""; true for everything else,
+// every object and array included.
+bool truthy(const value* v);
+bool truthy(const value& v);
+
+// Number of a value: null and the empty (or blank) text give 0, a missing value NaN,
+// true/false 1/0, a numeric text its number, any other text, object or array NaN.
+double toNumber(const value* v);
+double toNumber(const value& v);
+
+// Integer from the leading digits of a text (after blanks and an optional sign);
+// NaN when there are none. "12px" gives 12, "x1" NaN.
+double leadingInt(std::string_view text);
+// The same on a value written as text first (numbers are truncated toward zero).
+double leadingIntOf(const value& v);
+
+// Text of a value: a text itself, a number as numberText, true/false, "null".
+// A missing value gives "undefined".
+std::string toText(const value* v);
+std::string toText(const value& v);
+
+// A number as the app writes prices and ids: 12700 is "12700", 0.5 is "0.5",
+// NaN is "NaN", infinities "Infinity"/"-Infinity".
+std::string numberText(double n);
+
+// Loose equality: a text and a number compare as numbers ("1" equals 1), booleans
+// count as 0/1, null equals only null, texts compare as texts, an object or array
+// equals only itself.
+bool looseEquals(const value* a, const value* b);
+bool looseEquals(const value& a, const value& b);
+
+// Walks objects by member name and arrays by decimal index; nullptr as soon as a
+// step is missing or the current value is neither an object nor an array.
+const value* walk(const value& root, std::initializer_list<std::string_view> path);
+const value* walk(const value& root, const std::vector<std::string>& path);
+value* walkMutable(value& root, std::initializer_list<std::string_view> path);
+const value* member(const value& v, std::string_view key);
+
+// Parses JSON text; gives `fallback` when the text is not valid JSON.
+value parseOr(std::string_view text, value fallback = object{});
+std::string stringify(const value& v);
+
+}  // namespace lumo::json

@@ -1,0 +1,81 @@
+#pragma once
+// The one event thread of the app: due timers, posted calls, pollers (network) and
+// per-frame callbacks all run here in turn. Only post() may be called from another thread.
+#include "platform/runtime/Clock.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace lumo {
+
+class EventLoop {
+ public:
+  using Callback = std::function<void()>;
+  using FrameCallback = std::function<void(double elapsedMs)>;
+  using Id = std::uint64_t;
+
+  explicit EventLoop(Clock& clock);
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  Clock& clock() const { return clock_; }
+  double nowMs() const { return clock_.nowMs(); }
+
+  // One-shot call after delayMs of the loop's clock; timers due at the same moment
+  // run in the order they were set.
+  Id callLater(double delayMs, Callback callback);
+  void cancel(Id timer);
+  bool isPending(Id timer) const;
+  // Milliseconds until the earliest timer, or a negative number when none is set.
+  double msToNextTimer() const;
+
+  // Thread-safe: runs callback on the event thread at the next turn.
+  void post(Callback callback);
+
+  // Called at every turn (the network layer polls its transfers here).
+  Id addPoller(Callback poller);
+  void removePoller(Id poller);
+
+  // Called once per displayed frame with the time since the previous frame.
+  Id addFrameCallback(FrameCallback callback);
+  void removeFrameCallback(Id callback);
+
+  // One turn: posted calls, pollers, then every timer that is due now.
+  // Gives true when anything but a poller ran.
+  bool runOnce();
+  // Runs the frame callbacks once.
+  void runFrame(double elapsedMs);
+
+  // Tests: moves a ManualClock forward by ms, stopping at each due timer in order and
+  // running a turn there, so timers that re-arm themselves fire as often as they should.
+  // Throws std::logic_error when the loop's clock is not a ManualClock.
+  void advance(double ms);
+
+  void quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
+
+ private:
+  struct TimerEntry {
+    double due;
+    Id id;
+    Callback callback;
+  };
+
+  bool runPosted();
+  bool runDueTimers();
+
+  Clock& clock_;
+  Id lastId_ = 0;
+  std::multimap<std::pair<double, Id>, Callback> timers_;
+  std::map<Id, std::pair<double, Id>> timerKeys_;
+  std::map<Id, Callback> pollers_;
+  std::map<Id, FrameCallback> frameCallbacks_;
+  std::mutex postedMutex_;
+  std::vector<Callback> posted_;
+  bool quitting_ = false;
+};
+
+}  // namespace lumo
