@@ -58,14 +58,12 @@ class EventLoop {
   bool quitting() const { return quitting_; }
 
  private:
-  struct TimerEntry {
-    double due;
-    Id id;
-    Callback callback;
-  };
-
   bool runPosted();
   bool runDueTimers();
+  bool hasPosted();
+  bool hasDueTimer() const;
+  // Runs turns at the current instant until nothing posted or due is left.
+  void settleNow();
 
   Clock& clock_;
   Id lastId_ = 0;

@@ -1,0 +1,149 @@
+#include "platform/runtime/EventLoop.hpp"
+
+#include "platform/runtime/ManualClock.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace lumo {
+
+namespace {
+
+// A turn that keeps scheduling more work for the same instant (a zero-delay timer
+// re-arming itself for ever) would stop advance() from ever moving the clock.
+constexpr int kMaxTurnsPerInstant = 100000;
+
+template <typename Map>
+std::vector<typename Map::key_type> keysOf(const Map& map) {
+  std::vector<typename Map::key_type> keys;
+  keys.reserve(map.size());
+  for (const auto& entry : map) keys.push_back(entry.first);
+  return keys;
+}
+
+}  // namespace
+
+EventLoop::EventLoop(Clock& clock) : clock_(clock) {}
+
+EventLoop::Id EventLoop::callLater(double delayMs, Callback callback) {
+  Id id = ++lastId_;
+  std::pair<double, Id> key{nowMs() + std::max(0.0, delayMs), id};
+  timers_.emplace(key, std::move(callback));
+  timerKeys_.emplace(id, key);
+  return id;
+}
+
+void EventLoop::cancel(Id timer) {
+  auto it = timerKeys_.find(timer);
+  if (it == timerKeys_.end()) return;
+  timers_.erase(it->second);
+  timerKeys_.erase(it);
+}
+
+bool EventLoop::isPending(Id timer) const { return timerKeys_.count(timer) != 0; }
+
+double EventLoop::msToNextTimer() const {
+  if (timers_.empty()) return -1;
+  return std::max(0.0, timers_.begin()->first.first - nowMs());
+}
+
+void EventLoop::post(Callback callback) {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(callback));
+}
+
+EventLoop::Id EventLoop::addPoller(Callback poller) {
+  Id id = ++lastId_;
+  pollers_.emplace(id, std::move(poller));
+  return id;
+}
+
+void EventLoop::removePoller(Id poller) { pollers_.erase(poller); }
+
+EventLoop::Id EventLoop::addFrameCallback(FrameCallback callback) {
+  Id id = ++lastId_;
+  frameCallbacks_.emplace(id, std::move(callback));
+  return id;
+}
+
+void EventLoop::removeFrameCallback(Id callback) { frameCallbacks_.erase(callback); }
+
+bool EventLoop::runOnce() {
+  bool ran = runPosted();
+  for (Id id : keysOf(pollers_)) {
+    auto it = pollers_.find(id);
+    if (it == pollers_.end()) continue;
+    Callback poller = it->second;
+    poller();
+  }
+  return runDueTimers() || ran;
+}
+
+void EventLoop::runFrame(double elapsedMs) {
+  for (Id id : keysOf(frameCallbacks_)) {
+    auto it = frameCallbacks_.find(id);
+    if (it == frameCallbacks_.end()) continue;
+    FrameCallback callback = it->second;
+    callback(elapsedMs);
+  }
+}
+
+// Calls posted before this turn began run now; calls they post wait for the next turn.
+bool EventLoop::runPosted() {
+  std::vector<Callback> batch;
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    batch.swap(posted_);
+  }
+  for (Callback& callback : batch) callback();
+  return !batch.empty();
+}
+
+// Timers set during this turn wait for the next one, even when already due, so a
+// zero-delay call never runs inside the turn (or the call) that set it.
+bool EventLoop::runDueTimers() {
+  const double now = nowMs();
+  const Id newestBeforeTurn = lastId_;
+  bool ran = false;
+  // Timers set during the turn sort after every older timer due by `now`.
+  while (!timers_.empty()) {
+    auto it = timers_.begin();
+    if (it->first.first > now || it->first.second > newestBeforeTurn) break;
+    Callback callback = std::move(it->second);
+    timerKeys_.erase(it->first.second);
+    timers_.erase(it);
+    callback();
+    ran = true;
+  }
+  return ran;
+}
+
+bool EventLoop::hasPosted() {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  return !posted_.empty();
+}
+
+bool EventLoop::hasDueTimer() const { return !timers_.empty() && timers_.begin()->first.first <= nowMs(); }
+
+void EventLoop::settleNow() {
+  runOnce();
+  for (int turn = 1; hasPosted() || hasDueTimer(); ++turn) {
+    if (turn >= kMaxTurnsPerInstant) throw std::runtime_error("EventLoop::advance: work never settles at one instant");
+    runOnce();
+  }
+}
+
+void EventLoop::advance(double ms) {
+  auto* manual = dynamic_cast<ManualClock*>(&clock_);
+  if (manual == nullptr) throw std::logic_error("EventLoop::advance needs a ManualClock");
+  const double target = manual->nowMs() + std::max(0.0, ms);
+  settleNow();
+  while (!timers_.empty() && timers_.begin()->first.first <= target) {
+    manual->set(std::max(manual->nowMs(), timers_.begin()->first.first));
+    settleNow();
+  }
+  manual->set(target);
+  settleNow();
+}
+
+}  // namespace lumo

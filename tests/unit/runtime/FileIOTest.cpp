@@ -1,0 +1,123 @@
+#include "platform/runtime/FileIO.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace lumo::fileio;
+
+namespace {
+
+class FileIOTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("lumo-fileio-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(root / "locked", fs::perms::owner_all, ignored);
+    fs::remove_all(root, ignored);
+  }
+  int entriesIn(const fs::path& folder) const {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  }
+  fs::path root;
+};
+
+TEST_F(FileIOTest, ReadGivesTheBytesOrNothing) {
+  const std::string bytes("a\0b\xff\n", 5);
+  ASSERT_TRUE(writeFile(root / "deep" / "er" / "f.bin", bytes));
+  EXPECT_EQ(readFile(root / "deep" / "er" / "f.bin"), bytes);
+  EXPECT_EQ(readFile(root / "missing"), std::nullopt);
+  EXPECT_EQ(readFile(root / "deep"), std::nullopt) << "a folder is not a file";
+}
+
+TEST_F(FileIOTest, WriteReplacesLongerOldContent) {
+  ASSERT_TRUE(writeFile(root / "f", "a long old content"));
+  ASSERT_TRUE(writeFile(root / "f", "new"));
+  EXPECT_EQ(readFile(root / "f"), "new");
+}
+
+TEST_F(FileIOTest, AtomicWriteReplacesAndLeavesNoTemporary) {
+  ASSERT_TRUE(writeFileAtomic(root / "sub" / "prefs.conf", "first"));
+  ASSERT_TRUE(writeFileAtomic(root / "sub" / "prefs.conf", "second"));
+  EXPECT_EQ(readFile(root / "sub" / "prefs.conf"), "second");
+  EXPECT_EQ(entriesIn(root / "sub"), 1);
+}
+
+void withFileSizeLimit(rlim_t bytes, const std::function<void()>& body) {
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  body();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(FileIOTest, FailedAtomicWriteKeepsTheOldFileAndRemovesTheTemporary) {
+  const std::string oldContent = "{\"valid\":true}";
+  const std::string big(64 * 1024, 'x');
+  struct Case {
+    const char* name;
+    std::function<fs::path()> arrange;
+    std::function<bool(const fs::path&)> write;
+  };
+  const Case cases[] = {
+      {"write fails part way (file size limit)",
+       [&] {
+         writeFile(root / "a" / "prefs.conf", oldContent);
+         return root / "a" / "prefs.conf";
+       },
+       [&](const fs::path& target) {
+         bool ok = true;
+         withFileSizeLimit(4096, [&] { ok = writeFileAtomic(target, big); });
+         return ok;
+       }},
+      {"target is a folder, rename fails",
+       [&] {
+         fs::create_directories(root / "b" / "prefs.conf");
+         writeFile(root / "b" / "prefs.conf" / "inside", oldContent);
+         return root / "b" / "prefs.conf";
+       },
+       [&](const fs::path& target) { return writeFileAtomic(target, "new"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path target = c.arrange();
+    EXPECT_FALSE(c.write(target));
+    fs::path old = fs::is_directory(target) ? target / "inside" : target;
+    EXPECT_EQ(readFile(old), oldContent);
+    EXPECT_EQ(entriesIn(target.parent_path()), 1) << "the temporary file is gone";
+  }
+}
+
+TEST_F(FileIOTest, AtomicWriteIntoAFolderThatCannotExistFails) {
+  writeFile(root / "plain", "not a folder");
+  EXPECT_FALSE(writeFileAtomic(root / "plain" / "prefs.conf", "new"));
+  EXPECT_FALSE(writeFile(root / "plain" / "prefs.conf", "new"));
+  EXPECT_EQ(readFile(root / "plain"), "not a folder");
+}
+
+TEST_F(FileIOTest, AtomicWriteIntoAReadOnlyFolderKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+  fs::path target = root / "locked" / "prefs.conf";
+  ASSERT_TRUE(writeFile(target, "old"));
+  fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(writeFileAtomic(target, "new"));
+  EXPECT_EQ(readFile(target), "old");
+  EXPECT_EQ(entriesIn(root / "locked"), 1);
+}
+
+}  // namespace
