@@ -1,0 +1,18 @@
+#pragma once
+// One line of an emulator script, parsed.
+#include <string>
+#include <vector>
+
+namespace lumo::emulator {
+
+enum class StepKind { Tap, Drag, Pinch, Type, Wait, WaitUntilIdle, Screenshot, Background, Foreground, ExpectText };
+
+struct ScriptStep {
+  StepKind kind = StepKind::Wait;
+  int line = 0;                 // 1-based line number in the script
+  std::string source;           // the line as written, without surrounding blanks
+  std::vector<double> numbers;  // tap: X Y; drag: X1 Y1 X2 Y2 MS; pinch: CX CY FROM TO MS; wait: MS
+  std::string text;             // type, expect-text: the text; screenshot: the file name
+};
+
+}  // namespace lumo::emulator

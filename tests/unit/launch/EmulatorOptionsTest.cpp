@@ -1,0 +1,53 @@
+#include "platform/emulator/EmulatorOptions.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace lumo::emulator;
+
+TEST(EmulatorOptions, DefaultsPlayAnAndroidPhone) {
+  const EmulatorOptions options = parseEmulatorOptions({});
+  const lumo::DeviceFacts facts = deviceFactsOf(options);
+  EXPECT_EQ(facts.platformName, "Android");
+  EXPECT_EQ(facts.screenWidth, 1080);
+  EXPECT_EQ(facts.screenHeight, 1920);
+  EXPECT_EQ(facts.preferredLanguages, (std::vector<std::string>{"en"}));
+  EXPECT_FALSE(facts.desktop);
+  EXPECT_FALSE(options.headless);
+  EXPECT_FALSE(options.zoom.has_value());
+  EXPECT_TRUE(options.storageDir.empty());
+}
+
+TEST(EmulatorOptions, ReadsEveryOption) {
+  const EmulatorOptions options =
+      parseEmulatorOptions({"--device", "1536x2048", "--platform", "ios", "--lang", "hu-HU,en", "--storage", "/tmp/s",
+                            "--install", "/tmp/i", "--zoom", "0.5", "--shop", "http://127.0.0.1:9000", "--headless",
+                            "--script", "run.txt"});
+  const lumo::DeviceFacts facts = deviceFactsOf(options);
+  EXPECT_EQ(facts.platformName, "IOS");
+  EXPECT_EQ(facts.screenWidth, 1536);
+  EXPECT_EQ(facts.screenHeight, 2048);
+  EXPECT_EQ(facts.preferredLanguages, (std::vector<std::string>{"hu-HU", "en"}));
+  EXPECT_EQ(options.storageDir, "/tmp/s");
+  EXPECT_EQ(options.installDir, "/tmp/i");
+  EXPECT_EQ(options.zoom, 0.5);
+  EXPECT_EQ(options.shopUrl, "http://127.0.0.1:9000");
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.scriptFile, "run.txt");
+}
+
+TEST(EmulatorOptions, RejectsBadArgumentsNamingThem) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--device", "1080"},    {"--device", "0x1920"}, {"--device", "axb"}, {"--platform", "windows"},
+      {"--lang", ","},         {"--zoom", "0"},        {"--zoom", "big"},   {"--storage"},
+      {"--frobnicate"},
+  };
+  for (const auto& arguments : bad) {
+    SCOPED_TRACE(arguments.front());
+    try {
+      parseEmulatorOptions(arguments);
+      ADD_FAILURE() << "accepted";
+    } catch (const OptionError& error) {
+      EXPECT_NE(std::string(error.what()).find(arguments.front()), std::string::npos) << error.what();
+    }
+  }
+}

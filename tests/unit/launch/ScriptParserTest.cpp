@@ -1,0 +1,87 @@
+#include "platform/emulator/ScriptError.hpp"
+#include "platform/emulator/ScriptParser.hpp"
+
+#include <gtest/gtest.h>
+
+using lumo::emulator::ScriptError;
+using lumo::emulator::ScriptParser;
+using lumo::emulator::StepKind;
+
+TEST(ScriptParser, ReadsEveryStepWithItsArgumentsAndLine) {
+  const auto steps = ScriptParser::parse(
+      "# a comment\n"
+      "tap 160 284.5\n"
+      "\n"
+      "drag 10 20 30 40 250\n"
+      "pinch 160 300 40 120 500\n"
+      "type  hello  world \n"
+      "wait 500\n"
+      "wait-until-idle\n"
+      "screenshot shots/splash.png\n"
+      "background\n"
+      "foreground\r\n"
+      "expect-text Products\n",
+      "s.txt");
+  ASSERT_EQ(steps.size(), 10u);
+  EXPECT_EQ(steps[0].kind, StepKind::Tap);
+  EXPECT_EQ(steps[0].line, 2);
+  EXPECT_EQ(steps[0].numbers, (std::vector<double>{160, 284.5}));
+  EXPECT_EQ(steps[1].kind, StepKind::Drag);
+  EXPECT_EQ(steps[1].line, 4);
+  EXPECT_EQ(steps[1].numbers, (std::vector<double>{10, 20, 30, 40, 250}));
+  EXPECT_EQ(steps[2].kind, StepKind::Pinch);
+  EXPECT_EQ(steps[2].numbers, (std::vector<double>{160, 300, 40, 120, 500}));
+  EXPECT_EQ(steps[3].kind, StepKind::Type);
+  EXPECT_EQ(steps[3].text, "hello  world");
+  EXPECT_EQ(steps[4].kind, StepKind::Wait);
+  EXPECT_EQ(steps[4].numbers, (std::vector<double>{500}));
+  EXPECT_EQ(steps[5].kind, StepKind::WaitUntilIdle);
+  EXPECT_EQ(steps[6].kind, StepKind::Screenshot);
+  EXPECT_EQ(steps[6].text, "shots/splash.png");
+  EXPECT_EQ(steps[7].kind, StepKind::Background);
+  EXPECT_EQ(steps[8].kind, StepKind::Foreground);
+  EXPECT_EQ(steps[8].source, "foreground");
+  EXPECT_EQ(steps[9].kind, StepKind::ExpectText);
+  EXPECT_EQ(steps[9].text, "Products");
+  EXPECT_EQ(steps[9].line, 12);
+}
+
+TEST(ScriptParser, BadLineFailsWithFileLineTextAndReason) {
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"tapp 1 2", "unknown step \"tapp\""},
+      {"tap 1", "expected 2 numbers"},
+      {"tap 1 2 3", "expected 2 numbers"},
+      {"tap 1 x", "\"x\" is not a number"},
+      {"tap 1 nan", "\"nan\" is not a number"},
+      {"drag 1 2 3 4", "expected 5 numbers"},
+      {"drag 1 2 3 4 -5", "MS must not be negative"},
+      {"pinch 160 300 0 100 200", "FROM and TO must be above 0"},
+      {"wait -1", "MS must not be negative"},
+      {"wait", "expected 1 numbers"},
+      {"type", "missing text"},
+      {"expect-text", "missing text"},
+      {"screenshot shot.jpg", "the file name must end in .png"},
+      {"background now", "takes no arguments"},
+      {"wait-until-idle 5", "takes no arguments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      ScriptParser::parse(std::string("wait 1\n\n") + c.line + "\n", "run.txt");
+      ADD_FAILURE() << "accepted";
+    } catch (const ScriptError& error) {
+      EXPECT_EQ(error.line(), 3);
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind(std::string("run.txt:3: ") + c.line + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(ScriptParser, MissingFileIsAnError) {
+  EXPECT_THROW(ScriptParser::parseFile("/nonexistent/folder/script.txt"), ScriptError);
+}

@@ -1,0 +1,119 @@
+#include "platform/emulator/ScriptParser.hpp"
+#include "platform/emulator/ScriptRunner.hpp"
+#include "platform/runtime/ManualClock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace lumo::emulator;
+
+namespace {
+
+// Records what the script does, as one line per call.
+class RecordingHost : public ScriptHost {
+ public:
+  void touch(const std::vector<Finger>& fingers) override {
+    std::ostringstream line;
+    line << "touch";
+    for (const Finger& f : fingers)
+      line << " " << f.id << ":" << "DMU"[int(f.phase)] << "@" << f.x << "," << f.y;
+    calls.push_back(line.str());
+  }
+  void typeText(const std::string& text) override { calls.push_back("type " + text); }
+  bool idle() const override { return busyChecks <= 0 || --busyChecks < 0; }
+  std::string saveScreenshot(const std::filesystem::path& file) override {
+    calls.push_back("screenshot " + file.string());
+    return screenshotFault;
+  }
+  void setActive(bool active) override { calls.push_back(active ? "foreground" : "background"); }
+  bool showsText(const std::string& text) const override { return visibleText.find(text) != std::string::npos; }
+
+  std::vector<std::string> calls;
+  mutable int busyChecks = 0;
+  std::string visibleText;
+  std::string screenshotFault;
+};
+
+struct Replay {
+  explicit Replay(const std::string& script)
+      : runner(ScriptParser::parse(script, "s.txt"), "s.txt", host, clock) {}
+
+  // Runs the script, moving the clock on by stepMs between updates.
+  void run(double stepMs = 10, int maxUpdates = 100000) {
+    for (int i = 0; i < maxUpdates && runner.update(); ++i) clock.add(stepMs);
+  }
+
+  RecordingHost host;
+  lumo::ManualClock clock;
+  ScriptRunner runner;
+};
+
+}  // namespace
+
+TEST(ScriptRunner, TapHoldsTheFingerBrieflyThenLiftsIt) {
+  Replay replay("tap 100 200\ntype abc");
+  replay.runner.update();
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"touch 0:D@100,200"}));
+  replay.clock.add(ScriptRunner::kTapHoldMs - 1);
+  replay.runner.update();
+  EXPECT_EQ(replay.host.calls.size(), 1u);
+  replay.clock.add(1);
+  EXPECT_FALSE(replay.runner.update());
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"touch 0:D@100,200", "touch 0:U@100,200", "type abc"}));
+  EXPECT_TRUE(replay.runner.finished());
+}
+
+TEST(ScriptRunner, DragAndPinchMoveLinearlyOverTheirTime) {
+  Replay drag("drag 0 0 100 50 100");
+  drag.run(25);
+  EXPECT_EQ(drag.host.calls, (std::vector<std::string>{"touch 0:D@0,0", "touch 0:M@25,12.5", "touch 0:M@50,25",
+                                                       "touch 0:M@75,37.5", "touch 0:M@100,50",
+                                                       "touch 0:U@100,50"}));
+
+  Replay pinch("pinch 160 300 40 120 100");
+  pinch.run(50);
+  EXPECT_EQ(pinch.host.calls,
+            (std::vector<std::string>{"touch 0:D@140,300 1:D@180,300", "touch 0:M@120,300 1:M@200,300",
+                                      "touch 0:M@100,300 1:M@220,300", "touch 0:U@100,300 1:U@220,300"}));
+}
+
+TEST(ScriptRunner, WaitsRealTimeAndUntilIdle) {
+  Replay replay("wait 500\nbackground\nwait-until-idle\nforeground");
+  replay.runner.update();
+  replay.clock.add(499);
+  replay.runner.update();
+  EXPECT_TRUE(replay.host.calls.empty());
+  replay.clock.add(1);
+  replay.host.busyChecks = 3;
+  replay.runner.update();
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"background"}));
+  replay.run(10);
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"background", "foreground"}));
+  // busy when checked at 500, 500 and 510; idle from 520 on, settled after the quiet period
+  EXPECT_EQ(replay.clock.nowMs(), 520 + ScriptRunner::kIdleQuietMs);
+  EXPECT_TRUE(replay.runner.finished());
+}
+
+TEST(ScriptRunner, FailingStepStopsTheScriptAndNamesItsLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect-text Hello\nexpect-text Cart\ntype x", "s.txt:2: expect-text Cart: no visible text contains \"Cart\""},
+      {"screenshot a.png", "s.txt:1: screenshot a.png: disk full"},
+      {"\nwait-until-idle\ntype x", "s.txt:2: wait-until-idle: still busy after 30000 ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Replay replay(c.script);
+    replay.host.visibleText = "Hello world";
+    replay.host.screenshotFault = "disk full";
+    replay.host.busyChecks = 1 << 30;
+    replay.run(1000);
+    EXPECT_TRUE(replay.runner.failed());
+    EXPECT_EQ(replay.runner.error(), c.message);
+    EXPECT_EQ(std::count(replay.host.calls.begin(), replay.host.calls.end(), "type x"), 0);
+  }
+}
