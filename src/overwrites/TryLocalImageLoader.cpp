@@ -1,0 +1,139 @@
+#include "src/overwrites/TryLocalImageLoader.hpp"
+
+#include "platform/display/Image.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/net/HttpTransport.hpp"
+#include "platform/runtime/FileIO.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "src/Game.hpp"
+#include "src/utils/PictureAddress.hpp"
+#include "src/utils/PictureDecoder.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace {
+
+// The address for a trace line, control characters shown as '?'.
+std::string printable(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
+      '?');
+  return text;
+}
+
+void removeQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
+}  // namespace
+
+TryLocalImageLoader::TryLocalImageLoader() = default;
+
+void TryLocalImageLoader::prestaOLDProdPicBig(const std::string& id) {
+  localsource(PictureAddress::ofShop().prestaOLDProdPicBig(id));
+}
+
+void TryLocalImageLoader::prestaOLDProdPicThumb(const std::string& id) {
+  localsource(PictureAddress::ofShop().prestaOLDProdPicThumb(id));
+}
+
+void TryLocalImageLoader::localsource(const std::string& address) {
+  source_ = address;
+  kind_ = PictureAddress::kind(address, Game::shopHost());
+  if (!Game::mobile) return;
+  std::optional<std::filesystem::path> local = PictureAddress::localFile(address, Game::contentDir);
+  if (!local) {
+    Game::trace("picture not loaded, its file name would leave the cache: " + printable(address));
+    return;
+  }
+  localFile_ = std::move(*local);
+  indexText_ = PictureAddress::indexText(localFile_.string());
+  auto known = Game::loadedTextures.find(indexText_);
+  if (known != Game::loadedTextures.end() && known->second.texture) {
+    showFromRegistry();
+  } else if (std::filesystem::exists(localFile_)) {
+    decodeLocalFile();
+  } else {
+    download(address);
+  }
+}
+
+void TryLocalImageLoader::maintainAspectRatio(bool keep) {
+  keepAspectRatio_ = keep;
+  applySize();
+}
+
+void TryLocalImageLoader::setWidth(double value) {
+  requestedWidth_ = value;
+  applySize();
+}
+
+lumo::Rectangle TryLocalImageLoader::localBounds() const {
+  if (image_) return Sprite::localBounds();
+  return lumo::Rectangle{0, 0, requestedWidth_.value_or(0), 0};
+}
+
+void TryLocalImageLoader::showFromRegistry() {
+  Game::LoadedTexture& entry = Game::loadedTextures[indexText_];
+  if (image_) removeChild(image_.get());
+  image_ = std::make_shared<lumo::Image>(entry.texture);
+  addChild(image_);
+  entry.sprite = weakAs<lumo::DisplayObject>();
+  entry.image = image_;
+  pictureWidth_ = entry.width;
+  pictureHeight_ = entry.height;
+  applySize();
+  dispatchEventWith(LOADEDLOCAL, false, sharedAs<TryLocalImageLoader>());
+}
+
+void TryLocalImageLoader::download(const std::string& serverAddress) {
+  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
+  lumo::Runtime::current().http().download(serverAddress, [self](const lumo::net::HttpResult& result) {
+    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
+    if (loader && !loader->isDisposed()) loader->onDownloaded(result);
+  });
+}
+
+void TryLocalImageLoader::onDownloaded(const lumo::net::HttpResult& result) {
+  if (result.outcome != lumo::net::Outcome::Answer) return;
+  if (!lumo::fileio::writeFile(localFile_, result.body)) {
+    Game::trace("picture not stored: " + localFile_.string());
+    removeQuietly(localFile_);
+    return;
+  }
+  decodeLocalFile();
+}
+
+void TryLocalImageLoader::decodeLocalFile() {
+  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
+  PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(),
+                                  [self](std::shared_ptr<lumo::Texture> texture) {
+                                    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
+                                    if (loader && !loader->isDisposed()) loader->onDecoded(std::move(texture));
+                                  });
+}
+
+// An unreadable cache file is removed so that the next request downloads it again.
+void TryLocalImageLoader::onDecoded(std::shared_ptr<lumo::Texture> texture) {
+  if (!texture) {
+    Game::trace("picture cannot be decoded, removed from the cache: " + localFile_.string());
+    removeQuietly(localFile_);
+    return;
+  }
+  Game::loadedTextures[indexText_] =
+      Game::LoadedTexture{texture, texture->nativeWidth(), texture->nativeHeight(), kind_, {}, nullptr};
+  showFromRegistry();
+}
+
+void TryLocalImageLoader::applySize() {
+  if (!image_ || pictureWidth_ <= 0 || pictureHeight_ <= 0) return;
+  if (!requestedWidth_) {
+    image_->setScale(1);
+    return;
+  }
+  double width = *requestedWidth_;
+  image_->setWidth(width);
+  image_->setHeight(keepAspectRatio_ ? width * pictureHeight_ / pictureWidth_ : pictureHeight_);
+}
