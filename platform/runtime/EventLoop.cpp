@@ -11,7 +11,7 @@ namespace {
 
 // A turn that keeps scheduling more work for the same instant (a zero-delay timer
 // re-arming itself for ever) would stop advance() from ever moving the clock.
-constexpr int kMaxTurnsPerInstant = 100000;
+constexpr int kMaxTurnsPerInstant = 10000;
 
 template <typename Map>
 std::vector<typename Map::key_type> keysOf(const Map& map) {

@@ -1,0 +1,278 @@
+#include "platform/net/CurlTransport.hpp"
+#include "platform/runtime/RealClock.hpp"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+using lumo::EventLoop;
+using lumo::RealClock;
+using lumo::net::CurlOptions;
+using lumo::net::CurlTransport;
+using lumo::net::HttpResult;
+using lumo::net::Outcome;
+
+namespace {
+
+// A socket bound to a free loopback port; listening, it accepts connections into the
+// kernel's backlog and never answers; closed, the port refuses connections.
+class LoopbackSocket {
+ public:
+  explicit LoopbackSocket(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    if (listening) {
+      ::listen(fd_, 8);
+    } else {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~LoopbackSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+// A real HTTP peer on loopback, run on its own thread for the test's lifetime.
+class LoopbackServer {
+ public:
+  struct Seen {
+    std::string body;
+    std::string dataField;  // the form field as the server decodes it
+    std::multimap<std::string, std::string> headers;
+  };
+
+  LoopbackServer() {
+    server_.Post("/appservice/App.php", [this](const httplib::Request& req, httplib::Response& res) {
+      remember(req);
+      res.set_content("{\"now\":\"2026-01-01\",\"text\":\"\xC3\xA1rv\xC3\xADz\"}", "application/json; charset=utf-8");
+    });
+    server_.Post("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server_.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/appservice/App.php"); });
+    server_.Post("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    server_.Get("/img/p/1/1.jpg", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(allBytes(), "image/jpeg");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::optional<Seen> lastSeen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+  static std::string allBytes() {
+    std::string bytes;
+    for (int round = 0; round < 64; ++round)
+      for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+  }
+
+ private:
+  void remember(const httplib::Request& req) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_ = Seen{req.body, req.get_param_value("data"), {req.headers.begin(), req.headers.end()}};
+  }
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::optional<Seen> seen_;
+};
+
+struct Collected {
+  int calls = 0;
+  HttpResult result;
+  lumo::net::HttpTransport::Completion completion() {
+    return [this](const HttpResult& r) {
+      ++calls;
+      result = r;
+    };
+  }
+};
+
+class CurlTransportTest : public testing::Test {
+ protected:
+  // Waits on sockets by turning the loop until `done` or the bound, whichever first.
+  void pumpUntil(const std::function<bool()>& done, double boundMs = 5000) {
+    const double end = clock.nowMs() + boundMs;
+    while (!done() && clock.nowMs() < end) loop.runOnce();
+  }
+  HttpResult waitFor(Collected& c) {
+    pumpUntil([&] { return c.calls > 0; });
+    EXPECT_EQ(c.calls, 1);
+    return c.result;
+  }
+
+  RealClock clock;
+  EventLoop loop{clock};
+};
+
+std::set<std::string> headerNames(const std::multimap<std::string, std::string>& headers) {
+  static const std::set<std::string> addedByServer{"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
+  std::set<std::string> names;
+  for (const auto& entry : headers)
+    if (!addedByServer.count(entry.first)) names.insert(entry.first);
+  return names;
+}
+
+TEST_F(CurlTransportTest, PostsOnlyTheEncodedDataFieldAndDeliversTheAnswer) {
+  LoopbackServer server;
+  CurlTransport transport(loop);
+  const std::string data = "{\"a\":\"x y&z=1+2/\xC5\x91\"}\n";
+  Collected c;
+  transport.postForm(server.url("/appservice/App.php"), data, c.completion());
+  EXPECT_EQ(transport.inFlight(), 1u);
+  HttpResult result = waitFor(c);
+
+  EXPECT_EQ(result.outcome, Outcome::Answer);
+  EXPECT_EQ(result.httpStatus, 200);
+  EXPECT_EQ(result.body, "{\"now\":\"2026-01-01\",\"text\":\"\xC3\xA1rv\xC3\xADz\"}");
+  EXPECT_EQ(transport.inFlight(), 0u);
+  std::optional<LoopbackServer::Seen> seen = server.lastSeen();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->body, "data=%7B%22a%22%3A%22x%20y%26z%3D1%2B2%2F%C5%91%22%7D%0A");
+  EXPECT_EQ(seen->dataField, data);
+  EXPECT_EQ(seen->headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
+  EXPECT_THAT(headerNames(seen->headers), testing::ElementsAre("Accept", "Content-Length", "Content-Type", "Host"))
+      << "no Expect, User-Agent or other header of ours";
+}
+
+TEST_F(CurlTransportTest, DownloadKeepsBinaryBytesIntact) {
+  LoopbackServer server;
+  CurlTransport transport(loop);
+  Collected c;
+  transport.download(server.url("/img/p/1/1.jpg"), c.completion());
+  HttpResult result = waitFor(c);
+  EXPECT_EQ(result.outcome, Outcome::Answer);
+  EXPECT_EQ(result.body, LoopbackServer::allBytes());
+}
+
+struct FailureCase {
+  std::string name;
+  std::string path;  // on the answering server; empty: use `port`
+  enum { Answering, ClosedPort, Silent } peer;
+  Outcome outcome;
+  int httpStatus;
+};
+
+class CurlFailures : public CurlTransportTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CurlFailures, EndInOneOutcome) {
+  const FailureCase& c = GetParam();
+  LoopbackServer server;
+  LoopbackSocket closed(false);
+  LoopbackSocket silent(true);
+  std::string url = c.peer == FailureCase::Answering ? server.url(c.path)
+                    : c.peer == FailureCase::ClosedPort
+                        ? "http://127.0.0.1:" + std::to_string(closed.port()) + "/appservice/App.php"
+                        : "http://127.0.0.1:" + std::to_string(silent.port()) + "/appservice/App.php";
+  CurlTransport transport(loop, CurlOptions{300, false});
+  Collected collected;
+  const double started = clock.nowMs();
+  transport.postForm(url, "{\"test\":1}", collected.completion());
+  HttpResult result = waitFor(collected);
+  EXPECT_EQ(result.outcome, c.outcome) << result.detail;
+  EXPECT_EQ(result.httpStatus, c.httpStatus);
+  if (c.peer == FailureCase::Silent) {
+    EXPECT_GE(clock.nowMs() - started, 290);
+  }
+  EXPECT_EQ(transport.inFlight(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loopback, CurlFailures,
+    testing::Values(FailureCase{"Http500", "/fail", FailureCase::Answering, Outcome::IoError, 500},
+                    FailureCase{"RedirectNotFollowed", "/moved", FailureCase::Answering, Outcome::IoError, 302},
+                    FailureCase{"EmptyBodyIsAnAnswer", "/empty", FailureCase::Answering, Outcome::Answer, 200},
+                    FailureCase{"RefusedConnection", "", FailureCase::ClosedPort, Outcome::IoError, 0},
+                    FailureCase{"NoAnswerWithinTheTimeLimit", "", FailureCase::Silent, Outcome::IoError, 0}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(CurlTransportTest, RefusedAddressesFailOnTheNextTurnWithoutTraffic) {
+#ifdef LUMO_ALLOW_CLEARTEXT_HTTP
+  GTEST_SKIP() << "this build allows plain http to any host";
+#endif
+  CurlTransport transport(loop);
+  for (const char* url : {"http://example.invalid/appservice/App.php", "ftp://127.0.0.1/x", "no address"}) {
+    SCOPED_TRACE(url);
+    Collected c;
+    transport.postForm(url, "{}", c.completion());
+    EXPECT_EQ(c.calls, 0) << "never inside the call";
+    loop.runOnce();
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.result.outcome, Outcome::NetworkError);
+  }
+}
+
+TEST_F(CurlTransportTest, CancelledRequestsGetNoCompletion) {
+  LoopbackServer server;
+  LoopbackSocket silent(true);
+  CurlTransport transport(loop);
+  Collected refused, hanging, later;
+  transport.cancel(transport.download("ftp://127.0.0.1/x", refused.completion()));
+  auto id = transport.postForm("http://127.0.0.1:" + std::to_string(silent.port()) + "/", "{}", hanging.completion());
+  loop.runOnce();
+  transport.cancel(id);
+  EXPECT_EQ(transport.inFlight(), 0u);
+  transport.postForm(server.url("/appservice/App.php"), "{}", later.completion());
+  EXPECT_EQ(waitFor(later).outcome, Outcome::Answer);
+  EXPECT_EQ(refused.calls + hanging.calls, 0);
+}
+
+TEST_F(CurlTransportTest, CompletionMayStartTheNextRequest) {
+  LoopbackServer server;
+  CurlTransport transport(loop);
+  Collected second;
+  int firstCalls = 0;
+  transport.postForm(server.url("/appservice/App.php"), "{}", [&](const HttpResult&) {
+    ++firstCalls;
+    transport.download(server.url("/img/p/1/1.jpg"), second.completion());
+  });
+  EXPECT_EQ(waitFor(second).outcome, Outcome::Answer);
+  EXPECT_EQ(firstCalls, 1);
+}
+
+TEST_F(CurlTransportTest, DestructionDropsEverythingQuietly) {
+  LoopbackSocket silent(true);
+  Collected refused, hanging;
+  {
+    CurlTransport transport(loop);
+    transport.postForm("http://127.0.0.1:" + std::to_string(silent.port()) + "/", "{}", hanging.completion());
+    loop.runOnce();
+    transport.postForm("ftp://127.0.0.1/", "{}", refused.completion());
+  }
+  for (int turn = 0; turn < 3; ++turn) loop.runOnce();
+  EXPECT_EQ(refused.calls + hanging.calls, 0);
+}
+
+}  // namespace
