@@ -1,0 +1,61 @@
+#pragma once
+// Draws a Stage through an SDL_Renderer: a hardware one of a window, or a software
+// one on a surface (tests, headless screenshots). A frame is drawn only when the
+// stage asks for a redraw (or when forced), and rendered frames are counted.
+#include "platform/display/Painter.hpp"
+
+#include <filesystem>
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace lumo {
+
+class Stage;
+
+class Renderer {
+ public:
+  // Draws with an existing renderer (not owned).
+  explicit Renderer(SDL_Renderer* renderer);
+  // A software renderer drawing into its own surface of width x height pixels.
+  static std::unique_ptr<Renderer> createSoftware(int width, int height);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  // The surface of a software renderer (nullptr otherwise).
+  SDL_Surface* surface() const { return surface_; }
+  int outputWidth() const;
+  int outputHeight() const;
+
+  // Draws and presents the stage when it needs a redraw (or `force`) and it is
+  // started; gives whether a frame was drawn.
+  bool renderFrame(Stage& stage, bool force = false);
+  int renderedFrames() const { return renderedFrames_; }
+  int lastDrawCount() const { return lastDrawCount_; }
+
+  // The current frame as a new ARGB surface of the output's size (caller frees it).
+  SDL_Surface* renderToSurface(Stage& stage);
+  // Writes the current frame as PNG; false when it cannot.
+  bool saveScreenshot(Stage& stage, const std::filesystem::path& pngFile);
+
+  // After a lost rendering context (or to simulate one): drops every uploaded
+  // texture; the next frame uploads them again.
+  void handleContextLoss(Stage& stage);
+
+ private:
+  void drawStage(Stage& stage);
+  void drawStats(Stage& stage);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_ = nullptr;
+  bool ownsRenderer_ = false;
+  int renderedFrames_ = 0;
+  int lastDrawCount_ = 0;
+  double lastFrameTime_ = 0;
+  double fps_ = 0;
+};
+
+}  // namespace lumo

@@ -1,0 +1,119 @@
+#pragma once
+// The root of the display tree. It has a logical size (stageWidth x stageHeight) that
+// is drawn into a viewport rectangle in physical pixels, holds the app's root object,
+// a native overlay layer drawn above everything (with its own logical frame), the
+// main Animator, the touch state, and the flag that tells the renderer a new frame
+// is needed.
+//
+// Touch input: processTouch(id, phase, x, y) in stage coordinates. A touch's target is
+// the object hit when it began, for the whole life of the touch. Each call dispatches
+// one bubbling TouchEvent to that target, carrying every current touch (the others as
+// Stationary).
+//
+// Taking a touch away: a container that starts dragging (a scroll container) calls
+// captureTouch(id, itself). The old target then receives a TouchEvent in which that
+// touch is Ended and cancelled() (a Button does not trigger on a cancelled touch),
+// and every later Moved/Ended of the touch goes to the new target.
+#include "platform/display/Animator.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/Touch.hpp"
+#include "platform/display/TouchPhase.hpp"
+#include "platform/runtime/EventLoop.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace lumo {
+
+class Stage : public Sprite {
+ public:
+  Stage(double stageWidth, double stageHeight);
+  ~Stage() override;
+
+  double stageWidth() const { return stageWidth_; }
+  double stageHeight() const { return stageHeight_; }
+  // Changes the logical size and dispatches "resize".
+  void setStageSize(double width, double height);
+  // Where the stage is drawn, in physical pixels of the output.
+  const Rectangle& viewPort() const { return viewPort_; }
+  void setViewPort(const Rectangle& pixels);
+  // Physical pixels per logical unit (viewport width / stage width).
+  double contentScaleFactor() const;
+
+  // The app's root object: added as the stage's first child; "rootCreated" follows.
+  void setRoot(std::shared_ptr<DisplayObject> root);
+  template <typename T>
+  std::shared_ptr<T> createRoot() {
+    auto root = std::make_shared<T>();
+    setRoot(root);
+    return root;
+  }
+  const std::shared_ptr<DisplayObject>& root() const { return root_; }
+
+  // The native overlay layer, drawn above the stage in its own logical frame (by
+  // default the stage's size) mapped onto the viewport's width. It takes no touches.
+  const std::shared_ptr<Sprite>& nativeOverlay() const { return nativeOverlay_; }
+  void setNativeOverlayFrame(double width, double height);
+  double nativeOverlayWidth() const;
+  double nativeOverlayHeight() const;
+
+  Animator& animator() { return animator_; }
+  // One frame of animation time: advances the animator and sends "enterFrame" to
+  // every object of the stage and the overlay. Nothing happens while stopped.
+  void advanceTime(double seconds);
+  // Seconds of animation time so far (touch timestamps use it).
+  double currentTime() const { return time_; }
+  // Advances from the loop's frame callbacks until detach() or destruction.
+  void attachTo(EventLoop& loop);
+  void detach();
+
+  void processTouch(int id, TouchPhase phase, double x, double y);
+  void captureTouch(int id, DisplayObject* newTarget);
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool hasTouch(int id) const;
+
+  // Rendering and animation on or off (the app in the background).
+  void start();
+  void stop();
+  bool isStarted() const { return started_; }
+
+  // Set by every visible change; the renderer draws only when it is set.
+  bool requiresRedraw() const { return dirty_; }
+  void markDirty() { dirty_ = true; }
+  void clearRedraw() { dirty_ = false; }
+
+  // Draw count and frames per second in a corner.
+  bool showStats() const { return showStats_; }
+  void setShowStats(bool value);
+
+  DisplayObject* hitTest(Point local) override;
+  void render(Painter& painter) override;
+
+ private:
+  Touch* findTouch(int id);
+  void dispatchTouches(const Touch& changed, DisplayObject* target);
+  int tapCountFor(const Touch& began);
+
+  double stageWidth_;
+  double stageHeight_;
+  Rectangle viewPort_;
+  std::shared_ptr<DisplayObject> root_;
+  std::shared_ptr<Sprite> nativeOverlay_;
+  double overlayWidth_ = 0;
+  double overlayHeight_ = 0;
+  Animator animator_;
+  double time_ = 0;
+  EventLoop* loop_ = nullptr;
+  EventLoop::Id frameCallback_ = 0;
+  std::vector<Touch> touches_;
+  struct LastTap {
+    Point position;
+    double time = -1;
+    int count = 0;
+  } lastTap_;
+  bool started_ = true;
+  bool dirty_ = true;
+  bool showStats_ = false;
+};
+
+}  // namespace lumo
