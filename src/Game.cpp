@@ -1,0 +1,77 @@
+#include "src/Game.hpp"
+
+#include "platform/json/Json.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "src/utils/ReadData.hpp"
+
+#include <iostream>
+#include <system_error>
+
+boost::json::value Game::settings = boost::json::object{};
+Lang Game::l;
+std::shared_ptr<lumo::AssetManager> Game::assets;
+int Game::sclaleFactor = 1;
+int Game::stageWidth = 320;
+int Game::stageHeightFull = 0;
+int Game::stageHeight = 0;
+double Game::statusBarHeight = 0;
+std::string Game::lang = "en";
+std::string Game::devicelang;
+bool Game::ios = false;
+bool Game::mobile = false;
+std::string Game::version;
+bool Game::firstLoaded = false;
+std::vector<std::shared_ptr<ReadData>> Game::readfromnet;
+std::string Game::_currCat;
+std::vector<std::string> Game::lastcat;
+double Game::catPagePos = 0;
+bool Game::zoom = false;
+int Game::maxProdId = 0;
+std::map<std::string, Game::LoadedTexture> Game::loadedTextures;
+std::filesystem::path Game::contentDir;
+std::filesystem::path Game::catImagesDir;
+std::string Game::currCartId;
+std::string Game::shopUrl = LUMO_SHOP_URL;
+
+Game::Game() {
+  mobile = true;
+  version = (ios ? "i" : "a") + lumo::Runtime::versionNumber();
+  contentDir = lumo::Runtime::current().storageDir() / "content";
+  catImagesDir = contentDir / shopHost() / "img" / "c";
+  std::error_code ignored;
+  std::filesystem::create_directories(catImagesDir, ignored);
+}
+
+std::string Game::serviceUrl() { return shopUrl + "/appservice/App.php"; }
+
+std::string Game::shopHost() {
+  std::string host = shopUrl;
+  if (auto scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
+  if (auto path = host.find('/'); path != std::string::npos) host.erase(path);
+  return host;
+}
+
+int Game::getLangArrayItem(int languageId) {
+  const boost::json::value* langs = lumo::json::member(settings, "langs");
+  if (langs == nullptr) return 0;
+  if (const boost::json::array* list = langs->if_array()) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const boost::json::value* id = lumo::json::member((*list)[i], "id");
+      if (id != nullptr && lumo::json::leadingIntOf(*id) == languageId) return static_cast<int>(i);
+    }
+  }
+  return 3;
+}
+
+void Game::addToReadfromnetArray(std::shared_ptr<ReadData> request) { readfromnet.push_back(std::move(request)); }
+
+void Game::refresh() {
+  if (lumo::json::member(settings, "customer") != nullptr) reqUserUpdate();
+}
+
+void Game::settleLanguage() {
+  if (lang != "hu") lang = "en";
+  l.currLang(lang);
+}
+
+void Game::trace(const std::string& line) { std::cerr << "[lumo] " << line << '\n'; }

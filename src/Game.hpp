@@ -1,0 +1,164 @@
+#pragma once
+// The application controller and root of the display tree. One per process: its state
+// and nearly all of its operations are class-wide, reachable from every screen.
+// The class is split over files by concern: Game.cpp (construction, shared state),
+// GameSettings.cpp (the settings store), GameDispatch.cpp (answer dispatch and the
+// catalogue), GameRequests.cpp (request senders), GameCart.cpp, GameAddresses.cpp,
+// GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
+#include "platform/display/Sprite.hpp"
+#include "src/Lang.hpp"
+
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumo {
+class AssetManager;
+class DisplayObject;
+class Image;
+class Texture;
+}  // namespace lumo
+
+class ReadData;
+
+class Game : public lumo::Sprite {
+ public:
+  // One entry of the loaded-picture registry.
+  struct LoadedTexture {
+    std::shared_ptr<lumo::Texture> texture;
+    int width = 0;
+    int height = 0;
+    std::string t;  // "P", "Pl" or "noP"
+    std::weak_ptr<lumo::DisplayObject> sprite;
+    std::shared_ptr<lumo::Image> image;
+  };
+
+  Game();
+
+  // Started once by the launcher with the loaded asset set (GameStart.cpp).
+  void aa_start(std::shared_ptr<lumo::AssetManager> assets, int scaleFactor);
+
+  // ---- shared state ----
+  static boost::json::value settings;  // in-memory copy of the settings record
+  static Lang l;
+  static std::shared_ptr<lumo::AssetManager> assets;
+  static int sclaleFactor;
+  static int stageWidth, stageHeightFull, stageHeight;
+  static double statusBarHeight;
+  static constexpr double WIDTH = 320;
+  static constexpr double SCALE = WIDTH / 750;
+  static constexpr double GAP = 24 * SCALE;
+  static std::string lang;
+  static std::string devicelang;
+  static constexpr int langID = 0;
+  static bool ios;
+  static bool mobile;
+  static std::string version;
+  static bool firstLoaded;
+  static std::vector<std::shared_ptr<ReadData>> readfromnet;
+  static std::string _currCat;
+  static std::vector<std::string> lastcat;
+  static double catPagePos;
+  static bool zoom;
+  static int maxProdId;
+  static std::map<std::string, LoadedTexture> loadedTextures;
+  static std::filesystem::path contentDir;
+  static std::filesystem::path catImagesDir;
+  // The current cart id remembered for this run (not read back from the settings file).
+  static std::string currCartId;
+
+  // The shop's base address (scheme, host, port); the build's LUMO_SHOP_URL unless
+  // the emulator's --shop set another.
+  static std::string shopUrl;
+  static std::string serviceUrl();  // shopUrl + "/appservice/App.php"
+  static std::string shopHost();    // host[:port] of shopUrl
+
+  // ---- controller operations ----
+  static int getLangArrayItem(int languageId);
+  static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
+  // The app came back to the foreground: a signed-in customer's record is requested anew.
+  static void refresh();
+  // "hu" stays "hu", every other language becomes "en"; the words table follows.
+  static void settleLanguage();
+  // Developer trace (stderr); never given a password, a key or a request text.
+  static void trace(const std::string& line);
+
+  // ---- settings store ----
+  static std::filesystem::path settingsFile();
+  // Reads "prefs.conf", merges `changes` (member -> value) and writes it back;
+  // settings becomes a fresh copy of the record.
+  static void aa_readwriteSOL(std::optional<boost::json::object> changes = std::nullopt);
+  static bool settingsHas(const std::vector<std::string>& path);
+
+  // ---- answers and the catalogue ----
+  static void aa_loaded(const boost::json::value& answer);
+  static boost::json::array cleanArray(const boost::json::value* listOrValue);
+
+  // ---- requests ----
+  static std::string envelope(const std::string& action, const boost::json::object* options);
+  static void reqFirstLoad();
+  static void startLoading();
+  static void reqLoadbaseWeb();
+  static void reqProductsUpdate();
+  static void reqProdStock(const std::string& productId);
+  static void reqLogin(const boost::json::object& signIn);
+  static void createNewCustomer(const boost::json::object& registration);
+  static void reqUserUpdate();
+  static void reqConstantsAndVariables();
+
+  // ---- cart ----
+  // The rows of the current cart; a list of rows lives in settings, so edits of it
+  // change the in-memory cart. Nothing when the cart has no rows member.
+  static boost::json::array* getCartItems();
+  static void cleanProducts();
+  static void reqAddToCart(const boost::json::object* productChoice = nullptr);
+  static void removeAddToCart();
+  // A row whose "id_product" is "0" is no product: never shown, counted or sent.
+  static bool isPlaceholderRow(const boost::json::value& row);
+
+  // ---- addresses ----
+  static std::string addressText(const boost::json::value* address);
+  static bool checkPhoneNumber(const std::string& text);
+  static void reqAddNewAddress(const boost::json::object& address);
+
+  // ---- orders ----
+  static std::string getPayment(const std::string& moduleName);
+  static void reqPlaceOrder(double netTotal);
+
+  // ---- prices ----
+  static double calcPrice(const std::string& productId);
+  static double addTax(double net);
+  static std::string getFirstAvaliableString(const boost::json::value* languages, int languageNumber);
+
+  // ---- screen operations (GameLayers.cpp) ----
+  static void addMessage(const std::string& text, const std::string& afterAction = "");
+  static void removeOverlay();
+  static void showProgressInd();
+  static void hideProgressInd();
+  static void deleteCatPictures();
+  static void deleteContentDir();
+  // Main-screen operations reached through the controller.
+  static void showCategoriesList(bool show = true);
+  static void showlastProd();
+  static void showCart();
+  static void showMyAccount();
+  static void goMyAccountPage();
+  static void prodlistUpdate();
+  static void refreshScreen(const std::string& screenName);
+  static void reqShowProduct(const std::string& productId);
+  // Calls of the screen operations above, in order, until the shell draws them.
+  static std::vector<std::string> screenCalls;
+
+ private:
+  static void sendRequest(const std::string& action, const boost::json::object* options,
+                          bool withProgress = false);
+  // Copies a member of the stored customer into options when the customer has it.
+  static void putCustomerMember(boost::json::object& options, const char* name);
+  // The customer's number and, so the shop can tell who is asking, the secure key.
+  static void putCustomerIdentity(boost::json::object& options);
+};

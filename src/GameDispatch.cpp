@@ -1,0 +1,374 @@
+// The response dispatcher: every answer's known members are handled in one fixed order,
+// what they bring is collected into one change record and merged into the store.
+#include "src/Game.hpp"
+
+#include "platform/json/Json.hpp"
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace {
+
+namespace json = boost::json;
+using lumo::json::member;
+
+// Category ids index a list; an id beyond this would only exhaust memory.
+constexpr double maxCategoryId = 1000000;
+
+// One answer on its way through the rows.
+struct Dispatch {
+  const json::object& answer;
+  json::object changes;
+  // Maps that rows built in settings; they move into the change record at the end.
+  std::vector<std::string> mapsInSettings;
+  // Cart ids of the orders this answer listed under "reqOrders".
+  std::set<std::string> orderedCarts;
+
+  json::value now() const {
+    const json::value* stamp = answer.if_contains("now");
+    return stamp != nullptr ? *stamp : json::value(nullptr);
+  }
+  void put(const char* key, const json::value* source) {
+    changes[key] = source != nullptr ? *source : json::value(nullptr);
+  }
+};
+
+json::object& settingsRecord() {
+  if (!Game::settings.is_object()) Game::settings = json::object{};
+  return Game::settings.get_object();
+}
+
+json::value& settingsMap(Dispatch& d, const char* name) {
+  d.mapsInSettings.emplace_back(name);
+  return settingsRecord()[name];
+}
+
+std::string textOrEmpty(const json::value* v) {
+  return v == nullptr || v->is_null() ? std::string() : lumo::json::toText(*v);
+}
+
+// Visits the records of a list-valued field: the elements of a list, a single record
+// (recognised by its key field), or the member values of a record of records.
+void forEachRecord(const json::value* field, const char* keyField, const std::function<void(const json::object&)>& visit) {
+  if (field == nullptr) return;
+  if (const json::array* list = field->if_array()) {
+    for (const json::value& element : *list)
+      if (const json::object* record = element.if_object()) visit(*record);
+  } else if (const json::object* record = field->if_object()) {
+    if (record->contains(keyField)) {
+      visit(*record);
+      return;
+    }
+    for (const auto& entry : *record)
+      if (const json::object* inner = entry.value().if_object()) visit(*inner);
+  }
+}
+
+bool isActive(const json::object& record) {
+  static const json::value one = "1";
+  return lumo::json::looseEquals(record.if_contains("active"), &one);
+}
+
+json::object stockMap(const json::value& records) {
+  json::object stock;
+  forEachRecord(&records, "id_product", [&](const json::object& record) {
+    std::string key = lumo::json::toText(record.if_contains("id_product")) + "_" +
+                      lumo::json::toText(record.if_contains("id_product_attribute"));
+    double quantity = lumo::json::leadingInt(lumo::json::toText(record.if_contains("quantity")));
+    stock[key] = std::isnan(quantity) ? json::value(nullptr) : json::value(static_cast<std::int64_t>(quantity));
+  });
+  return stock;
+}
+
+void mergeMap(Dispatch& d, const char* name, const json::value& records) {
+  json::value& map = settingsMap(d, name);
+  if (!map.is_object()) map = json::object{};
+  forEachRecord(&records, "id", [&](const json::object& record) {
+    if (const json::value* id = record.if_contains("id")) map.get_object()[lumo::json::toText(*id)] = record;
+  });
+}
+
+void lastCatModification(Dispatch& d, const json::value& v) {
+  if (const json::value* stored = member(Game::settings, "lastCatMod")) {
+    if (lumo::json::looseEquals(*stored, v)) return;
+    Game::deleteCatPictures();
+  }
+  d.changes["lastCatMod"] = v;
+}
+
+void productsImageOrder(Dispatch& d, const json::value& v) { d.changes["pImOrder"] = v; }
+
+void pai(Dispatch& d, const json::value& v) {
+  d.put("pai", member(v, "pai"));
+  d.put("pac", member(v, "pac"));
+}
+
+void newCart(Dispatch&, const json::value&) { Game::removeAddToCart(); }
+
+void countries(Dispatch& d, const json::value& v) { d.put("countries", member(v, "country")); }
+
+void translation(Dispatch& d, const json::value& v) { d.changes["basetexts"] = v; }
+
+void prodStock(Dispatch& d, const json::value& v) { d.changes["stock"] = stockMap(v); }
+
+void addNewAddress(Dispatch& d, const json::value& v) {
+  if (lumo::json::truthy(member(v, "ok"))) {
+    json::value& stored = settingsRecord()["address"];
+    if (!stored.is_array()) stored = json::array{};
+    const json::value* added = lumo::json::walk(v, {"answer", "address"});
+    stored.get_array().push_back(added != nullptr ? *added : json::value(nullptr));
+    d.changes["address"] = stored;
+  }
+  Game::refreshScreen("mycart");
+  Game::hideProgressInd();
+  Game::removeOverlay();
+}
+
+void placeOrder(Dispatch& d, const json::value& v) {
+  Game::hideProgressInd();
+  Game::removeOverlay();
+  static const json::value one = "1";
+  bool accepted = lumo::json::truthy(member(v, "ok")) &&
+                  lumo::json::looseEquals(lumo::json::walk(v, {"answer", "order", "valid"}), &one);
+  if (!accepted) {
+    Game::addMessage("There was an error processing. Please contact us.");
+    return;
+  }
+  Game::addMessage("CartSendOk");
+  Game::currCartId = "";
+  Game::showlastProd();
+  d.changes["currCartId"] = "";
+  d.changes["currCart"] = nullptr;
+}
+
+void updateChart(Dispatch&, const json::value&) { Game::removeAddToCart(); }
+
+void login(Dispatch& d, const json::value& v) {
+  if (!lumo::json::truthy(v)) {
+    Game::addMessage("The email or password is incorrect!");
+    return;
+  }
+  const json::value* customer = d.answer.if_contains("reqUserUpdate");
+  std::string first = customer != nullptr ? textOrEmpty(member(*customer, "firstname")) : "";
+  std::string last = customer != nullptr ? textOrEmpty(member(*customer, "lastname")) : "";
+  Game::addMessage("Hello " + first + " " + last + "!");
+}
+
+void userUpdate(Dispatch& d, const json::value& v) { d.changes["customer"] = v; }
+
+void langs(Dispatch& d, const json::value& v) { d.put("langs", member(v, "language")); }
+
+void carriers(Dispatch& d, const json::value& v) { d.changes["carriers"] = v; }
+
+void deliveries(Dispatch& d, const json::value& v) {
+  json::object byCarrier;
+  forEachRecord(lumo::json::walk(v, {"deliveries", "delivery"}), "id_carrier", [&](const json::object& record) {
+    json::object entry;
+    entry["price"] = record.contains("price") ? record.at("price") : json::value(nullptr);
+    entry["name"] = record.contains("name") ? record.at("name") : json::value(nullptr);
+    byCarrier[lumo::json::toText(record.if_contains("id_carrier"))] = std::move(entry);
+  });
+  d.changes["deliveries"] = std::move(byCarrier);
+}
+
+void ordersRule(Dispatch& d, const json::value& v) {
+  if (!lumo::json::truthy(v)) return;
+  json::object byCart;
+  forEachRecord(&v, "id_cart", [&](const json::object& order) {
+    const json::value* cartId = order.if_contains("id_cart");
+    if (cartId == nullptr) return;
+    byCart[lumo::json::toText(*cartId)] = order;
+    d.orderedCarts.insert(lumo::json::toText(*cartId));
+    if (!Game::currCartId.empty() && lumo::json::toText(*cartId) == Game::currCartId) {
+      Game::currCartId = "";
+      d.changes["currCartId"] = "";
+      d.changes["currCart"] = json::object{};
+    }
+  });
+  d.changes["orders"] = std::move(byCart);
+}
+
+const json::value* newestCart(const json::value* carts) {
+  if (carts == nullptr) return nullptr;
+  const json::array* list = carts->if_array();
+  if (list == nullptr) return carts;
+  const json::value* chosen = nullptr;
+  double chosenId = 0;
+  for (const json::value& cart : *list) {
+    double id = lumo::json::leadingInt(lumo::json::toText(member(cart, "id")));
+    if (chosen == nullptr || id > chosenId) {
+      chosen = &cart;
+      chosenId = id;
+    }
+  }
+  return chosen;
+}
+
+void cartChoice(Dispatch& d, const json::value& v) {
+  const json::value* carts = lumo::json::walk(v, {"answer", "carts"});
+  const json::value* cart = carts != nullptr ? member(*carts, "cart") : nullptr;
+  const json::value* chosen = newestCart(cart);
+  if (chosen != nullptr) Game::currCartId = textOrEmpty(member(*chosen, "id"));
+  if (d.orderedCarts.contains(Game::currCartId)) {
+    chosen = nullptr;
+    Game::currCartId = "";
+  }
+  d.changes["currCartId"] = Game::currCartId;
+  d.changes["currCart"] = chosen != nullptr ? *chosen : json::value(nullptr);
+}
+
+void addToCart(Dispatch&, const json::value&) {
+  Game::showCart();
+  Game::removeOverlay();
+}
+
+void addresses(Dispatch& d, const json::value& v) {
+  json::array list;
+  if (const json::value* address = member(v, "address")) {
+    if (const json::array* many = address->if_array()) {
+      list = *many;
+    } else if (!address->is_null()) {
+      list.push_back(*address);
+    }
+  }
+  d.changes["address"] = std::move(list);
+}
+
+void imagesUpdate(Dispatch& d, const json::value& v) {
+  mergeMap(d, "images", v);
+  d.changes["reqImagesUpdate"] = d.now();
+}
+
+void optionsUpdate(Dispatch& d, const json::value& v) {
+  mergeMap(d, "po", v);
+  d.changes["lastpovUpdate"] = d.now();
+}
+
+void optionValuesUpdate(Dispatch& d, const json::value& v) {
+  mergeMap(d, "pov", v);
+  d.changes["lastpovUpdate"] = d.now();
+}
+
+void categoriesUpdate(Dispatch& d, const json::value& v) {
+  json::value& categories = settingsMap(d, "categories");
+  categories = json::array{};
+  json::array& list = categories.get_array();
+  forEachRecord(&v, "id", [&](const json::object& received) {
+    json::object category = received;
+    bool active = isActive(category);
+    category["active"] = active;
+    double id = lumo::json::toNumber(category.if_contains("id"));
+    if (!active || !(id >= 0 && id <= maxCategoryId) || std::trunc(id) != id) return;
+    auto position = static_cast<std::size_t>(id);
+    if (list.size() <= position) list.resize(position + 1);
+    list[position] = std::move(category);
+  });
+  d.changes["lastCatUpdate"] = d.now();
+}
+
+void specificPrices(Dispatch& d, const json::value& v) {
+  json::object byProduct;
+  forEachRecord(lumo::json::walk(v, {"specific_prices", "specific_price"}), "id_product",
+                [&](const json::object& record) {
+                  byProduct[lumo::json::toText(record.if_contains("id_product"))] = record;
+                });
+  d.changes["specific_prices"] = std::move(byProduct);
+}
+
+// Associations arrive nested two levels deep and as a record where a list has one
+// element; they are kept as plain id lists.
+void flattenAssociations(json::object& product) {
+  json::value& associations = product["associations"];
+  if (!associations.is_object()) associations = json::object{};
+  json::object& a = associations.get_object();
+  json::array images = Game::cleanArray(lumo::json::walk(associations, {"images", "image"}));
+  json::array categories = Game::cleanArray(lumo::json::walk(associations, {"categories", "category"}));
+  a["images"] = std::move(images);
+  a["categories"] = std::move(categories);
+}
+
+void productsUpdate(Dispatch& d, const json::value& v) {
+  json::value& products = settingsMap(d, "products");
+  products = json::object{};
+  json::object& map = products.get_object();
+  forEachRecord(&v, "id", [&](const json::object& received) {
+    json::object product = received;
+    product["active"] = isActive(product);
+    double id = lumo::json::leadingInt(lumo::json::toText(product.if_contains("id")));
+    int productId = std::isnan(id) ? 0 : static_cast<int>(id);
+    flattenAssociations(product);
+    if (!product.contains("id")) return;
+    map[std::to_string(productId)] = std::move(product);
+    if (productId > Game::maxProdId) Game::maxProdId = productId;
+  });
+  d.changes["lastProdUpdate"] = d.now();
+  Game::prodlistUpdate();
+}
+
+struct Row {
+  const char* key;
+  void (*handle)(Dispatch&, const json::value&);
+};
+
+// The fixed order in which the members of an answer are handled.
+constexpr Row rows[] = {
+    {"reqLastCatModification", lastCatModification},
+    {"reqProductsImageOrder", productsImageOrder},
+    {"reqPAI", pai},
+    {"reqNewCart", newCart},
+    {"loadCountries", countries},
+    {"reqTranslation", translation},
+    {"reqProdStock", prodStock},
+    {"reqStock", prodStock},
+    {"reqAddNewAddress", addNewAddress},
+    {"reqPlaceOrder", placeOrder},
+    {"reqUpdateChart", updateChart},
+    {"reqLogin", login},
+    {"reqUserUpdate", userUpdate},
+    {"reqLangs", langs},
+    {"reqCarriers", carriers},
+    {"reqDeliveries", deliveries},
+    {"reqOrders", ordersRule},
+    {"reqCarts", cartChoice},
+    {"reqAddToCart", addToCart},
+    {"reqAddress", addresses},
+    {"reqImagesUpdate", imagesUpdate},
+    {"reqProductOptionsUpdate", optionsUpdate},
+    {"reqProductOptionValuesUpdate", optionValuesUpdate},
+    {"reqCategoriesUpdate", categoriesUpdate},
+    {"reqSpecificPrices", specificPrices},
+    {"reqProductsUpdate", productsUpdate},
+};
+
+}  // namespace
+
+boost::json::array Game::cleanArray(const boost::json::value* listOrValue) {
+  json::array ids;
+  if (listOrValue != nullptr && listOrValue->is_array()) {
+    ids = listOrValue->get_array();
+  } else {
+    ids.push_back(listOrValue != nullptr ? *listOrValue : json::value(nullptr));
+  }
+  for (json::value& element : ids) {
+    if (!lumo::json::truthy(element)) continue;
+    const json::value* id = member(element, "id");
+    element = id != nullptr ? *id : json::value(nullptr);
+  }
+  return ids;
+}
+
+void Game::aa_loaded(const boost::json::value& answer) {
+  if (!lumo::json::truthy(answer) || !answer.is_object()) return;
+  const json::object& members = answer.get_object();
+  if (members.contains("B") || members.contains("O")) return;
+  if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(*debug));
+
+  Dispatch d{members, {}, {}, {}};
+  for (const Row& row : rows) {
+    if (const json::value* v = members.if_contains(row.key)) row.handle(d, *v);
+  }
+  // settings is replaced by the store's copy right after, so its maps can move.
+  for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(settingsRecord()[name]);
+  if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes));
+}

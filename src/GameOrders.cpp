@@ -1,0 +1,131 @@
+#include "src/Game.hpp"
+
+#include "platform/json/Json.hpp"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::array<std::pair<const char*, const char*>, 2> paymentMethods{{
+    {"cashondelivery", "Cash on delivery (COD)"},
+    {"bankwire", "Elektronikus Bank"},
+}};
+
+// Whole amounts go out as integers, others as decimals; a missing number as null.
+json::value amount(double n) {
+  if (!std::isfinite(n)) return nullptr;
+  if (std::trunc(n) == n && std::fabs(n) < 9e15) return static_cast<std::int64_t>(n);
+  return n;
+}
+
+json::value settingOrNull(const char* key) {
+  const json::value* stored = lumo::json::member(Game::settings, key);
+  return stored != nullptr ? *stored : json::value(nullptr);
+}
+
+std::string settingText(const char* key) {
+  const json::value* stored = lumo::json::member(Game::settings, key);
+  return stored != nullptr && stored->is_string() ? std::string(stored->get_string()) : "";
+}
+
+std::optional<double> deliveryPrice() {
+  const json::value* delivery = lumo::json::walk(Game::settings, {"deliveries", settingText("selDeliv")});
+  if (delivery == nullptr) return std::nullopt;
+  double price = lumo::json::toNumber(lumo::json::member(*delivery, "price"));
+  if (!std::isfinite(price)) return std::nullopt;
+  return price;
+}
+
+json::array cartRows(const json::value& cart) {
+  const json::value* rows = lumo::json::walk(cart, {"associations", "cart_rows", "cart_row"});
+  if (rows == nullptr) return {};
+  if (const json::array* list = rows->if_array()) return *list;
+  return rows->is_object() ? json::array{*rows} : json::array{};
+}
+
+// The order line of a cart row; nothing when the product is not in the catalogue.
+std::optional<json::object> productLine(const json::value& row) {
+  std::string productId = lumo::json::toText(lumo::json::member(row, "id_product"));
+  const json::value* product = lumo::json::walk(Game::settings, {"products", productId});
+  if (product == nullptr) return std::nullopt;
+  double net = Game::calcPrice(productId);
+  const json::value* name = lumo::json::walk(*product, {"name", "language", std::to_string(Game::langID)});
+  const json::value* reference = lumo::json::member(*product, "reference");
+  const json::value* attribute = lumo::json::member(row, "id_product_attribute");
+  const json::value* quantity = lumo::json::member(row, "quantity");
+  return json::object{
+      {"id_product", *lumo::json::member(row, "id_product")},
+      {"id_product_attribute", attribute != nullptr ? *attribute : json::value(nullptr)},
+      {"quantity", quantity != nullptr ? *quantity : json::value(nullptr)},
+      {"name", name != nullptr ? *name : json::value(nullptr)},
+      {"reference", reference != nullptr ? *reference : json::value(nullptr)},
+      {"product_price", amount(net)},
+      {"unit_price_tax_incl", amount(Game::addTax(net))},
+      {"unit_price_tax_excl", amount(net)},
+  };
+}
+
+}  // namespace
+
+std::string Game::getPayment(const std::string& moduleName) {
+  for (const auto& [module, label] : paymentMethods)
+    if (moduleName == module) return label;
+  return "";
+}
+
+void Game::reqPlaceOrder(double netTotal) {
+  const json::value* cart = lumo::json::member(settings, "currCart");
+  if (cart == nullptr || cart->is_null()) return;
+  std::optional<double> delivery = deliveryPrice();
+  if (!delivery) return;
+
+  json::array lines;
+  for (const json::value& row : cartRows(*cart)) {
+    if (Game::isPlaceholderRow(row)) continue;
+    std::optional<json::object> line = productLine(row);
+    if (!line) {
+      // Without the product's price the totals would be wrong; the order is not sent.
+      trace("order not sent: a cart row names a product missing from the catalogue");
+      addMessage("There was an error processing. Please contact us.");
+      return;
+    }
+    lines.push_back(std::move(*line));
+  }
+  if (lines.empty()) return;
+
+  const double n = netTotal;
+  const double d = *delivery;
+  const double gross = addTax(n);
+  double carrier = lumo::json::leadingInt(settingText("selDeliv"));
+  json::object options{
+      {"id_address_deliv", settingOrNull("selDelivAddr")},
+      {"id_address_inv", settingOrNull("selInvAddr")},
+      {"id_cart", settingOrNull("currCartId")},
+      {"id_currency", 4},
+      {"id_lang", langID},
+      {"id_carrier", amount(carrier)},
+      {"order_module", settingOrNull("selPayment")},
+      {"order_payment", getPayment(settingText("selPayment"))},
+      {"total_paid", amount(gross + d)},
+      {"total_paid_real", amount(gross + d)},
+      {"total_products", amount(n)},
+      {"total_products_wt", amount(gross)},
+      {"id_status", 0},
+      {"total_discounts", 0},
+      {"total_discounts_tax_incl", 0},
+      {"total_discounts_tax_excl", 0},
+      {"total_paid_tax_incl", amount(gross + d)},
+      {"total_paid_tax_excl", amount(n + d)},
+      {"total_shipping", amount(d)},
+      {"total_shipping_tax_incl", amount(d)},
+      {"total_shipping_tax_excl", amount(d)},
+      {"products", std::move(lines)},
+  };
+  putCustomerMember(options, "id_customer");
+  putCustomerMember(options, "secure_key");
+  sendRequest("reqPlaceOrder", &options, true);
+}

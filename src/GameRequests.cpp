@@ -1,0 +1,81 @@
+#include "src/Game.hpp"
+
+#include "platform/json/Json.hpp"
+#include "src/utils/ReadData.hpp"
+
+namespace {
+
+namespace json = boost::json;
+
+// A stored marker sent back as "lastupdate"; 0 when there is none.
+json::value lastUpdate(const char* marker) {
+  const json::value* stored = lumo::json::member(Game::settings, marker);
+  return lumo::json::truthy(stored) ? *stored : json::value(0);
+}
+
+}  // namespace
+
+std::string Game::envelope(const std::string& action, const boost::json::object* options) {
+  json::object request{{"lang", lang}, {"action", action}};
+  if (options != nullptr) request["options"] = *options;
+  return json::serialize(request);
+}
+
+void Game::sendRequest(const std::string& action, const boost::json::object* options, bool withProgress) {
+  std::shared_ptr<ReadData> request = ReadData::create();
+  request->completed.connect([](const json::value& answer) { aa_loaded(answer); });
+  // A request lost in transport gets no answer that would take its indicator down.
+  if (withProgress) request->lost.connect([] { hideProgressInd(); });
+  request->read(envelope(action, options));
+  if (withProgress) showProgressInd();
+}
+
+void Game::putCustomerMember(boost::json::object& options, const char* name) {
+  if (const json::value* customer = lumo::json::member(settings, "customer")) {
+    if (const json::value* value = lumo::json::member(*customer, name)) options[name] = *value;
+  }
+}
+
+void Game::putCustomerIdentity(boost::json::object& options) {
+  putCustomerMember(options, "id_customer");
+  putCustomerMember(options, "secure_key");
+}
+
+void Game::reqFirstLoad() {
+  json::object options{{"lastupdate", lastUpdate("lastpovUpdate")}};
+  putCustomerIdentity(options);
+  sendRequest("reqFirstLoad", &options);
+}
+
+void Game::startLoading() {
+  reqLoadbaseWeb();
+  // A first start that never reached the service has no categories yet.
+  if (!settingsHas({"categories"})) reqFirstLoad();
+}
+
+void Game::reqLoadbaseWeb() { reqProductsUpdate(); }
+
+void Game::reqProductsUpdate() {
+  json::object options{{"lastupdate", lastUpdate("lastProdUpdate")}};
+  sendRequest("reqProductsUpdate", &options);
+}
+
+void Game::reqProdStock(const std::string& productId) {
+  json::object options{{"id", productId}};
+  sendRequest("reqProdStock", &options);
+}
+
+void Game::reqLogin(const boost::json::object& signIn) { sendRequest("reqLogin", &signIn); }
+
+void Game::createNewCustomer(const boost::json::object& registration) {
+  sendRequest("createNewCustomer", &registration);
+}
+
+void Game::reqUserUpdate() {
+  if (lumo::json::member(settings, "customer") == nullptr) return;
+  json::object options;
+  putCustomerIdentity(options);
+  sendRequest("reqUserUpdate", &options);
+}
+
+void Game::reqConstantsAndVariables() { sendRequest("reqConstantsAndVariables", nullptr); }

@@ -1,0 +1,113 @@
+#include "src/utils/ReadData.hpp"
+
+#include "platform/json/Json.hpp"
+#include "platform/net/HttpTransport.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "src/Game.hpp"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+lumo::EventLoop& loop() { return lumo::Runtime::current().loop(); }
+
+// Texts of an answer are shown on one line: line breaks are taken out of every text
+// value after parsing, so escaped backslashes and other valid content stay intact.
+void removeLineBreaks(boost::json::value& v) {
+  if (boost::json::string* s = v.if_string()) {
+    if (s->find('\n') == boost::json::string::npos) return;
+    std::string text(s->begin(), s->end());
+    std::erase(text, '\n');
+    *s = text;
+  } else if (boost::json::array* a = v.if_array()) {
+    for (boost::json::value& element : *a) removeLineBreaks(element);
+  } else if (boost::json::object* o = v.if_object()) {
+    for (auto& member : *o) removeLineBreaks(member.value());
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ReadData> ReadData::create() { return std::shared_ptr<ReadData>(new ReadData()); }
+
+void ReadData::read(std::string text) {
+  text_ = std::move(text);
+  Game::addToReadfromnetArray(shared_from_this());
+  if (Game::readfromnet.front().get() == this) {
+    send(text_);
+  } else {
+    waitForTurn();
+  }
+}
+
+void ReadData::waitForTurn() {
+  loop().callLater(turnCheckMs, [self = shared_from_this()] { self->onTurnCheck(); });
+}
+
+void ReadData::onTurnCheck() {
+  if (!Game::readfromnet.empty() && Game::readfromnet.front().get() == this) {
+    send(text_);
+  } else {
+    waitForTurn();
+  }
+}
+
+void ReadData::send(const std::string& body) {
+  auto done = [self = shared_from_this()](const lumo::net::HttpResult& result) { self->onResult(result); };
+  try {
+    lumo::Runtime::current().http().postForm(Game::serviceUrl(), body, std::move(done));
+  } catch (const std::exception& error) {
+    // A post that cannot even be started must not hold up the queue.
+    Game::trace(std::string("request not started: ") + error.what());
+    loop().post([self = shared_from_this()] { self->onNetworkError(); });
+  }
+}
+
+void ReadData::onResult(const lumo::net::HttpResult& result) {
+  switch (result.outcome) {
+    case lumo::net::Outcome::Answer: onAnswer(result.body); break;
+    case lumo::net::Outcome::IoError:
+      Game::trace("service unreachable (" + result.detail + "), probing every 5 s");
+      onIoError();
+      break;
+    case lumo::net::Outcome::NetworkError:
+      Game::trace("request failed (" + result.detail + ")");
+      onNetworkError();
+      break;
+  }
+}
+
+void ReadData::onAnswer(const std::string& body) {
+  leaveQueue();
+  if (probing_) {
+    probing_ = false;
+    Game::startLoading();
+  }
+  boost::json::value parsed = lumo::json::parseOr(body);
+  removeLineBreaks(parsed);
+  completed.emit(parsed);
+}
+
+void ReadData::onIoError() {
+  leaveQueue();
+  reportLost();
+  probing_ = true;
+  loop().callLater(probeDelayMs, [self = shared_from_this()] { self->send(probeText); });
+}
+
+void ReadData::onNetworkError() {
+  leaveQueue();
+  reportLost();
+  probing_ = false;
+}
+
+void ReadData::leaveQueue() {
+  std::erase_if(Game::readfromnet, [this](const std::shared_ptr<ReadData>& r) { return r.get() == this; });
+}
+
+void ReadData::reportLost() {
+  if (lostReported_) return;
+  lostReported_ = true;
+  lost.emit();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One request to the shop's application service. Requests wait in Game::readfromnet
+// and go out one at a time; a request that cannot reach the service is dropped and
+// probes the service every 5 s until it answers, which reloads the catalogue.
+#include "platform/net/HttpResult.hpp"
+#include "platform/runtime/Signal.hpp"
+
+#include <boost/json.hpp>
+
+#include <memory>
+#include <string>
+
+class ReadData : public std::enable_shared_from_this<ReadData> {
+ public:
+  static constexpr double turnCheckMs = 1000;
+  static constexpr double probeDelayMs = 5000;
+  static constexpr const char* probeText = "{\"test\":1}";
+
+  static std::shared_ptr<ReadData> create();
+
+  // Exactly once per answer that arrives (the request's own or a probe's), with the
+  // parsed value; an answer that is not JSON arrives as an empty record.
+  lumo::Signal<const boost::json::value&> completed;
+  // The request ended without an answer (I/O error, time limit or network error).
+  lumo::Signal<> lost;
+
+  // Queues the request text and sends it when its turn comes.
+  void read(std::string text);
+
+  const std::string& requestText() const { return text_; }
+  bool probing() const { return probing_; }
+
+ private:
+  ReadData() = default;
+
+  void waitForTurn();
+  void onTurnCheck();
+  void send(const std::string& body);
+  void onResult(const lumo::net::HttpResult& result);
+  void onAnswer(const std::string& body);
+  void onIoError();
+  void onNetworkError();
+  void leaveQueue();
+  void reportLost();
+
+  std::string text_;
+  bool probing_ = false;
+  bool lostReported_ = false;
+};
