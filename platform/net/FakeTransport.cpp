@@ -1,10 +1,16 @@
 #include "platform/net/FakeTransport.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 namespace lumo::net {
 
 FakeTransport::FakeTransport(EventLoop& loop) : loop_(loop) {}
+
+FakeTransport::~FakeTransport() {
+  for (const auto& entry : delivering_)
+    if (std::shared_ptr<Completion> done = entry.second.lock()) *done = nullptr;
+}
 
 HttpTransport::RequestId FakeTransport::postForm(const std::string& url, const std::string& data, Completion done) {
   return start(true, url, data, std::move(done));
@@ -27,9 +33,22 @@ HttpTransport::RequestId FakeTransport::start(bool isPost, const std::string& ur
   return id;
 }
 
-void FakeTransport::cancel(RequestId request) { open_.erase(request); }
+void FakeTransport::cancel(RequestId request) {
+  open_.erase(request);
+  auto delivering = delivering_.find(request);
+  if (delivering == delivering_.end()) return;
+  if (std::shared_ptr<Completion> done = delivering->second.lock()) *done = nullptr;
+  delivering_.erase(delivering);
+}
 
-std::size_t FakeTransport::inFlight() const { return open_.size(); }
+std::size_t FakeTransport::inFlight() const {
+  std::size_t undelivered = 0;
+  for (const auto& entry : delivering_) {
+    std::shared_ptr<Completion> done = entry.second.lock();
+    if (done && *done) ++undelivered;
+  }
+  return open_.size() + undelivered;
+}
 
 std::vector<FakeTransport::Request> FakeTransport::pending() const {
   std::vector<Request> out;
@@ -41,9 +60,16 @@ std::vector<FakeTransport::Request> FakeTransport::pending() const {
 void FakeTransport::respond(RequestId request, HttpResult result) {
   auto it = open_.find(request);
   if (it == open_.end()) throw std::logic_error("FakeTransport: no pending request " + std::to_string(request));
-  Completion done = std::move(it->second);
+  auto done = std::make_shared<Completion>(std::move(it->second));
   open_.erase(it);
-  loop_.post([done = std::move(done), result = std::move(result)] { done(result); });
+  std::erase_if(delivering_, [](const auto& entry) { return entry.second.expired(); });
+  delivering_.emplace(request, done);
+  // The posted call owns the completion, so it is safe after this transport is gone;
+  // cancel() and the destructor empty it until then.
+  loop_.post([done = std::move(done), result = std::move(result)] {
+    Completion call = std::exchange(*done, nullptr);
+    if (call) call(result);
+  });
 }
 
 void FakeTransport::answer(RequestId request, std::string body) {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class FakeTransport : public HttpTransport {
   };
 
   explicit FakeTransport(EventLoop& loop);
+  // Like the real transport, going away cancels everything, answered or not.
+  ~FakeTransport() override;
 
   RequestId postForm(const std::string& url, const std::string& data, Completion done) override;
   RequestId download(const std::string& url, Completion done) override;
@@ -49,6 +52,8 @@ class FakeTransport : public HttpTransport {
   RequestId lastId_ = 0;
   std::vector<Request> log_;
   std::map<RequestId, Completion> open_;
+  // Answered requests whose completion waits for the loop's next turn.
+  std::map<RequestId, std::weak_ptr<Completion>> delivering_;
   std::deque<HttpResult> scripted_;
 };
 
