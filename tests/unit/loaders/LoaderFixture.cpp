@@ -1,0 +1,53 @@
+#include "tests/unit/loaders/LoaderFixture.hpp"
+
+#include "src/Game.hpp"
+#include "src/utils/PictureDecoder.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <random>
+
+LoaderFixture::LoaderFixture() {
+  storage_ = std::filesystem::temp_directory_path() /
+             ("lumo-loaders-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(storage_);
+  runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
+  runtime_->setHttp(&http_);
+  Game::mobile = true;
+  Game::shopUrl = kShop;
+  Game::sclaleFactor = 2;
+  Game::contentDir = storage_ / "content";
+  Game::loadedTextures.clear();
+}
+
+LoaderFixture::~LoaderFixture() {
+  PictureDecoder::shared().waitIdle();
+  loop_.runOnce();
+  Game::loadedTextures.clear();
+  std::filesystem::remove_all(storage_);
+}
+
+void LoaderFixture::settle() {
+  for (int turn = 0; turn < 4; ++turn) {
+    loop_.runOnce();
+    PictureDecoder::shared().waitIdle();
+  }
+}
+
+void LoaderFixture::answerOldest(std::string body) {
+  ASSERT_FALSE(http_.pending().empty());
+  http_.answer(http_.pending().front().id, std::move(body));
+}
+
+std::string LoaderFixture::jpeg(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 40, 40));
+  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  IMG_SaveJPG_RW(surface, out, 0, 90);
+  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
