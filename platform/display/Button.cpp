@@ -46,22 +46,75 @@ void Button::setFontColor(std::uint32_t rgb) { textField().setTextColor(rgb); }
 void Button::setFontBold(bool bold) { textField().setBold(bold); }
 
 void Button::setEnabled(bool value) {
+  if (enabled_ == value) return;
   enabled_ = value;
+  if (!value) {
+    trackedTouch_ = -1;
+    setDown(false);
+  }
   setAlpha(value ? 1 : DISABLED_ALPHA);
+}
+
+Rectangle Button::buttonArea() const {
+  if (upState_) return {0, 0, upState_->width(), upState_->height()};
+  return localBounds();
 }
 
 DisplayObject* Button::hitTest(Point local) {
   if (!visible() || !touchable()) return nullptr;
-  return localBounds().contains(local) ? this : nullptr;
+  return buttonArea().contains(local) ? this : nullptr;
 }
 
-void Button::onTouch(TouchEvent&) {}
+bool Button::withinMargin(const Touch& touch) const {
+  Rectangle area = buttonArea();
+  Rectangle widened{area.x - TRIGGER_MARGIN, area.y - TRIGGER_MARGIN, area.width + 2 * TRIGGER_MARGIN,
+                    area.height + 2 * TRIGGER_MARGIN};
+  return widened.contains(touch.getLocation(this));
+}
+
+void Button::onTouch(TouchEvent& event) {
+  if (!enabled_) return;
+  const Touch* touch = nullptr;
+  for (const Touch* t : event.getTouches(this)) {
+    bool tracked = t->id() == trackedTouch_;
+    if (tracked || (trackedTouch_ < 0 && t->phase() == TouchPhase::Began)) touch = t;
+  }
+  if (!touch) return;
+
+  switch (touch->phase()) {
+    case TouchPhase::Began:
+      trackedTouch_ = touch->id();
+      setDown(true);
+      break;
+    case TouchPhase::Moved:
+      setDown(withinMargin(*touch));
+      break;
+    case TouchPhase::Ended: {
+      bool fire = down_ && !touch->cancelled() && withinMargin(*touch);
+      trackedTouch_ = -1;
+      setDown(false);
+      if (fire) dispatchEventWith(Event::TRIGGERED, true);
+      break;
+    }
+    case TouchPhase::Stationary:
+    case TouchPhase::Hover:
+      break;
+  }
+}
 
 void Button::setDown(bool down) {
+  if (down_ == down) return;
   down_ = down;
   showState();
 }
 
-void Button::showState() { image_->setTexture(down_ && downState_ ? downState_ : upState_); }
+void Button::showState() {
+  bool pressed = down_ && enabled_;
+  image_->setTexture(pressed && downState_ ? downState_ : upState_);
+  Rectangle area = buttonArea();
+  double scale = pressed && !downState_ ? DOWN_SCALE : 1;
+  contents_->setScale(scale);
+  contents_->setPosition(area.width * (1 - scale) / 2, area.height * (1 - scale) / 2);
+}
 
 }  // namespace lumo

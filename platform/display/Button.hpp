@@ -14,6 +14,7 @@
 
 namespace lumo {
 
+class Touch;
 class TouchEvent;
 
 class Button : public Sprite {
@@ -50,6 +51,9 @@ class Button : public Sprite {
   void onTouch(TouchEvent& event);
   void setDown(bool down);
   void showState();
+  // The up state's area (the hit area; the pressed scaling does not shrink it).
+  Rectangle buttonArea() const;
+  bool withinMargin(const Touch& touch) const;
 
   std::shared_ptr<Texture> upState_;
   std::shared_ptr<Texture> downState_;
@@ -58,6 +62,7 @@ class Button : public Sprite {
   std::shared_ptr<TextField> textField_;
   bool enabled_ = true;
   bool down_ = false;
+  int trackedTouch_ = -1;  // id of the touch that pressed the button, -1 for none
 };
 
 }  // namespace lumo

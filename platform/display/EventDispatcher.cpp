@@ -37,14 +37,22 @@ bool EventDispatcher::isRegistered(Token token) const {
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
+  std::vector<const EventDispatcher*> visited;
+  dispatchEvent(event, visited);
+}
+
+void EventDispatcher::dispatchEvent(Event& event, std::vector<const EventDispatcher*>& visited) {
   struct Step {
     EventDispatcher* object;
     std::weak_ptr<bool> life;
     std::shared_ptr<EventDispatcher> keep;  // holds shared-owned objects for the dispatch
   };
   std::vector<Step> path;
-  for (EventDispatcher* at = this; at; at = event.bubbles() ? at->bubbleParent() : nullptr)
+  for (EventDispatcher* at = this; at; at = event.bubbles() ? at->bubbleParent() : nullptr) {
+    if (std::find(visited.begin(), visited.end(), at) != visited.end()) continue;
+    visited.push_back(at);
     path.push_back({at, at->life_, at->weak_from_this().lock()});
+  }
 
   event.target_ = this;
   event.propagationStopped_ = false;

@@ -34,6 +34,9 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   // Runs the listeners of this object, then of each ancestor while the event
   // bubbles and nobody stopped it.
   void dispatchEvent(Event& event);
+  // dispatchEvent that skips the objects in `visited` and adds the ones it reaches,
+  // so one event sent along several overlapping paths reaches each object once.
+  void dispatchEvent(Event& event, std::vector<const EventDispatcher*>& visited);
   // Dispatches a plain Event; `bubbles` defaults to the type's own rule.
   void dispatchEventWith(const std::string& type);
   void dispatchEventWith(const std::string& type, bool bubbles, std::any data = {});
@@ -46,6 +49,14 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   template <typename T>
   std::weak_ptr<T> weakAs() {
     return std::dynamic_pointer_cast<T>(weak_from_this().lock());
+  }
+  // A weak reference that expires when this object is destroyed, whether or not a
+  // shared_ptr owns it. Locking it does not keep the object alive.
+  template <typename T>
+  std::weak_ptr<T> lifeRef() {
+    T* self = dynamic_cast<T*>(this);
+    if (!self) return {};
+    return std::shared_ptr<T>(life_, self);
   }
 
  protected:

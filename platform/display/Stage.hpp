@@ -6,9 +6,13 @@
 // is needed.
 //
 // Touch input: processTouch(id, phase, x, y) in stage coordinates. A touch's target is
-// the object hit when it began, for the whole life of the touch. Each call dispatches
-// one bubbling TouchEvent to that target, carrying every current touch (the others as
-// Stationary).
+// the object hit when it began, for the whole life of the touch (Hover touches are
+// re-targeted at every report). Each call dispatches one bubbling TouchEvent to that
+// target, carrying every current touch (the others as Stationary). processTouches
+// reports several fingers that changed together (one frame of a pinch): they share
+// one TouchEvent, each keeping its phase, sent along each changed touch's path so
+// that every object receives it at most once. A second report of the same id in one
+// batch starts a new event. Touches are kept until Ended.
 //
 // Taking a touch away: a container that starts dragging (a scroll container) calls
 // captureTouch(id, itself). The old target then receives a TouchEvent in which that
@@ -17,6 +21,7 @@
 #include "platform/display/Animator.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Touch.hpp"
+#include "platform/display/TouchInput.hpp"
 #include "platform/display/TouchPhase.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -61,13 +66,16 @@ class Stage : public Sprite {
   // One frame of animation time: advances the animator and sends "enterFrame" to
   // every object of the stage and the overlay. Nothing happens while stopped.
   void advanceTime(double seconds);
-  // Seconds of animation time so far (touch timestamps use it).
+  // Seconds of animation time so far.
   double currentTime() const { return time_; }
+  // Seconds for touch timestamps: the attached loop's clock, else animation time.
+  double touchClock() const;
   // Advances from the loop's frame callbacks until detach() or destruction.
   void attachTo(EventLoop& loop);
   void detach();
 
   void processTouch(int id, TouchPhase phase, double x, double y);
+  void processTouches(const std::vector<TouchInput>& inputs);
   void captureTouch(int id, DisplayObject* newTarget);
   const std::vector<Touch>& touches() const { return touches_; }
   bool hasTouch(int id) const;
@@ -91,8 +99,12 @@ class Stage : public Sprite {
 
  private:
   Touch* findTouch(int id);
-  void dispatchTouches(const Touch& changed, DisplayObject* target);
-  int tapCountFor(const Touch& began);
+  // Applies one report; gives whether a touch changed.
+  bool applyInput(const TouchInput& input);
+  void dispatchChanged(const std::vector<int>& changedIds);
+  void forgetEndedTouches();
+  DisplayObject* touchTargetAt(double x, double y);
+  int tapCountAt(double x, double y) const;
 
   double stageWidth_;
   double stageHeight_;
@@ -111,6 +123,8 @@ class Stage : public Sprite {
     double time = -1;
     int count = 0;
   } lastTap_;
+  static constexpr double MULTITAP_TIME = 0.3;      // seconds
+  static constexpr double MULTITAP_DISTANCE = 25;   // points
   bool started_ = true;
   bool dirty_ = true;
   bool showStats_ = false;
