@@ -1,0 +1,247 @@
+#include "platform/emulator/Emulator.hpp"
+
+#include "platform/display/Renderer.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/TouchInput.hpp"
+#include "platform/display/TouchPhase.hpp"
+#include "platform/emulator/KeyCodes.hpp"
+#include "platform/emulator/ScriptParser.hpp"
+#include "platform/emulator/ScriptRunner.hpp"
+#include "platform/emulator/VisibleText.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace lumo::emulator {
+
+namespace {
+
+// The app's private storage when --storage names none: a folder in the user's data dir.
+std::filesystem::path defaultStorageDir() {
+  char* path = SDL_GetPrefPath("lumo", "lumo-mobile");
+  if (path == nullptr) return std::filesystem::temp_directory_path() / "lumo-mobile";
+  std::filesystem::path folder(path);
+  SDL_free(path);
+  return folder;
+}
+
+// A window that fits 90 % of the desktop, never larger than the device's pixels.
+double fittingZoom(int deviceWidth, int deviceHeight) {
+  SDL_Rect usable{0, 0, deviceWidth, deviceHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::min({1.0, 0.9 * usable.w / deviceWidth, 0.9 * usable.h / deviceHeight});
+}
+
+TouchPhase touchPhaseOf(FingerPhase phase) {
+  switch (phase) {
+    case FingerPhase::Down:
+      return TouchPhase::Began;
+    case FingerPhase::Move:
+      return TouchPhase::Moved;
+    case FingerPhase::Up:
+      return TouchPhase::Ended;
+  }
+  return TouchPhase::Ended;
+}
+
+bool pinchModifierHeld() { return (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) != 0; }
+
+net::CurlOptions curlOptions() {
+  net::CurlOptions options;
+#ifdef LUMO_ALLOW_CLEARTEXT_HTTP
+  options.allowCleartext = true;
+#endif
+  return options;
+}
+
+}  // namespace
+
+Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& defaultInstallDir)
+    : options_(options), loop_(clock_) {
+  if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw EmulatorError(std::string("cannot start SDL video: ") + SDL_GetError() +
+                        "\nWithout a display, run headless: lumo_mobile --headless --script FILE");
+  const auto storage = options_.storageDir.empty() ? defaultStorageDir() : options_.storageDir;
+  const auto install = options_.installDir.empty() ? defaultInstallDir : options_.installDir;
+  std::error_code ignored;
+  std::filesystem::create_directories(storage, ignored);
+  runtime_ = std::make_unique<Runtime>(loop_, deviceFactsOf(options_), storage, install);
+  transport_ = std::make_unique<net::CurlTransport>(loop_, curlOptions());
+  runtime_->setHttp(transport_.get());
+  openOutput();
+  SDL_StartTextInput();
+}
+
+Emulator::~Emulator() {
+  renderer_.reset();
+  screenshotRenderer_.reset();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  runtime_->setHttp(nullptr);
+  transport_.reset();
+  runtime_.reset();
+  SDL_Quit();
+}
+
+void Emulator::openOutput() {
+  const int width = options_.deviceWidth, height = options_.deviceHeight;
+  if (options_.headless) {
+    renderer_ = Renderer::createSoftware(width, height);
+    if (!renderer_) throw EmulatorError(std::string("cannot make a software renderer: ") + SDL_GetError());
+    return;
+  }
+  const double zoom = options_.zoom.value_or(fittingZoom(width, height));
+  window_ = SDL_CreateWindow("Lumo Mobile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, int(width * zoom)), std::max(1, int(height * zoom)), SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr)
+    throw EmulatorError(std::string("cannot open a window: ") + SDL_GetError() +
+                        "\nWithout a display, run headless: lumo_mobile --headless --script FILE");
+  SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (sdl == nullptr) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl == nullptr) throw EmulatorError(std::string("cannot make a renderer: ") + SDL_GetError());
+  // The stage draws in device pixels; SDL scales them to the window and maps the
+  // mouse back into device pixels.
+  SDL_RenderSetLogicalSize(sdl, width, height);
+  renderer_ = std::make_unique<Renderer>(sdl);
+}
+
+int Emulator::run(StageSource stage, IdleCheck appIdle) {
+  stage_ = std::move(stage);
+  appIdle_ = std::move(appIdle);
+  std::unique_ptr<ScriptRunner> script;
+  if (!options_.scriptFile.empty())
+    script = std::make_unique<ScriptRunner>(ScriptParser::parseFile(options_.scriptFile),
+                                            options_.scriptFile.string(), *this, clock_);
+  lastFrame_ = clock_.nowMs();
+  while (!quit_) {
+    for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
+    loop_.runOnce();
+    runFrameIfDue();
+    if (script && !script->update()) {
+      if (script->failed()) {
+        std::cerr << "lumo_mobile: " << script->error() << "\n";
+        return 1;
+      }
+      return 0;
+    }
+    waitForWork();
+  }
+  return 0;
+}
+
+void Emulator::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      handleMouse(event);
+      break;
+    case SDL_KEYDOWN:
+      if (const int code = appKeyCode(event.key.keysym.sym); code >= 0) runtime_->keyDown.emit(code);
+      break;
+    case SDL_TEXTINPUT:
+      runtime_->textInput.emit(std::string(event.text.text));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_->setActive(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_->setActive(false);
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (Stage* current = stage_()) current->markDirty();
+      break;
+    default:
+      break;
+  }
+}
+
+void Emulator::handleMouse(const SDL_Event& event) {
+  Stage* current = stage_();
+  if (current == nullptr) return;
+  mouse_.setCentre(current->stageWidth() / 2, current->stageHeight() / 2);
+  if (event.type == SDL_MOUSEMOTION) {
+    const Point at = toStage(event.motion.x, event.motion.y);
+    touch(mouse_.move(at.x, at.y));
+    return;
+  }
+  if (event.button.button != SDL_BUTTON_LEFT) return;
+  const Point at = toStage(event.button.x, event.button.y);
+  touch(event.type == SDL_MOUSEBUTTONDOWN ? mouse_.press(at.x, at.y, pinchModifierHeld())
+                                          : mouse_.release(at.x, at.y));
+}
+
+Point Emulator::toStage(double pixelX, double pixelY) const {
+  const Stage* current = stage_();
+  const Rectangle& view = current->viewPort();
+  const double perUnit = view.width / current->stageWidth();
+  return {(pixelX - view.x) / perUnit, (pixelY - view.y) / perUnit};
+}
+
+void Emulator::runFrameIfDue() {
+  const double now = clock_.nowMs();
+  if (now - lastFrame_ < kFrameMs) return;
+  loop_.runFrame(now - lastFrame_);
+  lastFrame_ = now;
+  if (Stage* current = stage_()) renderer_->renderFrame(*current);
+}
+
+// Sleeps until the next frame or timer is due, waking early for input.
+void Emulator::waitForWork() const {
+  double wait = kFrameMs - (clock_.nowMs() - lastFrame_);
+  const double timer = loop_.msToNextTimer();
+  if (timer >= 0) wait = std::min(wait, timer);
+  if (wait < 1) return;
+  if (options_.headless)
+    SDL_Delay(Uint32(wait));
+  else
+    SDL_WaitEventTimeout(nullptr, int(wait));
+}
+
+void Emulator::touch(const std::vector<Finger>& fingers) {
+  Stage* current = stage_ ? stage_() : nullptr;
+  if (current == nullptr) return;
+  std::vector<TouchInput> inputs;
+  for (const Finger& finger : fingers) inputs.push_back({finger.id, touchPhaseOf(finger.phase), finger.x, finger.y});
+  // Fingers that change together (a pinch) share one touch event.
+  if (!inputs.empty()) current->processTouches(inputs);
+}
+
+void Emulator::typeText(const std::string& text) { runtime_->textInput.emit(text); }
+
+bool Emulator::idle() const {
+  if (transport_->inFlight() != 0 || (appIdle_ && !appIdle_())) return false;
+  Stage* current = stage_ ? stage_() : nullptr;
+  return current == nullptr || current->animator().isEmpty();
+}
+
+std::string Emulator::saveScreenshot(const std::filesystem::path& file) {
+  Stage* current = stage_ ? stage_() : nullptr;
+  if (current == nullptr) return "the app has no display yet";
+  if (file.has_parent_path()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+  }
+  Renderer* target = renderer_.get();
+  if (!options_.headless) {
+    // The window may be zoomed; the shot is taken at the device's pixel size.
+    if (!screenshotRenderer_) screenshotRenderer_ = Renderer::createSoftware(options_.deviceWidth, options_.deviceHeight);
+    target = screenshotRenderer_.get();
+    current->markDirty();
+  }
+  if (target == nullptr || !target->saveScreenshot(*current, file))
+    return std::string("cannot write the screenshot: ") + SDL_GetError();
+  return "";
+}
+
+void Emulator::setActive(bool active) { runtime_->setActive(active); }
+
+bool Emulator::showsText(const std::string& text) const {
+  const Stage* current = stage_ ? stage_() : nullptr;
+  if (current == nullptr) return false;
+  return VisibleText::contains(*current, text) || VisibleText::contains(*current->nativeOverlay(), text);
+}
+
+}  // namespace lumo::emulator

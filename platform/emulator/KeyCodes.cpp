@@ -1,0 +1,29 @@
+#include "platform/emulator/KeyCodes.hpp"
+
+#include <SDL_keycode.h>
+
+#include <map>
+
+namespace lumo::emulator {
+
+namespace {
+
+const std::map<int, int>& controlKeys() {
+  static const std::map<int, int> codes{
+      {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},   {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27},
+      {SDLK_LEFT, 37},     {SDLK_UP, 38},   {SDLK_RIGHT, 39},  {SDLK_DOWN, 40},     {SDLK_DELETE, 46},
+  };
+  return codes;
+}
+
+}  // namespace
+
+int appKeyCode(int sdlKeyCode) {
+  if (sdlKeyCode >= SDLK_a && sdlKeyCode <= SDLK_z) return 'A' + (sdlKeyCode - SDLK_a);
+  if (sdlKeyCode >= SDLK_0 && sdlKeyCode <= SDLK_9) return '0' + (sdlKeyCode - SDLK_0);
+  if (sdlKeyCode == SDLK_SPACE) return 32;
+  const auto control = controlKeys().find(sdlKeyCode);
+  return control == controlKeys().end() ? -1 : control->second;
+}
+
+}  // namespace lumo::emulator

@@ -1,0 +1,32 @@
+// lumo_mobile: the app in the desktop phone emulator. The emulator plays the phone's
+// runtime; the launcher is the object that runtime creates when the app starts.
+#include "platform/emulator/Emulator.hpp"
+#include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/emulator/ScriptError.hpp"
+#include "src/Game.hpp"
+#include "src/Lumo_Mobile.hpp"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  using namespace lumo::emulator;
+  try {
+    const EmulatorOptions options = parseEmulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.helpRequested) {
+      std::cout << emulatorUsage();
+      return 0;
+    }
+    if (!options.shopUrl.empty()) Game::shopUrl = options.shopUrl;
+    Emulator emulator(options, LUMO_INSTALL_DIR);
+    if (options.headless && options.scriptFile.empty())
+      std::cerr << "lumo_mobile: running headless; pass --script FILE to drive it and take screenshots\n";
+    Lumo_Mobile launcher;
+    return emulator.run([&launcher] { return launcher.stage().get(); }, [] { return Game::readfromnet.empty(); });
+  } catch (const OptionError& error) {
+    std::cerr << "lumo_mobile: " << error.what() << "\n" << emulatorUsage();
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "lumo_mobile: " << error.what() << "\n";
+    return 1;
+  }
+}
