@@ -1,0 +1,57 @@
+#pragma once
+// The application service: takes the JSON text of the form field "data", runs the
+// request it names and gives the JSON answer whose top-level members name what they
+// answer. Requests are served one at a time.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/json/Json.hpp"
+#include "server/AddressService.hpp"
+#include "server/CartService.hpp"
+#include "server/CatalogueAnswers.hpp"
+#include "server/CustomerService.hpp"
+#include "server/OrderService.hpp"
+
+namespace lumo::shop {
+
+class ShopDatabase;
+
+class AppService {
+ public:
+  struct Reply {
+    std::string body;
+    std::string action;  // for the request log: the request's name, or what went wrong
+  };
+
+  AppService(ShopDatabase& db, PasswordHasher hasher);
+  Reply handle(const std::string& data);
+
+ private:
+  using Handler = void (AppService::*)(const boost::json::object& options, boost::json::object& answer);
+  static const std::map<std::string, Handler, std::less<>>& handlers();
+  Reply dispatch(const boost::json::value& envelope);
+
+  void firstLoad(const boost::json::object& options, boost::json::object& answer);
+  void productsUpdate(const boost::json::object& options, boost::json::object& answer);
+  void productStock(const boost::json::object& options, boost::json::object& answer);
+  void login(const boost::json::object& options, boost::json::object& answer);
+  void createCustomer(const boost::json::object& options, boost::json::object& answer);
+  void userUpdate(const boost::json::object& options, boost::json::object& answer);
+  void addToCart(const boost::json::object& options, boost::json::object& answer);
+  void addAddress(const boost::json::object& options, boost::json::object& answer);
+  void constants(const boost::json::object& options, boost::json::object& answer);
+  void placeOrder(const boost::json::object& options, boost::json::object& answer);
+  // The signed-in customer's record, open carts, orders and addresses.
+  void addCustomerMembers(std::int64_t customerId, boost::json::object& answer);
+
+  std::mutex mutex_;
+  CatalogueAnswers catalogue_;
+  CustomerService customers_;
+  AddressService addresses_;
+  CartService carts_;
+  OrderService orders_;
+};
+
+}  // namespace lumo::shop

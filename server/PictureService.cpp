@@ -1,0 +1,85 @@
+#include "server/PictureService.hpp"
+
+#include <regex>
+
+#include "server/ShopDatabase.hpp"
+
+namespace lumo::shop {
+
+namespace {
+
+// Ids longer than this are not ids of this shop (and would overflow).
+constexpr std::size_t kLongestId = 12;
+
+}  // namespace
+
+PictureService::PictureService(ShopDatabase& db, std::string fontPath) : renderer_(std::move(fontPath)) {
+  loadIndex(db);
+}
+
+void PictureService::loadIndex(ShopDatabase& db) {
+  auto pictures = db.prepare(
+      "SELECT i.id, i.caption, i.color, i.banner, p.name_hu FROM image i "
+      "JOIN product p ON p.id = i.id_product");
+  while (pictures.step()) {
+    std::string caption = pictures.text(1);
+    if (caption.empty()) caption = pictures.text(4);
+    images_[pictures.integer(0)] = {caption, pictures.text(2), pictures.integer(3) != 0};
+  }
+  auto categories = db.prepare("SELECT id, name_hu, color FROM category");
+  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), false};
+}
+
+std::optional<std::pair<std::int64_t, std::string>> PictureService::parseProductPath(const std::string& path) {
+  static const std::regex form(R"(((?:[0-9]/)+)([0-9]+)-(home|home-2|home_default|toapp1|toapp2|toapp3)\.jpg)");
+  std::smatch match;
+  if (!std::regex_match(path, match, form)) return std::nullopt;
+  const std::string id = match[2];
+  if (id.size() > kLongestId) return std::nullopt;
+  std::string digitPath;
+  for (const char c : id) digitPath += std::string(1, c) + "/";
+  if (match[1] != digitPath) return std::nullopt;
+  return std::make_pair(std::stoll(id), std::string(match[3]));
+}
+
+std::optional<std::pair<std::int64_t, int>> PictureService::parseCategoryPath(const std::string& path) {
+  static const std::regex form(R"(([0-9]{1,12})-appCateg([123])\.jpg)");
+  std::smatch match;
+  if (!std::regex_match(path, match, form)) return std::nullopt;
+  return std::make_pair(std::stoll(match[1]), std::stoi(match[2]));
+}
+
+std::pair<int, int> PictureService::productSize(const std::string& size, bool banner) {
+  int width = 250;
+  if (size == "home-2") width = 500;
+  if (size.rfind("toapp", 0) == 0) width = (banner ? 320 : 400) * (size.back() - '0');
+  const int height = banner ? width / 2 : (size.rfind("toapp", 0) == 0 ? width * 5 / 4 : width);
+  return {width, height};
+}
+
+std::optional<std::string> PictureService::productPicture(const std::string& path) {
+  const auto parsed = parseProductPath(path);
+  if (!parsed) return std::nullopt;
+  const auto found = images_.find(parsed->first);
+  if (found == images_.end()) return std::nullopt;
+  const auto [width, height] = productSize(parsed->second, found->second.banner);
+  return cached("p/" + path, {width, height, found->second.color, found->second.caption});
+}
+
+std::optional<std::string> PictureService::categoryPicture(const std::string& path) {
+  const auto parsed = parseCategoryPath(path);
+  if (!parsed) return std::nullopt;
+  const auto found = categories_.find(parsed->first);
+  if (found == categories_.end()) return std::nullopt;
+  const int side = 320 * parsed->second;
+  return cached("c/" + path, {side, side, found->second.color, found->second.caption});
+}
+
+std::string PictureService::cached(const std::string& key, const PictureRenderer::Picture& picture) {
+  std::lock_guard lock(mutex_);
+  auto& bytes = cache_[key];
+  if (bytes.empty()) bytes = renderer_.jpeg(picture);
+  return bytes;
+}
+
+}  // namespace lumo::shop

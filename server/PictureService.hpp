@@ -1,0 +1,48 @@
+#pragma once
+// The picture folders: /img/p/<digit path>/<id>-<size>.jpg for product pictures and
+// /img/c/<id>-appCateg<N>.jpg for category pictures. Only addresses of exactly these
+// forms, for pictures the shop has, are answered; each picture is drawn on first
+// request and kept in memory.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "server/PictureRenderer.hpp"
+
+namespace lumo::shop {
+
+class ShopDatabase;
+
+class PictureService {
+ public:
+  // Reads the picture index (captions and colours) once; the catalogue does not change
+  // while the service runs.
+  PictureService(ShopDatabase& db, std::string fontPath);
+
+  // The JPEG bytes for a path below /img/p/ or /img/c/ (given without that prefix); none
+  // for a malformed path or an unknown picture.
+  std::optional<std::string> productPicture(const std::string& path);
+  std::optional<std::string> categoryPicture(const std::string& path);
+
+ private:
+  struct Source {
+    std::string caption;
+    std::string color;
+    bool banner = false;
+  };
+  static std::optional<std::pair<std::int64_t, std::string>> parseProductPath(const std::string& path);
+  static std::optional<std::pair<std::int64_t, int>> parseCategoryPath(const std::string& path);
+  static std::pair<int, int> productSize(const std::string& size, bool banner);
+  void loadIndex(ShopDatabase& db);
+  std::string cached(const std::string& key, const PictureRenderer::Picture& picture);
+
+  std::map<std::int64_t, Source> images_;
+  std::map<std::int64_t, Source> categories_;
+  std::mutex mutex_;
+  PictureRenderer renderer_;
+  std::map<std::string, std::string> cache_;
+};
+
+}  // namespace lumo::shop

@@ -1,0 +1,52 @@
+#pragma once
+// Fills an empty database with the sample fashion shop: languages, countries, carriers,
+// the words table, categories, colour and size options, and generated products with a
+// combination per colour and size, stock, pictures and the promotion product.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lumo::shop {
+
+class ShopDatabase;
+
+class Seeder {
+ public:
+  // The product that carries the promotion pictures of the app's home screen.
+  static constexpr std::int64_t kPromotionProduct = 1722;
+  static constexpr int kSampleProducts = 80;
+
+  Seeder(ShopDatabase& db, int productCount = kSampleProducts);
+  // Seeds inside one transaction; does nothing when the shop already has products.
+  void seedIfEmpty();
+
+ private:
+  struct SizeSet;
+  void seedLanguages();
+  void seedCountries();
+  void seedCarriers();
+  void seedWords();
+  void seedCategories();
+  void seedOptions();
+  void seedProducts();
+  void seedPromotionProduct();
+  void seedProduct(std::int64_t id, int index);
+  void seedCombinations(std::int64_t productId, const std::vector<std::int64_t>& colours,
+                        const std::vector<std::int64_t>& sizes);
+  std::int64_t addImage(std::int64_t productId, int position, std::int64_t colour,
+                        const std::string& caption, const std::string& color, bool banner);
+  std::vector<std::int64_t> pickColours(int count);
+  std::vector<std::int64_t> pickSizes(const SizeSet& set);
+  int stockLevel();
+  unsigned roll(unsigned below);
+
+  ShopDatabase& db_;
+  int productCount_;
+  std::string stamp_;
+  std::mt19937 random_{20240601};
+  std::int64_t nextImage_ = 1;
+  std::int64_t nextCombination_ = 1;
+};
+
+}  // namespace lumo::shop

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of shop_service.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumo::shop {
+
+class ServerOptions {
+ public:
+  std::string host = "127.0.0.1";
+  int port = 8080;  // 0 picks a free port
+  std::string database = "shop.db";
+  int seedProducts = 80;
+  int latencyMs = 0;
+  double faultRate = 0;
+  std::string certificate;
+  std::string privateKey;
+  bool fastHash = false;  // cheapest password hashing, for tests only
+  std::string fontPath;
+
+  // Parses the arguments after the program name; throws std::invalid_argument with a
+  // message naming the bad option.
+  static ServerOptions parse(const std::vector<std::string>& arguments);
+  static std::string usage();
+};
+
+}  // namespace lumo::shop

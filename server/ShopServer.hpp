@@ -1,0 +1,54 @@
+#pragma once
+// The HTTP face of the shop: POST /appservice/App.php and the picture folders, with the
+// request log, optional latency and fault injection, and HTTPS when given a certificate.
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/ServerOptions.hpp"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace lumo::shop {
+
+class ShopDatabase;
+class AppService;
+class PictureService;
+class FaultInjector;
+
+class ShopServer {
+ public:
+  // Opens the database, seeds it when empty and sets up the routes.
+  explicit ShopServer(const ServerOptions& options);
+  ~ShopServer();
+  ShopServer(const ShopServer&) = delete;
+  ShopServer& operator=(const ShopServer&) = delete;
+
+  // Binds the listening socket and gives the port (the chosen one for port 0).
+  int bind();
+  // Serves until stop(); bind() first.
+  void run();
+  // bind() and run() on a thread of its own; gives the port.
+  int start();
+  void stop();
+
+ private:
+  void routes();
+  void serveAppService(const httplib::Request& request, httplib::Response& response);
+  void servePicture(const httplib::Request& request, httplib::Response& response, bool product);
+  void delay() const;
+
+  ServerOptions options_;
+  std::unique_ptr<ShopDatabase> db_;
+  std::unique_ptr<AppService> app_;
+  std::unique_ptr<PictureService> pictures_;
+  std::unique_ptr<FaultInjector> faults_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+};
+
+}  // namespace lumo::shop

@@ -1,0 +1,96 @@
+#include "server/WordsTable.hpp"
+
+namespace lumo::shop {
+
+namespace {
+
+// The stepper of the size and colour selector goes up to 100 pieces.
+constexpr int kLargestLimitedStock = 99;
+
+}  // namespace
+
+std::vector<WordsTable::Entry> WordsTable::entries() {
+  std::vector<Entry> entries = {
+      {"search", "Keresés", "Search"},
+      {"AddToCart", "Kosárba", "Add to cart"},
+      {"PleaseLogIn", "Jelentkezz be a vásárláshoz", "Sign in to buy"},
+      {"PleaseSelectColorSize", "Válassz színt és méretet", "Choose a colour and a size"},
+      {"PleaseSelectColor", "Válassz színt", "Choose a colour"},
+      {"PleaseSelectSize", "Válassz méretet", "Choose a size"},
+      {"NoAvaliableProduct", "Ez a változat elfogyott", "This option is sold out"},
+      {"RemoveFromCart", "Törlés a kosárból", "Remove from cart"},
+      {"plsSelDel", "Válassz szállítási módot", "Choose a delivery method"},
+      {"plsSelInvAddr", "Válassz számlázási címet", "Choose an invoice address"},
+      {"plsSelDelAddr", "Válassz szállítási címet", "Choose a delivery address"},
+      {"plsSelPayment", "Válassz fizetési módot", "Choose a payment method"},
+      {"PlaceOrder", "Megrendelem", "Place order"},
+      {"newaddress", "Új cím hozzáadása", "Add a new address"},
+      {"Your cart is empty.", "A kosarad üres.", "Your cart is empty."},
+      {"Email", "E-mail-cím", "E-mail address"},
+      {"Password", "Jelszó", "Password"},
+      {"ExistingCustomer", "Már vásároltál nálunk?", "Already a customer?"},
+      {"NewCustomer", "Új vásárló vagy?", "New customer?"},
+      {"NewUserEmail", "E-mail-cím a regisztrációhoz", "E-mail address to register"},
+      {"Login", "Bejelentkezés", "Sign in"},
+      {"NewUser", "Regisztráció", "Register"},
+      {"lastname", "Vezetéknév", "Last name"},
+      {"firstname", "Keresztnév", "First name"},
+      {"email", "E-mail-cím", "E-mail address"},
+      {"password", "Jelszó (legalább 8 karakter)", "Password (at least 8 characters)"},
+      {"Send registration", "Regisztráció elküldése", "Send registration"},
+      {"CheckLastname", "Add meg a vezetékneved, számjegyek nélkül.",
+       "Please enter your last name, without digits."},
+      {"CheckForname", "Add meg a keresztneved, számjegyek nélkül.",
+       "Please enter your first name, without digits."},
+      {"CheckEmail", "Ez nem érvényes e-mail-cím.", "This is not a valid e-mail address."},
+      {"PasswordLengthMin8Chars", "A jelszó legalább 8 karakter legyen.",
+       "The password must be at least 8 characters long."},
+      {"FirstName", "Keresztnév", "First name"},
+      {"LastName", "Vezetéknév", "Last name"},
+      {"Country", "Ország", "Country"},
+      {"Addr1", "Utca, házszám", "Street and number"},
+      {"Addr2", "Emelet, ajtó (nem kötelező)", "Floor, door (optional)"},
+      {"Zip", "Irányítószám", "Postcode"},
+      {"City", "Település", "Town or city"},
+      {"OtherInfo", "Megjegyzés a futárnak", "Note for the courier"},
+      {"HomePhone", "Vezetékes telefon", "Landline phone"},
+      {"MobilPhone", "Mobiltelefon", "Mobile phone"},
+      {"AddressName", "A cím neve (pl. Otthon)", "Name of the address (e.g. Home)"},
+      {"OK", "Mentés", "Save"},
+      {"Please fill the FirstName field too!", "Add meg a keresztnevet is!",
+       "Please fill in the first name too!"},
+      {"Please fill the LastName field too!", "Add meg a vezetéknevet is!",
+       "Please fill in the last name too!"},
+      {"Please fill the Address field too!", "Add meg az utcát és a házszámot is!",
+       "Please fill in the street and number too!"},
+      {"Please fill the Zip field too!", "Add meg az irányítószámot is!",
+       "Please fill in the postcode too!"},
+      {"Please fill the City field too!", "Add meg a települést is!",
+       "Please fill in the town or city too!"},
+      {"Please fill least one Phone field too! For example: +36201234567",
+       "Adj meg legalább egy telefonszámot! Például: +36201234567",
+       "Please fill in at least one phone number! For example: +36201234567"},
+      {"Please fill the AddressName field too!", "Adj nevet a címnek is!",
+       "Please give the address a name too!"},
+      {"CartSendOk", "Köszönjük! A rendelésedet megkaptuk, hamarosan e-mailben visszaigazoljuk.",
+       "Thank you! We have received your order and will confirm it by e-mail shortly."},
+      {"There was an error processing. Please contact us.",
+       "Hiba történt a rendelés feldolgozásakor. Kérjük, vedd fel velünk a kapcsolatot.",
+       "There was an error processing your order. Please contact us."},
+      {"The email or password is incorrect!", "Hibás e-mail-cím vagy jelszó!",
+       "The e-mail address or password is incorrect!"},
+  };
+  addStockCaptions(entries);
+  return entries;
+}
+
+void WordsTable::addStockCaptions(std::vector<Entry>& entries) {
+  entries.push_back({"Only1PieceAvailable", "Csak 1 darab van raktáron", "Only 1 piece in stock"});
+  for (int n = 2; n <= kLargestLimitedStock; ++n) {
+    const std::string count = std::to_string(n);
+    entries.push_back({"Only" + count + "PiecesAvailable", "Csak " + count + " darab van raktáron",
+                       "Only " + count + " pieces in stock"});
+  }
+}
+
+}  // namespace lumo::shop
