@@ -1,0 +1,89 @@
+#include "platform/controls/Label.hpp"
+
+#include "platform/controls/TextMeasure.hpp"
+
+#include <algorithm>
+
+namespace lumo {
+
+namespace {
+HAlign engineAlign(HorizontalAlign align) {
+  if (align == HorizontalAlign::Center) return HAlign::Center;
+  if (align == HorizontalAlign::Right) return HAlign::Right;
+  return HAlign::Left;
+}
+}  // namespace
+
+Label::Label() = default;
+Label::~Label() = default;
+
+void Label::setText(std::string value) {
+  if (value == text_) return;
+  text_ = std::move(value);
+  invalidate(DATA);
+}
+
+void Label::setWordWrap(bool value) {
+  if (value == wordWrap_) return;
+  wordWrap_ = value;
+  invalidate(SIZE);
+}
+
+void Label::setTextAlign(HorizontalAlign value) {
+  if (value == textAlign_) return;
+  textAlign_ = value;
+  invalidate(STATE);
+}
+
+void Label::setFontStyle(FontStyle style) {
+  if (style == fontStyle_) return;
+  fontStyle_ = std::move(style);
+  invalidate(SKIN);
+}
+
+void Label::setPadding(Padding value) {
+  if (value == padding_) return;
+  padding_ = value;
+  invalidate(SIZE);
+}
+
+const TextField& Label::textRenderer() {
+  validate();
+  return *textField_;
+}
+
+void Label::initialize() {
+  textField_ = std::make_shared<TextField>(0, 0);
+  textField_->setVAlign(VAlign::Top);
+  textField_->setTouchable(false);
+  addChild(textField_);
+}
+
+void Label::draw() {
+  applyFontStyle();
+  textField_->setText(text_);
+  textField_->setHAlign(engineAlign(textAlign_));
+  measureText();
+}
+
+void Label::applyFontStyle() {
+  textField_->setFontName(fontStyle_.fontName);
+  textField_->setFontSize(fontStyle_.size);
+  textField_->setTextColor(fontStyle_.color);
+  textField_->setBold(fontStyle_.bold);
+}
+
+void Label::measureText() {
+  const double horizontalPadding = padding_.left + padding_.right;
+  const double verticalPadding = padding_.top + padding_.bottom;
+  std::optional<double> innerWidth;
+  std::optional<double> innerHeight;
+  if (explicitWidth()) innerWidth = std::max(0.0, *explicitWidth() - horizontalPadding);
+  if (explicitHeight()) innerHeight = std::max(0.0, *explicitHeight() - verticalPadding);
+  textField_->setWordWrap(wordWrap_ && innerWidth.has_value());
+  const Rectangle text = TextMeasure::fit(*textField_, innerWidth, innerHeight);
+  textField_->setPosition(padding_.left, padding_.top);
+  setMeasuredSize(text.width + horizontalPadding, text.height + verticalPadding);
+}
+
+}  // namespace lumo
