@@ -1,0 +1,252 @@
+// The first load, the product and stock requests and the shop constants: the members the
+// client relies on, in the web-service layout, from the seeded sample shop.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "ShopHarness.hpp"
+#include "server/WordsTable.hpp"
+
+namespace {
+
+namespace json = lumo::json;
+
+bool isIdText(const boost::json::value* v) {
+  static const std::regex digits("[0-9]+");
+  return v && v->is_string() && std::regex_match(std::string(v->get_string()), digits);
+}
+
+bool isPriceText(const boost::json::value* v) {
+  static const std::regex price("[0-9]+\\.[0-9]+");
+  return v && v->is_string() && std::regex_match(std::string(v->get_string()), price);
+}
+
+bool isFlag(const boost::json::value* v) {
+  return v && v->is_string() && (v->get_string() == "1" || v->get_string() == "0");
+}
+
+bool isPerLanguage(const boost::json::value* v) {
+  const auto* list = v ? json::walk(*v, {"language"}) : nullptr;
+  return list && list->is_array() && list->as_array().size() == 2;
+}
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    shop = new ShopHarness();
+    firstLoad = new boost::json::object(shop->request("reqFirstLoad", {{"lastupdate", 0}}));
+  }
+  static void TearDownTestSuite() {
+    delete firstLoad;
+    delete shop;
+  }
+  static const boost::json::array& list(std::string_view member) { return firstLoad->at(member).as_array(); }
+  static boost::json::object product(std::string_view id) {
+    for (const auto& p : list("reqProductsUpdate")) {
+      if (p.at("id").as_string() == id) return p.as_object();
+    }
+    return {};
+  }
+
+  static ShopHarness* shop;
+  static boost::json::object* firstLoad;
+};
+
+ShopHarness* CatalogueTest::shop = nullptr;
+boost::json::object* CatalogueTest::firstLoad = nullptr;
+
+TEST_F(CatalogueTest, FirstLoadCarriesEveryCatalogueMember) {
+  for (const char* member : {"reqCategoriesUpdate", "reqProductsUpdate", "reqProductOptionsUpdate",
+                             "reqProductOptionValuesUpdate", "reqPAI", "reqLangs", "reqTranslation",
+                             "reqLastCatModification", "now"}) {
+    EXPECT_TRUE(firstLoad->contains(member)) << member;
+  }
+  EXPECT_FALSE(firstLoad->contains("reqUserUpdate")) << "no customer was named";
+  const auto& langs = firstLoad->at("reqLangs").at("language").as_array();
+  ASSERT_EQ(langs.size(), 2u);
+  EXPECT_EQ(langs[0].at("iso_code"), "hu");
+  EXPECT_EQ(langs[1].at("iso_code"), "en");
+}
+
+TEST_F(CatalogueTest, AnswerTextHoldsNoEscapedLineBreak) {
+  // The client deletes every backslash-n pair from an answer before parsing it.
+  const auto text = shop->postForm({{"data", R"({"lang":"hu","action":"reqFirstLoad","options":{"lastupdate":0}})"}});
+  EXPECT_EQ(text.find("\\n"), std::string::npos);
+}
+
+TEST_F(CatalogueTest, CategoriesFollowTheLayoutAndHoldTheFixedIds) {
+  std::set<std::string> ids;
+  int topLevelShown = 0;
+  for (const auto& value : list("reqCategoriesUpdate")) {
+    const auto& c = value.as_object();
+    EXPECT_TRUE(isIdText(c.if_contains("id")));
+    EXPECT_TRUE(isIdText(c.if_contains("id_parent")));
+    EXPECT_TRUE(isIdText(c.if_contains("position")));
+    EXPECT_TRUE(isFlag(c.if_contains("active")));
+    EXPECT_TRUE(isPerLanguage(c.if_contains("name")));
+    const std::string id(c.at("id").as_string());
+    ids.insert(id);
+    if (c.at("id_parent") == "1" && c.at("active") == "1" && id != "1" && id != "33") ++topLevelShown;
+  }
+  EXPECT_TRUE(ids.count("1") && ids.count("33") && ids.count("14"));
+  EXPECT_GE(topLevelShown, 9);
+  EXPECT_LE(topLevelShown, 12);
+}
+
+TEST_F(CatalogueTest, ProductsFollowTheLayout) {
+  const auto& products = list("reqProductsUpdate");
+  EXPECT_GE(products.size(), 80u);
+  bool singleImage = false, imageList = false, singleCategory = false, categoryList = false;
+  int onSale = 0;
+  for (const auto& value : products) {
+    const auto& p = value.as_object();
+    SCOPED_TRACE(std::string(p.at("id").as_string()));
+    EXPECT_TRUE(isIdText(p.if_contains("id")));
+    EXPECT_TRUE(isPriceText(p.if_contains("price")));
+    EXPECT_TRUE(isPriceText(p.if_contains("my_price")));
+    EXPECT_TRUE(isFlag(p.if_contains("active")));
+    EXPECT_TRUE(isPerLanguage(p.if_contains("name")));
+    EXPECT_TRUE(isPerLanguage(p.if_contains("description")));
+    EXPECT_TRUE(p.at("reference").is_string());
+    const auto* image = ShopHarness::path(p, {"associations", "images", "image"});
+    ASSERT_NE(image, nullptr);
+    (image->is_array() ? imageList : singleImage) = true;
+    EXPECT_EQ(p.at("idi"), ShopHarness::records(image).front().at("id"));
+    const auto* category = ShopHarness::path(p, {"associations", "categories", "category"});
+    ASSERT_NE(category, nullptr);
+    (category->is_array() ? categoryList : singleCategory) = true;
+    if (p.at("price") != p.at("my_price")) ++onSale;
+    if (p.at("id") == "1722") continue;
+    const auto description = p.at("description").at("language").at(0).as_string();
+    EXPECT_EQ(description.find("<p>"), 0u);
+    EXPECT_TRUE(ShopHarness::path(p, {"associations", "product_option_values", "product_option_value"})->is_array());
+    EXPECT_FALSE(ShopHarness::records(ShopHarness::path(p, {"associations", "combinations", "combination"})).empty());
+  }
+  EXPECT_TRUE(singleImage && imageList && singleCategory && categoryList);
+  EXPECT_GE(onSale, 10);
+}
+
+TEST_F(CatalogueTest, PromotionProductCarriesSeveralPictures) {
+  const auto promo = product("1722");
+  ASSERT_FALSE(promo.empty());
+  EXPECT_GE(ShopHarness::records(ShopHarness::path(promo, {"associations", "images", "image"})).size(), 3u);
+}
+
+TEST_F(CatalogueTest, EveryProductHasACombinationPerColourAndSize) {
+  const auto& pac = firstLoad->at("reqPAI").at("pac").as_object();
+  const auto& pai = firstLoad->at("reqPAI").at("pai").as_object();
+  std::map<std::string, std::string> groupOf;
+  for (const auto& v : list("reqProductOptionValuesUpdate")) {
+    groupOf[std::string(v.at("id").as_string())] = std::string(v.at("id_attribute_group").as_string());
+    if (v.at("id_attribute_group") == "2") {
+      EXPECT_TRUE(std::regex_match(std::string(v.at("color").as_string()), std::regex("#[0-9A-F]{6}")));
+    }
+  }
+  bool colourGroupIsTwo = false;
+  for (const auto& g : list("reqProductOptionsUpdate")) {
+    if (g.at("is_color_group") == "1") colourGroupIsTwo = g.at("id") == "2";
+  }
+  EXPECT_TRUE(colourGroupIsTwo);
+  for (const auto& value : list("reqProductsUpdate")) {
+    const auto& p = value.as_object();
+    if (p.at("id") == "1722") continue;
+    SCOPED_TRACE(std::string(p.at("id").as_string()));
+    std::set<std::string> colours, sizes, pairs;
+    for (const auto& c : ShopHarness::records(ShopHarness::path(p, {"associations", "combinations", "combination"}))) {
+      const std::string id(c.at("id").as_string());
+      ASSERT_TRUE(pac.contains(id));
+      ASSERT_TRUE(pai.contains(id));
+      const auto& values = pac.at(id).as_array();
+      ASSERT_EQ(values.size(), 2u);
+      std::string colour, size;
+      for (const auto& v : values) (groupOf[std::string(v.as_string())] == "2" ? colour : size) = v.as_string();
+      colours.insert(colour);
+      sizes.insert(size);
+      pairs.insert(colour + "/" + size);
+    }
+    EXPECT_GE(colours.size(), 2u);
+    EXPECT_LE(colours.size(), 4u);
+    EXPECT_GE(sizes.size(), 3u);
+    EXPECT_LE(sizes.size(), 5u);
+    EXPECT_EQ(pairs.size(), colours.size() * sizes.size());
+  }
+}
+
+TEST_F(CatalogueTest, WordsTableCoversEveryKeyInBothLanguages) {
+  const auto& words = firstLoad->at("reqTranslation").as_object();
+  for (const auto& entry : lumo::shop::WordsTable::entries()) {
+    ASSERT_TRUE(words.contains(entry.key)) << entry.key;
+    EXPECT_FALSE(words.at(entry.key).at("hu").as_string().empty()) << entry.key;
+    EXPECT_FALSE(words.at(entry.key).at("en").as_string().empty()) << entry.key;
+    EXPECT_EQ(entry.key.find('_'), std::string::npos) << "the message box cuts keys at '_'";
+  }
+  for (const char* key : {"search", "AddToCart", "PleaseLogIn", "NoAvaliableProduct", "Only1PieceAvailable",
+                          "Only2PiecesAvailable", "Only99PiecesAvailable", "CartSendOk", "Your cart is empty.",
+                          "Please fill least one Phone field too! For example: +36201234567"}) {
+    EXPECT_TRUE(words.contains(key)) << key;
+  }
+  EXPECT_FALSE(words.contains("Only1PiecesAvailable"));
+}
+
+TEST_F(CatalogueTest, ProductRequestHonoursLastUpdate) {
+  const auto all = shop->request("reqProductsUpdate", {{"lastupdate", 0}});
+  EXPECT_EQ(all.at("reqProductsUpdate").as_array().size(), list("reqProductsUpdate").size());
+  // Nothing changed since the first load: no member, so the client keeps its products.
+  const auto none = shop->request("reqProductsUpdate", {{"lastupdate", "2999-01-01 00:00:00"}});
+  EXPECT_FALSE(none.contains("reqProductsUpdate"));
+  EXPECT_TRUE(none.contains("now"));
+  const auto again = shop->request("reqFirstLoad", {{"lastupdate", "2999-01-01 00:00:00"}});
+  EXPECT_TRUE(again.at("reqProductOptionValuesUpdate").as_array().empty());
+  EXPECT_TRUE(again.at("reqProductOptionsUpdate").as_array().empty());
+  EXPECT_EQ(again.at("reqProductsUpdate").as_array().size(), list("reqProductsUpdate").size());
+}
+
+TEST_F(CatalogueTest, StockOfOneProduct) {
+  const auto answer = shop->request("reqProdStock", {{"id", "3"}});
+  const auto& stock = answer.at("reqProdStock").as_array();
+  EXPECT_EQ(static_cast<std::int64_t>(stock.size()),
+            shop->scalar("SELECT COUNT(*) FROM combination WHERE id_product = 3"));
+  for (const auto& record : stock) {
+    EXPECT_EQ(record.at("id_product"), "3");
+    EXPECT_TRUE(isIdText(record.as_object().if_contains("id_product_attribute")));
+    EXPECT_EQ(json::leadingIntOf(record.at("quantity")),
+              shop->scalar("SELECT quantity FROM combination WHERE id = ?",
+                           std::string(record.at("id_product_attribute").as_string())));
+  }
+  for (const auto& unknown : {boost::json::value("999999"), boost::json::value("x"), boost::json::value(nullptr)}) {
+    EXPECT_FALSE(shop->request("reqProdStock", {{"id", unknown}}).contains("reqProdStock"));
+  }
+}
+
+TEST_F(CatalogueTest, SampleStockHasSoldOutAndNearlySoldOutCombinations) {
+  EXPECT_GT(shop->scalar("SELECT COUNT(*) FROM combination WHERE quantity = 0"), 0);
+  EXPECT_GT(shop->scalar("SELECT COUNT(*) FROM combination WHERE quantity = 1"), 0);
+  EXPECT_GT(shop->scalar("SELECT COUNT(*) FROM combination WHERE quantity = 2"), 0);
+}
+
+TEST_F(CatalogueTest, ShopConstants) {
+  const auto answer = shop->request("reqConstantsAndVariables", {});
+  const auto countries = ShopHarness::records(ShopHarness::path(answer, {"loadCountries", "country"}));
+  EXPECT_TRUE(std::any_of(countries.begin(), countries.end(), [](const auto& c) { return c.at("id") == "143"; }));
+  const auto carriers = ShopHarness::records(ShopHarness::path(answer, {"reqCarriers", "carrier"}));
+  const auto deliveries = ShopHarness::records(ShopHarness::path(answer, {"reqDeliveries", "deliveries", "delivery"}));
+  ASSERT_FALSE(carriers.empty());
+  ASSERT_EQ(deliveries.size(), carriers.size());
+  for (std::size_t i = 0; i < carriers.size(); ++i) {
+    EXPECT_TRUE(isIdText(carriers[i].if_contains("id")));
+    EXPECT_TRUE(carriers[i].at("name").is_string());
+    EXPECT_EQ(deliveries[i].at("id_carrier"), carriers[i].at("id"));
+    EXPECT_TRUE(isPriceText(deliveries[i].if_contains("price")));
+  }
+}
+
+TEST(GeneratedCatalogueTest, SeedsTheAskedNumberOfProductsBesideThePromotion) {
+  ShopHarness shop({.seedProducts = 2000});
+  EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM product"), 2001);
+  EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM product WHERE id = 1722 AND reference = 'PROMO'"), 1);
+  const auto answer = shop.request("reqProductsUpdate", {{"lastupdate", 0}});
+  EXPECT_EQ(answer.at("reqProductsUpdate").as_array().size(), 2001u);
+}
+
+}  // namespace
