@@ -1,0 +1,285 @@
+#include "AppFixture.hpp"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+namespace json = boost::json;
+
+class DispatchTest : public AppFixture {
+ protected:
+  DispatchTest() {
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+    Game::aa_readwriteSOL();
+    Game::screenCalls.clear();
+  }
+  void storeMembers(const std::string& members) {
+    Game::aa_readwriteSOL(json::parse(members).as_object());
+    Game::screenCalls.clear();
+  }
+  std::string fileBytes() const { return lumo::fileio::readFile(Game::settingsFile()).value_or(""); }
+  json::value stored(const char* member) const {
+    json::value record = storedRecord();
+    const json::value* v = lumo::json::member(record, member);
+    return v != nullptr ? *v : json::value("<absent>");
+  }
+};
+
+TEST_F(DispatchTest, EmptyAndRefusedAnswersStoreAndShowNothing) {
+  const std::string before = fileBytes();
+  for (const char* answer :
+       {"null", "false", "0", R"("text")", "[1]", "{}", R"({"B":1,"reqProductsUpdate":[{"id":"5"}]})",
+        R"({"O":null,"reqCategoriesUpdate":[{"id":"1","active":"1"}],"reqLogin":true})", R"({"unknown":1})"}) {
+    dispatch(answer);
+    EXPECT_EQ(fileBytes(), before) << answer;
+  }
+  EXPECT_THAT(Game::screenCalls, IsEmpty());
+  EXPECT_EQ(Game::maxProdId, 0);
+}
+
+TEST_F(DispatchTest, ScreenEffectsRunInRowOrderBeforeTheStoreCall) {
+  Game::firstLoaded = true;
+  dispatch(R"({"reqAddToCart":1,"reqLogin":false,"reqUpdateChart":1,"reqPlaceOrder":{"ok":false},
+               "reqAddNewAddress":{"ok":false},"reqNewCart":1,"reqProductsUpdate":[],
+               "reqLastCatModification":"new"})");
+  EXPECT_THAT(Game::screenCalls,
+              ElementsAre("hideProgressInd()",                                          // reqNewCart
+                          "refresh(mycart)", "hideProgressInd()", "removeOverlay()",    // reqAddNewAddress
+                          "hideProgressInd()", "removeOverlay()",                       // reqPlaceOrder
+                          "addMessage(There was an error processing. Please contact us.)",
+                          "hideProgressInd()",                                          // reqUpdateChart
+                          "addMessage(The email or password is incorrect!)",            // reqLogin
+                          "showCart()", "removeOverlay()",                              // reqAddToCart
+                          "prodlistUpdate()",                                           // reqProductsUpdate
+                          "refresh(catlist)", "refresh(catlist)"));                     // the store call
+}
+
+TEST_F(DispatchTest, ANewCategoryModificationDeletesTheCategoryPictures) {
+  struct Case {
+    const char* storedMod;  // nullptr: none stored yet
+    std::vector<std::string> calls;
+  } cases[] = {
+      {nullptr, {"showCategoriesList()"}},
+      {"2024-01", {}},
+      {"2023-12", {"deleteCatPictures()", "showCategoriesList(false)", "showCategoriesList()"}},
+  };
+  for (const Case& c : cases) {
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+    Game::aa_readwriteSOL();
+    if (c.storedMod != nullptr) storeMembers(std::string(R"({"lastCatMod":")") + c.storedMod + "\"}");
+    Game::screenCalls.clear();
+    lumo::fileio::writeFile(Game::catImagesDir / "5-appCateg2.jpg", "jpeg");
+    Game::loadedTextures = {{"x/img/c/5-appCateg2.jpg", {}}, {"x/img/p/1/1-toapp2.jpg", {}}};
+    const std::string before = fileBytes();
+
+    dispatch(R"({"reqLastCatModification":"2024-01"})");
+    EXPECT_EQ(Game::screenCalls, c.calls) << (c.storedMod ? c.storedMod : "none");
+    EXPECT_EQ(stored("lastCatMod"), json::value("2024-01"));
+    bool deleted = !c.calls.empty() && c.calls[0] == "deleteCatPictures()";
+    EXPECT_EQ(std::filesystem::exists(Game::catImagesDir), !deleted);
+    EXPECT_EQ(Game::loadedTextures.size(), deleted ? 1u : 2u);
+    if (c.calls.empty()) {
+      EXPECT_EQ(fileBytes(), before);
+    }
+  }
+}
+
+TEST_F(DispatchTest, ActiveCategoriesAreStoredByIdWithHoles) {
+  dispatch(R"({"now":"t1","reqCategoriesUpdate":[
+      {"id":"3","active":"1","name":{"language":["Dresses"]}},
+      {"id":"7","active":1},
+      {"id":"9","active":"0"},
+      {"id":"2","active":false},
+      {"active":"1"}]})");
+  json::value expected = json::parse(R"([null,null,null,
+      {"id":"3","active":true,"name":{"language":["Dresses"]}},null,null,null,{"id":"7","active":true}])");
+  EXPECT_EQ(stored("categories"), expected);
+  EXPECT_EQ(*setting({"categories"}), expected);
+  EXPECT_EQ(stored("lastCatUpdate"), json::value("t1"));
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showCategoriesList()"));
+}
+
+TEST_F(DispatchTest, ProductsAreKeyedByIntegerIdWithFlatAssociations) {
+  dispatch(R"({"now":"t2","reqProductsUpdate":[
+      {"id":"12","active":"1","my_price":"100","associations":{
+          "images":{"image":{"id":"31"}},
+          "categories":{"category":[{"id":"3"},{"id":"7"}]}}},
+      {"id":"040","active":"0","associations":{"images":{},"categories":{"category":{"id":"3"}}}},
+      {"id":"x","associations":{}},
+      {"active":"1","associations":{}}]})");
+  json::value expected = json::parse(R"({
+      "12":{"id":"12","active":true,"my_price":"100","associations":{"images":["31"],"categories":["3","7"]}},
+      "40":{"id":"040","active":false,"associations":{"images":[null],"categories":["3"]}},
+      "0":{"id":"x","active":false,"associations":{"images":[null],"categories":[null]}}})");
+  EXPECT_EQ(stored("products"), expected);
+  EXPECT_EQ(*setting({"products"}), expected);
+  EXPECT_EQ(stored("lastProdUpdate"), json::value("t2"));
+  EXPECT_EQ(Game::maxProdId, 40);
+  EXPECT_THAT(Game::screenCalls, ElementsAre("prodlistUpdate()", "refresh(catlist)"));
+
+  dispatch(R"({"reqProductsUpdate":[{"id":"30","associations":{}}]})");
+  EXPECT_EQ(Game::maxProdId, 40);
+  EXPECT_EQ(stored("products").as_object().size(), 1u);  // earlier products are gone
+  EXPECT_TRUE(stored("lastProdUpdate").is_null());      // an answer without "now" clears it
+}
+
+TEST_F(DispatchTest, OptionsOptionValuesAndImagesMergeIntoTheStoredMaps) {
+  storeMembers(R"({"po":{"1":{"id":"1","name":"Colour"}},
+                   "pov":{"1":{"id":"1","color":"#FF0000"},"2":{"id":"2","color":"#00FF00"}},
+                   "images":{"5":{"id":"5"}}})");
+  dispatch(R"({"now":"t3","reqProductOptionValuesUpdate":[{"id":"2","color":"#0000FF"},{"id":"3"},{"x":1}]})");
+  EXPECT_EQ(stored("pov"), json::parse(R"({"1":{"id":"1","color":"#FF0000"},"2":{"id":"2","color":"#0000FF"},
+                                            "3":{"id":"3"}})"));
+  EXPECT_EQ(stored("lastpovUpdate"), json::value("t3"));
+
+  dispatch(R"({"now":"t4","reqImagesUpdate":{"6":{"id":"6"}},"reqProductOptionsUpdate":[{"id":"2","name":"Size"}]})");
+  EXPECT_EQ(stored("images"), json::parse(R"({"5":{"id":"5"},"6":{"id":"6"}})"));
+  EXPECT_EQ(stored("reqImagesUpdate"), json::value("t4"));
+  EXPECT_EQ(stored("po"), json::parse(R"({"1":{"id":"1","name":"Colour"},"2":{"id":"2","name":"Size"}})"));
+  EXPECT_EQ(stored("pov").as_object().size(), 3u);  // untouched by an answer without option values
+}
+
+TEST_F(DispatchTest, StockIsReplacedByTheLatestStockMember) {
+  storeMembers(R"({"stock":{"1_1":4}})");
+  dispatch(R"({"reqProdStock":[{"id_product":"8","id_product_attribute":"1","quantity":"9"}],
+               "reqStock":[{"id_product":"8","id_product_attribute":"2","quantity":"5"},
+                           {"id_product":"8","id_product_attribute":"3","quantity":"3 pcs"},
+                           {"id_product":"8","id_product_attribute":"4","quantity":"none"},
+                           {"id_product":"8","id_product_attribute":"2","quantity":"6"}]})");
+  EXPECT_EQ(stored("stock"), json::parse(R"({"8_2":6,"8_3":3,"8_4":null})"));
+}
+
+TEST_F(DispatchTest, CatalogueMembersAreStoredInTheirShapes) {
+  dispatch(R"({"reqPAI":{"pai":{"11":["31"]},"pac":{"11":["1","5"]}},
+               "reqProductsImageOrder":{"8":["31"]},
+               "loadCountries":{"country":[{"id":"143"}]},
+               "reqTranslation":{"search":{"hu":"Keresés"}},
+               "reqLangs":{"language":[{"id":"2"},{"id":"7"}]},
+               "reqCarriers":{"carrier":{"id":"12","name":"Post"}},
+               "reqSpecificPrices":{"specific_prices":{"specific_price":[
+                   {"id_product":"8","reduction":"1"},{"id_product":"8","reduction":"2"}]}}})");
+  EXPECT_EQ(stored("pai"), json::parse(R"({"11":["31"]})"));
+  EXPECT_EQ(stored("pac"), json::parse(R"({"11":["1","5"]})"));
+  EXPECT_EQ(stored("pImOrder"), json::parse(R"({"8":["31"]})"));
+  EXPECT_EQ(stored("countries"), json::parse(R"([{"id":"143"}])"));
+  EXPECT_EQ(stored("basetexts"), json::parse(R"({"search":{"hu":"Keresés"}})"));
+  EXPECT_TRUE(Game::l.words.is_null());  // takes effect at the next start
+  EXPECT_EQ(stored("langs"), json::parse(R"([{"id":"2"},{"id":"7"}])"));
+  EXPECT_EQ(stored("carriers"), json::parse(R"({"carrier":{"id":"12","name":"Post"}})"));
+  EXPECT_EQ(stored("specific_prices"), json::parse(R"({"8":{"id_product":"8","reduction":"2"}})"));
+}
+
+TEST_F(DispatchTest, SignInGreetsOrRefusesAndAnyCustomerMemberIsStored) {
+  storeMembers(R"({"customer":{"id_customer":"1","firstname":"Old"}})");
+  dispatch(R"({"reqLogin":false})");
+  EXPECT_THAT(Game::screenCalls, ElementsAre("addMessage(The email or password is incorrect!)"));
+  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"1","firstname":"Old"})"));
+
+  Game::screenCalls.clear();
+  dispatch(R"({"reqLogin":true,"reqUserUpdate":{"id_customer":"5","firstname":"Anna","lastname":"Kiss"}})");
+  EXPECT_THAT(Game::screenCalls, ElementsAre("addMessage(Hello Anna Kiss!)"));
+  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"5","firstname":"Anna","lastname":"Kiss"})"));
+
+  dispatch(R"({"reqUserUpdate":{"id_customer":"6"},"createNewCustomer":1,"reqNewUser":1})");
+  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"6"})"));
+}
+
+TEST_F(DispatchTest, TheNewestOpenCartIsChosenAndOrderedCartsAreDropped) {
+  struct Case {
+    const char* name;
+    const char* remembered;
+    const char* answer;
+    const char* currCart;
+    const char* currCartId;
+  } cases[] = {
+      {"integer ids", "", R"({"reqCarts":{"answer":{"carts":{"cart":[{"id":"9"},{"id":"10"}]}}}})",
+       R"({"id":"10"})", "10"},
+      {"equal ids", "", R"({"reqCarts":{"answer":{"carts":{"cart":[{"id":"5","n":1},{"id":"5","n":2}]}}}})",
+       R"({"id":"5","n":1})", "5"},
+      {"one record", "", R"({"reqCarts":{"answer":{"carts":{"cart":{"id":"4"}}}}})", R"({"id":"4"})", "4"},
+      {"no carts", "3", R"({"reqCarts":{"answer":{}}})", "null", "3"},
+      {"newest ordered", "",
+       R"({"reqOrders":[{"id_cart":"10"}],"reqCarts":{"answer":{"carts":{"cart":[{"id":"9"},{"id":"10"}]}}}})",
+       "null", ""},
+      {"remembered ordered", "3", R"({"reqOrders":[{"id_cart":"3","id":"70"}]})", "{}", ""},
+  };
+  for (const Case& c : cases) {
+    Game::currCartId = c.remembered;
+    storeMembers(R"({"currCart":{"id":"3"},"currCartId":"3"})");
+    dispatch(c.answer);
+    EXPECT_EQ(stored("currCart"), json::parse(c.currCart)) << c.name;
+    EXPECT_EQ(stored("currCartId"), json::value(c.currCartId)) << c.name;
+    EXPECT_EQ(Game::currCartId, c.currCartId) << c.name;
+  }
+  EXPECT_EQ(stored("orders"), json::parse(R"({"3":{"id_cart":"3","id":"70"}})"));
+}
+
+TEST_F(DispatchTest, AddressAnswersGrowOrReplaceTheList) {
+  storeMembers(R"({"address":[{"id":"1"}]})");
+  dispatch(R"({"reqAddNewAddress":{"ok":false,"answer":{"address":{"id":"2"}}}})");
+  EXPECT_EQ(stored("address"), json::parse(R"([{"id":"1"}])"));
+  dispatch(R"({"reqAddNewAddress":{"ok":true,"answer":{"address":{"id":"2"}}}})");
+  EXPECT_EQ(stored("address"), json::parse(R"([{"id":"1"},{"id":"2"}])"));
+
+  struct Case {
+    const char* answer;
+    const char* list;
+  } cases[] = {
+      {R"({"reqAddress":{"address":[{"id":"4"},{"id":"5"}]}})", R"([{"id":"4"},{"id":"5"}])"},
+      {R"({"reqAddress":{"address":{"id":"6"}}})", R"([{"id":"6"}])"},
+      {R"({"reqAddress":{}})", "[]"},
+  };
+  for (const Case& c : cases) {
+    dispatch(c.answer);
+    EXPECT_EQ(stored("address"), json::parse(c.list)) << c.answer;
+  }
+}
+
+TEST_F(DispatchTest, AnAcceptedOrderEmptiesTheCartAndShowsTheCategories) {
+  struct Case {
+    const char* answer;
+    bool accepted;
+  } cases[] = {
+      {R"({"ok":true,"answer":{"order":{"valid":"1"}}})", true},
+      {R"({"ok":1,"answer":{"order":{"valid":1}}})", true},
+      {R"({"ok":true,"answer":{"order":{"valid":"0"}}})", false},
+      {R"({"ok":false,"answer":{"order":{"valid":"1"}}})", false},
+      {R"({"ok":true})", false},
+  };
+  for (const Case& c : cases) {
+    storeMembers(R"({"currCart":{"id":"3"},"currCartId":"3"})");
+    Game::currCartId = "3";
+    dispatch(std::string(R"({"reqPlaceOrder":)") + c.answer + "}");
+    std::vector<std::string> calls = {"hideProgressInd()", "removeOverlay()"};
+    if (c.accepted) {
+      calls.insert(calls.end(), {"addMessage(CartSendOk)", "showlastProd()", "refresh(mycart)"});
+    } else {
+      calls.push_back("addMessage(There was an error processing. Please contact us.)");
+    }
+    EXPECT_EQ(Game::screenCalls, calls) << c.answer;
+    EXPECT_EQ(stored("currCart"), c.accepted ? json::value(nullptr) : json::parse(R"({"id":"3"})")) << c.answer;
+    EXPECT_EQ(Game::currCartId, c.accepted ? "" : "3");
+  }
+}
+
+TEST_F(DispatchTest, DeliveriesArePricesByCarrier) {
+  struct Case {
+    const char* deliveries;
+    const char* stored;
+  } cases[] = {
+      {R"({"delivery":{"id_carrier":"12","price":"990","name":"Post","x":1}})",
+       R"({"12":{"price":"990","name":"Post"}})"},
+      {R"({"delivery":[{"id_carrier":"12","price":"990","name":"A"},{"id_carrier":"13","price":"0","name":"B"},
+                       {"id_carrier":"12","price":"1200","name":"C"}]})",
+       R"({"12":{"price":"1200","name":"C"},"13":{"price":"0","name":"B"}})"},
+  };
+  for (const Case& c : cases) {
+    dispatch(std::string(R"({"reqDeliveries":{"deliveries":)") + c.deliveries + "}}");
+    EXPECT_EQ(stored("deliveries"), json::parse(c.stored));
+  }
+}
+
+}  // namespace

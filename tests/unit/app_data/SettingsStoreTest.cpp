@@ -1,0 +1,180 @@
+#include "AppFixture.hpp"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+namespace json = boost::json;
+
+class SettingsStoreTest : public AppFixture {
+ protected:
+  void launcherFile() { lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})"); }
+};
+
+TEST_F(SettingsStoreTest, AFirstStartMakesTheDefaultRecordAndTakesTheDeviceLanguage) {
+  struct Case {
+    const char* device;
+    const char* settled;
+  } cases[] = {{"hu", "hu"}, {"de", "en"}, {"en", "en"}};
+  for (const Case& c : cases) {
+    launcherFile();
+    Game::devicelang = c.device;
+    Game::lang = "en";
+    Game::aa_readwriteSOL();
+    json::value expected = {{"vers", "a1.0"}, {"lang", c.device}, {"selDelivAddr", ""},
+                            {"selInvAddr", ""},  {"selPayment", ""},  {"selDeliv", ""}};
+    EXPECT_EQ(storedRecord(), expected);
+    EXPECT_EQ(Game::settings, expected);
+    EXPECT_EQ(lumo::json::member(fileRoot(), "valid")->as_bool(), true);
+    Game::settleLanguage();
+    EXPECT_EQ(Game::lang, c.settled);
+    EXPECT_EQ(Game::l.currLang(), c.settled);
+  }
+}
+
+TEST_F(SettingsStoreTest, ANewVersionKeepsOnlyASignedInCustomerAndEmptiesThePictureCache) {
+  struct Case {
+    const char* customer;
+    bool kept;
+  } cases[] = {
+      {R"({"id_customer":"7","firstname":"Anna"})", true},
+      {R"("x")", true},
+      {"null", false},
+      {"false", false},
+      {"0", false},
+      {R"("")", false},
+  };
+  for (const Case& c : cases) {
+    storeRecord(std::string(R"({"vers":"a0.9","lang":"en","selDeliv":"3","products":{"1":{}},"customer":)") +
+                c.customer + "}");
+    lumo::fileio::writeFile(Game::contentDir / "shop.test:8080" / "img" / "p" / "1.jpg", "jpeg");
+    Game::screenCalls.clear();
+    Game::aa_readwriteSOL();
+
+    json::object expected{{"vers", "a1.0"}};
+    if (c.kept) expected["customer"] = json::parse(c.customer);
+    for (auto [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"lang", "hu"}, {"selDelivAddr", ""}, {"selInvAddr", ""}, {"selPayment", ""}, {"selDeliv", ""}})
+      expected[key] = value;
+    EXPECT_EQ(storedRecord(), json::value(expected)) << c.customer;
+    EXPECT_FALSE(std::filesystem::exists(Game::contentDir)) << c.customer;
+    EXPECT_THAT(Game::screenCalls, ElementsAre("deleteContentDir()"));
+  }
+}
+
+TEST_F(SettingsStoreTest, AMissingRecordOrVersionStartsAFreshRecord) {
+  for (const char* root : {R"({"valid":true})", R"({"valid":true,"data":{"lang":"de","x":1}})",
+                           R"({"valid":true,"data":{"vers":null,"x":1}})", R"({"valid":true,"data":5})"}) {
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), root);
+    Game::aa_readwriteSOL();
+    EXPECT_EQ(lumo::json::toText(setting({"vers"})), "a1.0") << root;
+    EXPECT_EQ(setting({"x"}), nullptr) << root;
+  }
+}
+
+TEST_F(SettingsStoreTest, LaterStartsTakeTheStoredLanguage) {
+  struct Case {
+    const char* stored;
+    const char* settled;
+  } cases[] = {{"hu", "hu"}, {"de", "en"}};
+  for (const Case& c : cases) {
+    storeRecord(std::string(R"({"vers":"a1.0","lang":")") + c.stored + R"("})");
+    Game::lang = "en";
+    Game::devicelang = "en";
+    Game::aa_readwriteSOL();
+    Game::settleLanguage();
+    EXPECT_EQ(Game::lang, c.settled) << c.stored;
+  }
+}
+
+TEST_F(SettingsStoreTest, AFullReadAppliesTheStoredWordsAndCategoriesButAMergeDoesNot) {
+  storeRecord(R"({"vers":"a1.0","lang":"en","basetexts":{"search":{"en":"Find"}},"categories":[null,{"id":"1"}]})");
+  Game::aa_readwriteSOL(json::object{{"basetexts", json::parse(R"({"search":{"en":"Later"}})")}});
+  EXPECT_TRUE(Game::l.words.is_null());
+
+  Game::aa_readwriteSOL();
+  EXPECT_EQ(Game::l.getLang("search"), "Later");
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showCategoriesList()"));
+
+  Game::screenCalls.clear();
+  Game::firstLoaded = true;
+  Game::aa_readwriteSOL();
+  EXPECT_THAT(Game::screenCalls, IsEmpty());
+}
+
+TEST_F(SettingsStoreTest, ChangesRefreshTheScreensThatShowThem) {
+  struct Case {
+    const char* changes;
+    bool firstLoaded;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {R"({"currCart":{"id":"4"}})", true, {"refresh(mycart)"}},
+      {R"({"lastCatMod":"2024"})", false, {"showCategoriesList()"}},
+      {R"({"lastCatMod":"2024"})", true, {"refresh(catlist)"}},
+      {R"({"products":{}})", false, {"refresh(catlist)"}},
+      {R"({"products":{},"categories":[]})", true, {"refresh(catlist)", "refresh(catlist)"}},
+      {R"({"stock":{},"customer":{}})", true, {}},
+  };
+  launcherFile();
+  Game::aa_readwriteSOL();
+  for (const Case& c : cases) {
+    Game::screenCalls.clear();
+    Game::firstLoaded = c.firstLoaded;
+    Game::aa_readwriteSOL(json::parse(c.changes).as_object());
+    EXPECT_EQ(Game::screenCalls, c.calls) << c.changes;
+    json::value changes = json::parse(c.changes);
+    for (const auto& member : changes.as_object())
+      EXPECT_EQ(*lumo::json::member(storedRecord(), member.key()), member.value()) << c.changes;
+  }
+}
+
+TEST_F(SettingsStoreTest, SettingsIsAFreshCopyAndDirectEditsDoNotLast) {
+  launcherFile();
+  json::value categories = json::parse(R"([null,null,null,{"id":"3"},null,null,null,{"id":"7"}])");
+  Game::aa_readwriteSOL(json::object{{"categories", categories}});
+  Game::settings.as_object()["note"] = "edited in place";
+  lumo::json::walkMutable(Game::settings, {"categories", "3"})->as_object()["id"] = "changed";
+
+  Game::aa_readwriteSOL();
+  EXPECT_EQ(setting({"note"}), nullptr);
+  EXPECT_EQ(*setting({"categories"}), categories);
+  EXPECT_EQ(*lumo::json::member(storedRecord(), "categories"), categories);
+}
+
+TEST_F(SettingsStoreTest, TheFileIsReadAgainWhenSomethingElseReplacedIt) {
+  launcherFile();
+  Game::aa_readwriteSOL(json::object{{"selDeliv", "1"}});
+  storeRecord(R"({"vers":"a1.0","lang":"hu","selDeliv":"2","categories":[null,null,null,{"id":"3"}]})");
+  Game::aa_readwriteSOL();
+  EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "2");
+  EXPECT_EQ(*setting({"categories"}), json::parse(R"([null,null,null,{"id":"3"}])"));
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableFileIsMovedAsideAndAFreshRecordStarted) {
+  const std::vector<std::string> broken = {"{\"valid\":true,\"data\":{", "[1,2]", std::string("\xff\xfe", 2)};
+  for (std::size_t i = 0; i < broken.size(); ++i) {
+    lumo::fileio::writeFile(Game::settingsFile(), broken[i]);
+    Game::aa_readwriteSOL();
+    std::filesystem::path aside = Game::settingsFile().string() + ".broken-" + std::to_string(i + 1);
+    EXPECT_EQ(lumo::fileio::readFile(aside).value_or(""), broken[i]);
+    EXPECT_EQ(lumo::json::toText(lumo::json::member(storedRecord(), "vers")), "a1.0");
+    EXPECT_TRUE(lumo::json::member(fileRoot(), "valid")->as_bool());
+  }
+}
+
+TEST_F(SettingsStoreTest, DeeplyNestedAnswerValuesReadBackAfterARestart) {
+  launcherFile();
+  std::string nested = "1";
+  for (int depth = 0; depth < 31; ++depth) nested = "[" + nested + "]";  // the deepest answer value
+  Game::aa_readwriteSOL(json::object{{"pImOrder", json::parse(nested)}});
+  // The same bytes written anew by someone else, so the store has to parse them.
+  lumo::fileio::writeFileAtomic(Game::settingsFile(), lumo::fileio::readFile(Game::settingsFile()).value());
+  Game::settings = nullptr;
+  Game::aa_readwriteSOL();
+  EXPECT_EQ(*setting({"pImOrder"}), json::parse(nested));
+}
+
+}  // namespace
