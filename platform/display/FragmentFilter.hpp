@@ -18,8 +18,8 @@ class FragmentFilter {
 
   // Room in points the filter needs around the object's bounds.
   virtual double padding() const = 0;
-  // Filters a picture of the object (SDL_PIXELFORMAT_ARGB8888, straight alpha) in
-  // place; pixelsPerPoint tells how many of its pixels make one point.
+  // Filters a picture of the object (SDL_PIXELFORMAT_ARGB8888, premultiplied alpha)
+  // in place; pixelsPerPoint tells how many of its pixels make one point.
   virtual void process(SDL_Surface* picture, double pixelsPerPoint) const = 0;
 
  private:

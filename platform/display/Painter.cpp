@@ -1,43 +1,229 @@
 #include "platform/display/Painter.hpp"
 
 #include "platform/display/DisplayObject.hpp"
+#include "platform/display/FragmentFilter.hpp"
 #include "platform/display/Texture.hpp"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace lumo {
 
+namespace {
+
+std::uint32_t multiplyRgb(std::uint32_t first, std::uint32_t second) {
+  std::uint32_t result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    std::uint32_t a = (first >> shift) & 0xFF, b = (second >> shift) & 0xFF;
+    result |= ((a * b + 127) / 255) << shift;
+  }
+  return result;
+}
+
+Uint8 channel(std::uint32_t argb, int shift) { return static_cast<Uint8>((argb >> shift) & 0xFF); }
+
+bool isAxisAligned(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
+// The rectangle grown outward to whole pixels.
+Rectangle wholePixels(const Rectangle& r) {
+  double left = std::floor(r.left()), top = std::floor(r.top());
+  return {left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top};
+}
+
+void unpremultiply(SDL_Surface* picture) {
+  for (int y = 0; y < picture->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < picture->w; ++x) {
+      Uint32 p = row[x];
+      Uint32 a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+    }
+  }
+}
+
+}  // namespace
+
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-void Painter::begin(const Matrix& base, std::optional<Rectangle> clipPixels) {
+void Painter::begin(const Matrix& base, const Rectangle& clipPixels) {
   state_ = {base, 1, 0xFFFFFF};
   clips_.assign(1, clipPixels);
   drawCount_ = 0;
+  applyClip();
+}
+
+void Painter::setBase(const Matrix& base) { state_ = {base, 1, 0xFFFFFF}; }
+
+bool Painter::clippedOut() const { return clips_.back().isEmpty(); }
+
+std::uint32_t Painter::currentColor(std::uint32_t rgb, double alpha) const {
+  auto a = static_cast<std::uint32_t>(std::lround(std::clamp(alpha * state_.alpha, 0.0, 1.0) * 255));
+  return (a << 24) | multiplyRgb(rgb, state_.tint);
 }
 
 void Painter::drawObject(DisplayObject& object) {
-  if (!object.visible() || object.alpha() <= 0) return;
+  if (!object.visible() || object.alpha() <= 0 || clippedOut()) return;
   State saved = state_;
   state_.matrix = state_.matrix * object.transformationMatrix();
   state_.alpha *= object.alpha();
-  object.render(*this);
+  state_.tint = multiplyRgb(state_.tint, object.color());
+  if (object.filter()) {
+    drawFiltered(object);
+  } else {
+    object.render(*this);
+  }
   state_ = saved;
 }
 
-void Painter::drawChildrenOf(DisplayObject&) {}
-void Painter::drawFiltered(DisplayObject&) {}
-void Painter::fillRect(const Rectangle&, std::uint32_t, double) { ++drawCount_; }
-void Painter::drawTexture(Texture&, const Rectangle&, bool) { ++drawCount_; }
-void Painter::pushClip(const Rectangle&) { clips_.push_back(clips_.back()); }
+void Painter::fillRect(const Rectangle& rect, std::uint32_t rgb, double alpha) {
+  std::uint32_t argb = currentColor(rgb, alpha);
+  if ((argb >> 24) == 0 || rect.isEmpty() || clippedOut()) return;
+  if (isAxisAligned(state_.matrix)) {
+    Rectangle out = state_.matrix.transformBounds(rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
+    SDL_FRect area{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
+                   static_cast<float>(out.height)};
+    SDL_RenderFillRectF(renderer_, &area);
+  } else {
+    drawGeometry(rect, argb, nullptr, {});
+  }
+  ++drawCount_;
+}
+
+void Painter::drawTexture(Texture& texture, const Rectangle& destination, bool smoothing) {
+  std::uint32_t argb = currentColor(0xFFFFFF, 1);
+  if ((argb >> 24) == 0 || destination.isEmpty() || clippedOut()) return;
+  SDL_Texture* gpu = texture.textureFor(renderer_);
+  if (!gpu) return;
+  SDL_SetTextureScaleMode(gpu, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  Rectangle region = texture.pixelRegion();
+  if (isAxisAligned(state_.matrix)) {
+    SDL_SetTextureColorMod(gpu, channel(argb, 16), channel(argb, 8), channel(argb, 0));
+    SDL_SetTextureAlphaMod(gpu, channel(argb, 24));
+    SDL_Rect source{static_cast<int>(std::lround(region.x)), static_cast<int>(std::lround(region.y)),
+                    static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))};
+    Rectangle out = state_.matrix.transformBounds(destination);
+    SDL_FRect target{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
+                     static_cast<float>(out.height)};
+    SDL_RenderCopyF(renderer_, gpu, &source, &target);
+  } else {
+    int w = 1, h = 1;
+    SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
+    SDL_SetTextureColorMod(gpu, 255, 255, 255);
+    SDL_SetTextureAlphaMod(gpu, 255);
+    drawGeometry(destination, argb, gpu,
+                 {region.x / w, region.y / h, region.width / w, region.height / h});
+  }
+  ++drawCount_;
+}
+
+void Painter::drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture,
+                           const Rectangle& uv) {
+  SDL_Color color{channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24)};
+  const Point corners[] = {{rect.left(), rect.top()}, {rect.right(), rect.top()},
+                           {rect.right(), rect.bottom()}, {rect.left(), rect.bottom()}};
+  const Point uvs[] = {{uv.left(), uv.top()}, {uv.right(), uv.top()},
+                       {uv.right(), uv.bottom()}, {uv.left(), uv.bottom()}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    Point p = state_.matrix.transform(corners[i]);
+    vertices[i] = {{static_cast<float>(p.x), static_cast<float>(p.y)},
+                   color,
+                   {static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y)}};
+  }
+  const int indices[] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void Painter::pushClip(const Rectangle& local) {
+  Rectangle out = state_.matrix.transformBounds(local).intersection(clips_.back());
+  clips_.push_back(out);
+  applyClip();
+}
+
 void Painter::popClip() {
   if (clips_.size() > 1) clips_.pop_back();
+  applyClip();
 }
-void Painter::applyClip() {}
+
+void Painter::applyClip() {
+  const Rectangle& c = clips_.back();
+  if (c.isEmpty()) return;  // nothing is drawn at all while the clip is empty
+  auto x0 = static_cast<int>(std::lround(c.left())), y0 = static_cast<int>(std::lround(c.top()));
+  auto x1 = static_cast<int>(std::lround(c.right())), y1 = static_cast<int>(std::lround(c.bottom()));
+  SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
 
 double Painter::pixelScale() const {
   const Matrix& m = state_.matrix;
   return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+void Painter::drawFiltered(DisplayObject& object) {
+  const FragmentFilter& filter = *object.filter();
+  double pad = filter.padding();
+  Rectangle local = object.localBounds();
+  Rectangle padded{local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad};
+  // Only what can show matters: the visible clip plus the filter's reach into it.
+  double reach = pad * pixelScale();
+  const Rectangle& clip = clips_.back();
+  Rectangle visible{clip.x - reach, clip.y - reach, clip.width + 2 * reach, clip.height + 2 * reach};
+  Rectangle area = wholePixels(state_.matrix.transformBounds(padded).intersection(visible));
+  if (area.isEmpty()) return;
+
+  double resolution = std::clamp(filter.resolution(), 0.05, 1.0);
+  SDL_Surface* picture = renderOffscreen(object, area, resolution);
+  if (!picture) {
+    object.render(*this);
+    return;
+  }
+  filter.process(picture, pixelScale() * resolution);
+  unpremultiply(picture);
+  auto result = Texture::fromSurface(picture);
+  if (!result) return;
+  State saved = state_;
+  state_.matrix = Matrix::identity();
+  state_.tint = 0xFFFFFF;
+  drawTexture(*result, area, true);
+  state_ = saved;
+  result->dispose();
+}
+
+SDL_Surface* Painter::renderOffscreen(DisplayObject& object, const Rectangle& area, double resolution) {
+  int w = std::max(1, static_cast<int>(std::ceil(area.width * resolution)));
+  int h = std::max(1, static_cast<int>(std::ceil(area.height * resolution)));
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+
+  State saved = state_;
+  std::vector<Rectangle> savedClips = clips_;
+  state_.matrix = Matrix::scaling(resolution, resolution) * Matrix::translation(-area.x, -area.y) * state_.matrix;
+  state_.alpha = 1;
+  clips_.assign(1, Rectangle{0, 0, static_cast<double>(w), static_cast<double>(h)});
+  applyClip();
+  object.render(*this);
+
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (picture) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(target);
+  state_ = saved;
+  clips_ = savedClips;
+  applyClip();
+  return picture;
 }
 
 }  // namespace lumo

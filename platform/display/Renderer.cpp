@@ -1,10 +1,14 @@
 #include "platform/display/Renderer.hpp"
 
+#include "platform/display/Quad.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/TextField.hpp"
 #include "platform/display/Texture.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <cstdio>
 
 namespace lumo {
 
@@ -44,6 +48,7 @@ int Renderer::outputHeight() const {
 
 bool Renderer::renderFrame(Stage& stage, bool force) {
   if (!stage.isStarted() || (!force && !stage.requiresRedraw())) return false;
+  measureFrameRate();
   drawStage(stage);
   SDL_RenderPresent(renderer_);
   ++renderedFrames_;
@@ -73,14 +78,53 @@ void Renderer::handleContextLoss(Stage& stage) {
 }
 
 void Renderer::drawStage(Stage& stage) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+
+  const Rectangle& vp = stage.viewPort();
+  Rectangle output{0, 0, static_cast<double>(outputWidth()), static_cast<double>(outputHeight())};
+  Rectangle clip = vp.intersection(output);
   Painter painter(renderer_);
-  painter.begin({}, std::nullopt);
+  Matrix toViewport = Matrix::translation(vp.x, vp.y) *
+                      Matrix::scaling(vp.width / stage.stageWidth(), vp.height / stage.stageHeight());
+  painter.begin(toViewport, clip);
+  painter.fillRect({0, 0, stage.stageWidth(), stage.stageHeight()}, stage.backgroundColor());
   painter.drawObject(stage);
+
+  double overlayScale = vp.width / stage.nativeOverlayWidth();
+  painter.setBase(Matrix::translation(vp.x, vp.y) * Matrix::scaling(overlayScale, overlayScale));
+  painter.drawObject(*stage.nativeOverlay());
   lastDrawCount_ = painter.drawCount();
+
+  if (stage.showStats()) {
+    painter.setBase(toViewport);
+    drawStats(stage, painter);
+  }
 }
 
-void Renderer::drawStats(Stage&) {}
+void Renderer::measureFrameRate() {
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrameCounter_ != 0) {
+    double seconds = static_cast<double>(now - lastFrameCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (seconds > 0) fps_ = fps_ == 0 ? 1 / seconds : fps_ * 0.9 + 0.1 / seconds;
+  }
+  lastFrameCounter_ = now;
+}
+
+void Renderer::drawStats(Stage&, Painter& painter) {
+  if (!statsText_) {
+    statsBackground_ = std::make_shared<Quad>(54, 26, 0x000000);
+    statsBackground_->setAlpha(0.75);
+    statsText_ = std::make_shared<TextField>(50, 26, "", "", 9, 0xFFFFFF);
+    statsText_->setHAlign(HAlign::Left);
+    statsText_->setPosition(3, 0);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "FPS: %.1f\nDRW: %d", fps_, lastDrawCount_);
+  statsText_->setText(text);
+  painter.drawObject(*statsBackground_);
+  painter.drawObject(*statsText_);
+}
 
 }  // namespace lumo

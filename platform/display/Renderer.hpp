@@ -4,6 +4,7 @@
 // stage asks for a redraw (or when forced), and rendered frames are counted.
 #include "platform/display/Painter.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -13,10 +14,13 @@ struct SDL_Surface;
 namespace lumo {
 
 class Stage;
+class TextField;
+class Quad;
 
 class Renderer {
  public:
-  // Draws with an existing renderer (not owned).
+  // Draws with an existing renderer (not owned; destroy this Renderer first, it
+  // releases the textures uploaded to it).
   explicit Renderer(SDL_Renderer* renderer);
   // A software renderer drawing into its own surface of width x height pixels.
   static std::unique_ptr<Renderer> createSoftware(int width, int height);
@@ -47,15 +51,18 @@ class Renderer {
 
  private:
   void drawStage(Stage& stage);
-  void drawStats(Stage& stage);
+  void drawStats(Stage& stage, Painter& painter);
+  void measureFrameRate();
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_ = nullptr;
   bool ownsRenderer_ = false;
   int renderedFrames_ = 0;
   int lastDrawCount_ = 0;
-  double lastFrameTime_ = 0;
+  std::uint64_t lastFrameCounter_ = 0;
   double fps_ = 0;
+  std::shared_ptr<Quad> statsBackground_;
+  std::shared_ptr<TextField> statsText_;
 };
 
 }  // namespace lumo

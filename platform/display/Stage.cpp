@@ -31,6 +31,11 @@ void Stage::setViewPort(const Rectangle& pixels) {
   markDirty();
 }
 
+void Stage::setBackgroundColor(std::uint32_t rgb) {
+  backgroundColor_ = rgb & 0xFFFFFFu;
+  markDirty();
+}
+
 double Stage::contentScaleFactor() const { return stageWidth_ > 0 ? viewPort_.width / stageWidth_ : 1; }
 
 void Stage::setRoot(std::shared_ptr<DisplayObject> root) {

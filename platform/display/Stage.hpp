@@ -25,6 +25,7 @@
 #include "platform/display/TouchPhase.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ class Stage : public Sprite {
   void setViewPort(const Rectangle& pixels);
   // Physical pixels per logical unit (viewport width / stage width).
   double contentScaleFactor() const;
+  // Fills the viewport below everything (0xRRGGBB; white by default).
+  std::uint32_t backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::uint32_t rgb);
 
   // The app's root object: added as the stage's first child; "rootCreated" follows.
   void setRoot(std::shared_ptr<DisplayObject> root);
@@ -109,6 +113,7 @@ class Stage : public Sprite {
   double stageWidth_;
   double stageHeight_;
   Rectangle viewPort_;
+  std::uint32_t backgroundColor_ = 0xFFFFFF;
   std::shared_ptr<DisplayObject> root_;
   std::shared_ptr<Sprite> nativeOverlay_;
   double overlayWidth_ = 0;

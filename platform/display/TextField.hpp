@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -52,6 +53,9 @@ class TextField : public DisplayObject {
 
   // Where the text lies inside the box, in local points.
   Rectangle textBounds() const;
+  // The lines after wrapping, and the height of one line in points.
+  std::vector<std::string> lines() const;
+  double lineHeight() const;
 
   // Width and height set the box, not the scale.
   void setWidth(double value) override;
@@ -66,6 +70,7 @@ class TextField : public DisplayObject {
   struct Layout;
   void invalidate();
   const Layout& layout() const;
+  std::shared_ptr<Layout> computeLayout() const;
   std::shared_ptr<Texture> renderedTexture(double pixelScale);
 
   std::string text_;
