@@ -1,0 +1,77 @@
+// Checks on screenshots for the end-to-end tests.
+//   png_check colour FILE X Y RRGGBB TOLERANCE   the pixel is that colour within TOLERANCE per channel
+//   png_check differ FILE1 FILE2 X Y W H         some pixel of the rectangle differs by more than 16
+// Exits 0 when the check holds, 1 when it does not, 2 on bad use or an unreadable file.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+struct Rgb {
+  int r, g, b;
+};
+
+SurfacePtr load(const char* file) {
+  SDL_Surface* loaded = IMG_Load(file);
+  if (loaded == nullptr) return {nullptr, SDL_FreeSurface};
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  return {argb, SDL_FreeSurface};
+}
+
+Rgb pixelAt(const SDL_Surface& surface, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+  const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
+  return {int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
+}
+
+int channelDistance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+bool inside(const SDL_Surface& surface, int x, int y) { return x >= 0 && y >= 0 && x < surface.w && y < surface.h; }
+
+int checkColour(char** argv) {
+  const SurfacePtr shot = load(argv[2]);
+  if (!shot) return std::fprintf(stderr, "png_check: cannot read %s\n", argv[2]), 2;
+  const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+  if (!inside(*shot, x, y)) return std::fprintf(stderr, "png_check: %d,%d lies outside %s\n", x, y, argv[2]), 2;
+  const long rgb = std::strtol(argv[5], nullptr, 16);
+  const Rgb want{int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF};
+  const Rgb got = pixelAt(*shot, x, y);
+  if (channelDistance(got, want) <= std::atoi(argv[6])) return 0;
+  std::fprintf(stderr, "png_check: %s at %d,%d is %02X%02X%02X, expected %s\n", argv[2], x, y, got.r, got.g, got.b,
+               argv[5]);
+  return 1;
+}
+
+int checkDiffer(char** argv) {
+  const SurfacePtr first = load(argv[2]), second = load(argv[3]);
+  if (!first || !second) return std::fprintf(stderr, "png_check: cannot read %s or %s\n", argv[2], argv[3]), 2;
+  const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), w = std::atoi(argv[6]), h = std::atoi(argv[7]);
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (inside(*first, x, y) && inside(*second, x, y) &&
+          channelDistance(pixelAt(*first, x, y), pixelAt(*second, x, y)) > 16)
+        return 0;
+  std::fprintf(stderr, "png_check: %s and %s are alike in %d,%d %dx%d\n", argv[2], argv[3], x0, y0, w, h);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "colour" && argc == 7) return checkColour(argv);
+  if (mode == "differ" && argc == 8) return checkDiffer(argv);
+  std::fprintf(stderr,
+               "usage: png_check colour FILE X Y RRGGBB TOLERANCE\n"
+               "       png_check differ FILE1 FILE2 X Y W H\n");
+  return 2;
+}
