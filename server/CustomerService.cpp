@@ -25,8 +25,10 @@ bool plausibleName(const std::string& name) {
          name.find_first_not_of(' ') != std::string::npos;
 }
 
+// Customer data arrives as texts only; anything else counts as missing.
 std::string member(const boost::json::object& options, std::string_view key) {
-  return RecordShapes::textOf(options.if_contains(key));
+  const auto* v = options.if_contains(key);
+  return v && v->is_string() ? std::string(v->get_string()) : std::string();
 }
 
 bool sameKey(const std::string& a, const std::string& b) {

@@ -43,6 +43,10 @@ class ShopHarness {
   // Walks a record by member names; nullptr when a step is missing.
   static const boost::json::value* path(const boost::json::object& root,
                                         std::initializer_list<std::string_view> keys);
+  // A text member as std::string; "" for anything that is not a text.
+  static std::string text(const boost::json::value& v) {
+    return v.is_string() ? std::string(v.get_string()) : std::string();
+  }
   // A list or a single record, visited as the client unwraps association members.
   static std::vector<boost::json::object> records(const boost::json::value* v);
 
