@@ -1,0 +1,70 @@
+#include "AppFixture.hpp"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sched.h>
+
+#include <random>
+
+namespace {
+
+namespace json = boost::json;
+
+class CrashSafetyTest : public AppFixture {};
+
+// Stores records numbered from first on, reporting each finished call through the pipe.
+[[noreturn]] void writeRecordsForever(std::uint32_t first, int reportFd) {
+  const std::string payload(64 * 1024, 'x');  // large enough that a write takes a while
+  for (std::uint32_t n = first;; ++n) {
+    Game::aa_readwriteSOL(json::object{{"counter", n}, {"payload", payload}});
+    if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(1);
+  }
+}
+
+std::uint32_t storedCounter(const json::value& root) {
+  const json::value* counter = lumo::json::walk(root, {"data", "counter"});
+  return counter != nullptr ? static_cast<std::uint32_t>(counter->to_number<std::int64_t>()) : 0;
+}
+
+TEST_F(CrashSafetyTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewRecord) {
+  lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+  Game::aa_readwriteSOL();
+  std::mt19937 random(20261223);
+  std::uint32_t stored = 0;
+
+  for (int kill = 0; kill < 200; ++kill) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      ::close(report[0]);
+      writeRecordsForever(stored + 1, report[1]);
+    }
+    ::close(report[1]);
+
+    // Let it finish a few calls, then kill it somewhere inside a later one.
+    std::uint32_t finished = stored;
+    for (int calls = static_cast<int>(random() % 3); calls > 0; --calls)
+      ASSERT_EQ(::read(report[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished));
+    for (unsigned turns = random() % 64; turns > 0; --turns) ::sched_yield();
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    std::uint32_t reported = 0;
+    while (::read(report[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported)) finished = reported;
+    ::close(report[0]);
+
+    std::optional<std::string> bytes = lumo::fileio::readFile(Game::settingsFile());
+    ASSERT_TRUE(bytes.has_value()) << "kill " << kill;
+    json::value root = lumo::json::parseOr(*bytes, nullptr);
+    ASSERT_TRUE(root.is_object()) << "kill " << kill << ": torn file of " << bytes->size() << " bytes";
+    std::uint32_t counter = storedCounter(root);
+    ASSERT_TRUE(counter == finished || counter == finished + 1)
+        << "kill " << kill << ": file holds " << counter << " after call " << finished;
+    stored = counter;
+  }
+}
+
+}  // namespace
