@@ -51,7 +51,7 @@ void TryLocalImageLoader::localsource(const std::string& address) {
   localFile_ = std::move(*local);
   indexText_ = PictureAddress::indexText(localFile_.string());
   auto known = Game::loadedTextures.find(indexText_);
-  if (known != Game::loadedTextures.end() && known->second.texture) {
+  if (known != Game::loadedTextures.end() && known->second.texture && !known->second.texture->isDisposed()) {
     showFromRegistry();
   } else if (std::filesystem::exists(localFile_)) {
     decodeLocalFile();

@@ -1,0 +1,42 @@
+#pragma once
+// The controls kit's image loader with setters that build shop picture addresses.
+// It always loads from the server and keeps nothing in the picture cache or in the
+// loaded-picture registry; it owns its texture until disposeTexture() or dispose().
+// Events: "complete" when the picture is shown, "ioError" when it cannot be loaded.
+#include "platform/controls/ImageLoader.hpp"
+
+#include <memory>
+#include <string>
+
+namespace lumo {
+class Button;
+}
+
+class TryLocalImageLoaderF : public lumo::ImageLoader {
+ public:
+  TryLocalImageLoaderF();
+
+  // Each setter builds its address, makes it the source and starts loading at once,
+  // on the display tree or not.
+  // List thumbnail: "-home" at scale 1, "-home-2" otherwise.
+  void prestaProdPic(const std::string& id);
+  // The smallest list size at every scale.
+  void prestaProdPicMicro(const std::string& id);
+  // Product page size: "-toapp" + scale.
+  void prestaOLDProdPicBig(const std::string& id);
+  // Category picture: "-appCateg" + scale.
+  void prestaOLDCatPicBig(const std::string& id);
+
+  // The button that is to hold the picture once it has arrived (held weakly, as the
+  // button usually ends up owning the loader); the loader does nothing with it.
+  std::shared_ptr<lumo::Button> willParent() const { return willParent_.lock(); }
+  void setWillParent(const std::shared_ptr<lumo::Button>& button) { willParent_ = button; }
+
+  // Releases the texture, removes every listener and disposes the loader.
+  void disposeTexture();
+
+ private:
+  void load(std::string address);
+
+  std::weak_ptr<lumo::Button> willParent_;
+};
