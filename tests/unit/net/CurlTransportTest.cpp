@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,16 @@ class LoopbackServer {
       remember(req);
       res.set_content("{\"now\":\"2026-01-01\",\"text\":\"\xC3\xA1rv\xC3\xADz\"}", "application/json; charset=utf-8");
     });
+    server_.Post("/big", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+      std::string body;
+      read([&](const char* data, std::size_t length) {
+        body.append(data, length);
+        return true;
+      });
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_ = Seen{body, {}, {req.headers.begin(), req.headers.end()}};
+      res.set_content("{}", "application/json");
+    });
     server_.Post("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     server_.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/appservice/App.php"); });
     server_.Post("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
@@ -76,7 +87,10 @@ class LoopbackServer {
       res.set_content(allBytes(), "image/jpeg");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ < 0) throw std::runtime_error("no free loopback port");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only reaches a server that is already running, so wait for the thread.
+    while (!server_.is_running()) std::this_thread::yield();
   }
   ~LoopbackServer() {
     server_.stop();
@@ -165,6 +179,19 @@ TEST_F(CurlTransportTest, PostsOnlyTheEncodedDataFieldAndDeliversTheAnswer) {
   EXPECT_EQ(seen->headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
   EXPECT_THAT(headerNames(seen->headers), testing::ElementsAre("Accept", "Content-Length", "Content-Type", "Host"))
       << "no Expect, User-Agent or other header of ours";
+}
+
+TEST_F(CurlTransportTest, LargeBodyGoesAtOnceWithoutExpectContinue) {
+  LoopbackServer server;
+  CurlTransport transport(loop);
+  const std::string data(2 * 1024 * 1024, 'x');  // large enough for curl to ask for 100-continue
+  Collected c;
+  transport.postForm(server.url("/big"), data, c.completion());
+  EXPECT_EQ(waitFor(c).outcome, Outcome::Answer);
+  std::optional<LoopbackServer::Seen> seen = server.lastSeen();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->body, "data=" + data);
+  EXPECT_EQ(seen->headers.count("Expect"), 0u);
 }
 
 TEST_F(CurlTransportTest, DownloadKeepsBinaryBytesIntact) {
