@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "server/ServerOptions.hpp"
+
+namespace {
+
+using lumo::shop::ServerOptions;
+
+TEST(ServerOptionsTest, ReadsEveryOption) {
+  const auto options = ServerOptions::parse({"--listen", "0.0.0.0:9090", "--db", "/tmp/x.db", "--seed-products",
+                                             "5000", "--latency-ms", "250", "--fault-rate", "0.25", "--cert",
+                                             "c.pem", "--key", "k.pem", "--fast-hash"});
+  EXPECT_EQ(options.host, "0.0.0.0");
+  EXPECT_EQ(options.port, 9090);
+  EXPECT_EQ(options.database, "/tmp/x.db");
+  EXPECT_EQ(options.seedProducts, 5000);
+  EXPECT_EQ(options.latencyMs, 250);
+  EXPECT_DOUBLE_EQ(options.faultRate, 0.25);
+  EXPECT_EQ(options.certificate, "c.pem");
+  EXPECT_EQ(options.privateKey, "k.pem");
+  EXPECT_TRUE(options.fastHash);
+}
+
+TEST(ServerOptionsTest, DefaultsToTheLoopbackShop) {
+  const auto options = ServerOptions::parse({});
+  EXPECT_EQ(options.host, "127.0.0.1");
+  EXPECT_EQ(options.port, 8080);
+  EXPECT_EQ(options.seedProducts, 80);
+  EXPECT_FALSE(options.fastHash);
+  EXPECT_FALSE(options.fontPath.empty());
+}
+
+TEST(ServerOptionsTest, RefusesBadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--listen", "8080"},        {"--listen", "host:99999"}, {"--listen", "host:80x"},
+      {"--fault-rate", "1.5"},     {"--latency-ms", "-1"},     {"--seed-products", "0"},
+      {"--db"},                    {"--cert", "c.pem"},        {"--verbose"},
+  };
+  for (const auto& arguments : bad) {
+    EXPECT_THROW(ServerOptions::parse(arguments), std::invalid_argument) << arguments.front();
+  }
+}
+
+}  // namespace
