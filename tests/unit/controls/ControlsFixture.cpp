@@ -1,0 +1,53 @@
+#include "tests/unit/controls/ControlsFixture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <random>
+
+ControlsFixture::ControlsFixture() {
+  storage_ = std::filesystem::temp_directory_path() / ("lumo-controls-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(storage_);
+  runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
+  runtime_->setHttp(&http_);
+  stage_ = std::make_shared<lumo::Stage>(320, 480);
+  theme_ = std::make_unique<lumo::MobileTheme>();
+}
+
+ControlsFixture::~ControlsFixture() {
+  stage_->removeChildren();
+  std::filesystem::remove_all(storage_);
+}
+
+void ControlsFixture::press(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Began, x, y); }
+
+void ControlsFixture::moveTo(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Moved, x, y); }
+
+void ControlsFixture::release(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Ended, x, y); }
+
+void ControlsFixture::tap(double x, double y) {
+  press(x, y);
+  release(x, y);
+}
+
+void ControlsFixture::drag(double x1, double y1, double x2, double y2, int steps, double msPerStep) {
+  press(x1, y1);
+  for (int i = 1; i <= steps; ++i) {
+    advance(msPerStep);
+    const double t = static_cast<double>(i) / steps;
+    moveTo(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+  }
+  release(x2, y2);
+}
+
+std::string ControlsFixture::png(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 120, 200));
+  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  IMG_SavePNG_RW(surface, out, 0);
+  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
