@@ -109,7 +109,7 @@ const TextField& TextInput::promptRenderer() {
   return *promptField_;
 }
 
-bool TextInput::caretVisible() const { return caret_ && caret_->visible() && hasFocus(); }
+bool TextInput::caretVisible() const { return caretShown_ && hasFocus(); }
 
 void TextInput::initialize() {
   textField_ = makeOneLineField();
@@ -126,6 +126,7 @@ void TextInput::draw() {
   applyFontStyle(*textField_, fontStyle_);
   applyFontStyle(*promptField_, promptFontStyle_);
   caret_->setColor(fontStyle_.color);
+  caret_->setVisible(caretVisible());
   textField_->setText(shownText());
   promptField_->setText(prompt_);
   promptField_->setVisible(text_.empty() && !prompt_.empty());
@@ -205,8 +206,7 @@ void TextInput::startListeningForInput() {
       if (auto input = self.lock()) input->onStageTouch(static_cast<TouchEvent&>(event));
     });
   }
-  if (caret_) caret_->setVisible(true);
-  invalidate(STATE);
+  showCaret(true);
 }
 
 void TextInput::stopListeningForInput() {
@@ -219,13 +219,17 @@ void TextInput::stopListeningForInput() {
   inputRuntime_ = nullptr;
   if (focusStage_) focusStage_->removeEventListener(stageTouchToken_);
   focusStage_ = nullptr;
-  if (caret_) caret_->setVisible(false);
+  showCaret(false);
+}
+
+void TextInput::showCaret(bool shown) {
+  caretShown_ = shown;
   invalidate(STATE);
 }
 
 void TextInput::blinkCaret() {
-  if (!hasFocus() || !caret_) return;
-  caret_->setVisible(!caret_->visible());
+  if (!hasFocus()) return;
+  showCaret(!caretShown_);
   caretTimer_->start();
 }
 
@@ -262,7 +266,7 @@ void TextInput::onKeyDown(int key) {
 
 void TextInput::editText(std::string value) {
   setText(std::move(value));
-  if (caret_) caret_->setVisible(true);
+  showCaret(true);
   if (caretTimer_) caretTimer_->start();
 }
 

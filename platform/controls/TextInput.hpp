@@ -90,6 +90,7 @@ class TextInput : public Control {
   void startListeningForInput();
   void stopListeningForInput();
   void blinkCaret();
+  void showCaret(bool shown);
 
   static TextInput* focused_;
 
@@ -106,6 +107,7 @@ class TextInput : public Control {
   std::shared_ptr<TextField> promptField_;
   std::shared_ptr<Quad> caret_;
   std::unique_ptr<Timer> caretTimer_;
+  bool caretShown_ = false;
   Runtime* inputRuntime_ = nullptr;
   Signal<const std::string&>::Token textToken_ = 0;
   Signal<int>::Token keyToken_ = 0;
