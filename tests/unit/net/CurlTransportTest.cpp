@@ -1,5 +1,7 @@
 #include "platform/net/CurlTransport.hpp"
 #include "platform/runtime/RealClock.hpp"
+#include "tests/unit/net/SelfSignedCertificate.hpp"
+#include "tests/unit/net/ServerThread.hpp"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -9,14 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
 using lumo::EventLoop;
 using lumo::RealClock;
@@ -86,18 +87,12 @@ class LoopbackServer {
     server_.Get("/img/p/1/1.jpg", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(allBytes(), "image/jpeg");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ < 0) throw std::runtime_error("no free loopback port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only reaches a server that is already running, so wait for the thread.
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
+    running_ = std::make_unique<ServerThread>(server_);
   }
 
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(running_->port()) + path;
+  }
   std::optional<Seen> lastSeen() {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
@@ -117,10 +112,9 @@ class LoopbackServer {
   }
 
   httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::mutex mutex_;
   std::optional<Seen> seen_;
+  std::unique_ptr<ServerThread> running_;  // last: stops before the handlers' state goes
 };
 
 struct Collected {
@@ -259,6 +253,24 @@ TEST_F(CurlTransportTest, RefusedAddressesFailOnTheNextTurnWithoutTraffic) {
     EXPECT_EQ(c.calls, 1);
     EXPECT_EQ(c.result.outcome, Outcome::NetworkError);
   }
+}
+
+TEST_F(CurlTransportTest, UntrustedCertificateIsANetworkError) {
+  SelfSignedCertificate credentials;
+  httplib::SSLServer server(credentials.certificate(), credentials.key());
+  std::atomic<bool> reached = false;
+  server.Post("/appservice/App.php", [&](const httplib::Request&, httplib::Response& res) {
+    reached = true;
+    res.set_content("{}", "application/json");
+  });
+  ServerThread running(server);
+  CurlTransport transport(loop);
+  Collected c;
+  transport.postForm("https://127.0.0.1:" + std::to_string(running.port()) + "/appservice/App.php", "{\"pw\":1}",
+                     c.completion());
+  HttpResult result = waitFor(c);
+  EXPECT_EQ(result.outcome, Outcome::NetworkError) << result.detail;
+  EXPECT_FALSE(reached) << "nothing is sent to a peer that failed verification";
 }
 
 TEST_F(CurlTransportTest, CancelledRequestsGetNoCompletion) {
