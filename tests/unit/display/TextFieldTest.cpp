@@ -1,0 +1,127 @@
+#include "PixelProbe.hpp"
+#include "platform/display/Font.hpp"
+#include "platform/display/FontLibrary.hpp"
+#include "platform/display/Renderer.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/TextField.hpp"
+
+#include <gtest/gtest.h>
+
+namespace lumo {
+namespace {
+
+const std::string kSentence = "The quick brown fox jumps over the lazy dog";
+
+// All of these run without any renderer or video device.
+TEST(TextField, MeasuresOneLine) {
+  TextField field(300, 40, "Hello", "", 12);
+  Rectangle bounds = field.textBounds();
+  EXPECT_GT(bounds.width, 15);
+  EXPECT_LT(bounds.width, 60);
+  EXPECT_NEAR(bounds.height, field.lineHeight(), 1e-9);
+  EXPECT_GT(field.lineHeight(), 12);
+  EXPECT_LT(field.lineHeight(), 24);
+  EXPECT_EQ(field.lines().size(), 1u);
+  EXPECT_EQ(field.localBounds(), (Rectangle{0, 0, 300, 40}));
+}
+
+TEST(TextField, WrapsWordsToTheBoxWidth) {
+  TextField wrapped(80, 200, kSentence, "", 12);
+  auto lines = wrapped.lines();
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_LE(wrapped.textBounds().width, 80);
+  EXPECT_EQ(lines.front(), "The quick");
+  EXPECT_NEAR(wrapped.textBounds().height, wrapped.lineHeight() * static_cast<double>(lines.size()), 1e-9);
+
+  TextField unwrapped(80, 200, kSentence, "", 12);
+  unwrapped.setWordWrap(false);
+  EXPECT_EQ(unwrapped.lines().size(), 1u);
+  EXPECT_GT(unwrapped.textBounds().width, 80);
+
+  TextField longWord(30, 200, "Supercalifragilistic", "", 12);
+  for (const auto& line : longWord.lines()) EXPECT_FALSE(line.empty());
+  EXPECT_GT(longWord.lines().size(), 1u);
+  EXPECT_LE(longWord.textBounds().width, 30);
+
+  TextField breaks(300, 200, "one\ntwo\n\nfour", "", 12);
+  EXPECT_EQ(breaks.lines(), (std::vector<std::string>{"one", "two", "", "four"}));
+}
+
+TEST(TextField, AlignsInsideTheBox) {
+  struct Case {
+    HAlign h;
+    VAlign v;
+    double expectX;  // as a share of the free width
+    double expectY;  // as a share of the free height
+  } cases[] = {{HAlign::Left, VAlign::Top, 0, 0},
+               {HAlign::Center, VAlign::Center, 0.5, 0.5},
+               {HAlign::Right, VAlign::Bottom, 1, 1}};
+  for (const Case& c : cases) {
+    TextField field(200, 100, "Align", "", 14);
+    field.setHAlign(c.h);
+    field.setVAlign(c.v);
+    Rectangle b = field.textBounds();
+    EXPECT_NEAR(b.x, (200 - b.width) * c.expectX, 1e-9);
+    EXPECT_NEAR(b.y, (100 - b.height) * c.expectY, 1e-9);
+  }
+}
+
+TEST(TextField, AutoSizeGrowsTheBox) {
+  TextField wide(10, 10, kSentence, "", 12);
+  wide.setAutoSize(TextAutoSize::Horizontal);
+  EXPECT_EQ(wide.lines().size(), 1u);
+  EXPECT_NEAR(wide.width(), wide.textBounds().width, 1e-9);
+  EXPECT_DOUBLE_EQ(wide.height(), 10);
+
+  TextField tall(100, 10, kSentence, "", 12);
+  tall.setAutoSize(TextAutoSize::Vertical);
+  EXPECT_GT(tall.lines().size(), 1u);
+  EXPECT_DOUBLE_EQ(tall.width(), 100);
+  EXPECT_NEAR(tall.height(), tall.lineHeight() * static_cast<double>(tall.lines().size()), 1e-9);
+
+  TextField both(1, 1, "Hi", "", 12);
+  both.setAutoSize(TextAutoSize::BothDirections);
+  EXPECT_NEAR(both.width(), both.textBounds().width, 1e-9);
+  EXPECT_NEAR(both.height(), both.lineHeight(), 1e-9);
+
+  // Setting the width of a text field sets its box, not its scale.
+  tall.setWidth(300);
+  EXPECT_DOUBLE_EQ(tall.scaleX(), 1);
+  EXPECT_EQ(tall.lines().size(), 1u);
+}
+
+TEST(TextField, FontsByNameWithFallback) {
+  TextField regular(300, 40, kSentence, "NoSuchFont", 12);
+  TextField bold(300, 40, kSentence, "NoSuchFont", 12, 0, true);
+  EXPECT_GT(regular.textBounds().width, 0);
+  EXPECT_GT(bold.textBounds().width, regular.textBounds().width);
+
+  // A registered family's bold face is found by its "-Bold" name.
+  FontLibrary::shared().add(std::make_shared<Font>("Brand", FontLibrary::DEFAULT_REGULAR));
+  FontLibrary::shared().add(std::make_shared<Font>("Brand-Bold", FontLibrary::DEFAULT_BOLD));
+  TextField brandBold(300, 40, kSentence, "Brand", 12, 0, true);
+  EXPECT_NEAR(brandBold.textBounds().width, bold.textBounds().width, 1e-9);
+  FontLibrary::shared().remove("Brand");
+  FontLibrary::shared().remove("Brand-Bold");
+}
+
+TEST(TextField, DrawsItsText) {
+  auto renderer = Renderer::createSoftware(200, 60);
+  Stage stage(100, 30);
+  stage.setViewPort({0, 0, 200, 60});
+  auto field = stage.addChild(std::make_shared<TextField>(100, 30, "MMMM", "", 20, 0x000000));
+  renderer->renderFrame(stage);
+  Rectangle text = field->textBounds();
+  int dark = 0;
+  for (int x = static_cast<int>(text.left() * 2); x < static_cast<int>(text.right() * 2); ++x)
+    if (test::pixelAt(renderer->surface(), x, 30).r < 100) ++dark;
+  EXPECT_GT(dark, 10);
+  EXPECT_TRUE(test::near(test::pixelAt(renderer->surface(), 2, 30), 255, 255, 255));
+
+  field->setText("");
+  EXPECT_TRUE(renderer->renderFrame(stage));
+  EXPECT_TRUE(test::near(test::pixelAt(renderer->surface(), 100, 30), 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace lumo
