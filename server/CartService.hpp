@@ -40,10 +40,10 @@ class CartService {
   bool belongsTo(std::int64_t cartId, std::int64_t customerId);
   bool isOrdered(std::int64_t cartId);
   std::vector<Row> rows(std::int64_t cartId);
-  // Rows as the client sends them (a list, or one row alone); none when one is not valid.
-  std::optional<std::vector<Row>> parseRows(const boost::json::value* products);
 
  private:
+  // Rows as the client sends them (a list, or one row alone); none when one is not valid.
+  std::optional<std::vector<Row>> parseRows(const boost::json::value* products);
   std::optional<Row> parseRow(const boost::json::value& row);
   bool sellable(const Row& row);
   std::int64_t createCart(std::int64_t customerId);

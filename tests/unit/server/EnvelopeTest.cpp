@@ -40,6 +40,14 @@ TEST(EnvelopeTest, ProbeGetsAnAnswer) {
   EXPECT_FALSE(answer.as_object().empty());
 }
 
+TEST(EnvelopeTest, ServesHttpsWhenGivenACertificate) {
+  ShopHarness shop({.https = true});
+  EXPECT_TRUE(shop.request("reqConstantsAndVariables", {}).contains("reqCarriers"));
+  const auto picture = shop.get("/img/c/3-appCateg1.jpg");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+}
+
 TEST(EnvelopeTest, FaultInjectionSpoilsAnswers) {
   ShopHarness shop({.faultRate = 1});
   for (int i = 0; i < 10; ++i) {

@@ -1,5 +1,7 @@
 #include "ShopHarness.hpp"
 
+#include "TestCertificate.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,9 +26,16 @@ ShopHarness::ShopHarness(Options options) : folder_(makeTemporaryFolder()) {
   serverOptions.seedProducts = options.seedProducts;
   serverOptions.faultRate = options.faultRate;
   serverOptions.fastHash = true;
+  if (options.https) {
+    serverOptions.certificate = (folder_ / "cert.pem").string();
+    serverOptions.privateKey = (folder_ / "key.pem").string();
+    TestCertificate::write(serverOptions.certificate, serverOptions.privateKey);
+  }
   server_ = std::make_unique<lumo::shop::ShopServer>(serverOptions);
   const int port = server_->start();
-  client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+  client_ = std::make_unique<httplib::Client>((options.https ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+                                              std::to_string(port));
+  client_->enable_server_certificate_verification(false);
   db_ = std::make_unique<lumo::shop::ShopDatabase>(serverOptions.database);
 }
 

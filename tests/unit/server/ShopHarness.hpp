@@ -24,6 +24,7 @@ class ShopHarness {
   struct Options {
     int seedProducts = 80;
     double faultRate = 0;
+    bool https = false;
   };
 
   ShopHarness();
