@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -306,6 +307,29 @@ void productsUpdate(Dispatch& d, const json::value& v) {
   Game::prodlistUpdate();
 }
 
+// The server's debug member as the trace may show it: secrets and any text that quotes
+// a sign-in, registration or key are withheld.
+json::value withoutSecrets(const json::value& v) {
+  static constexpr std::string_view secretWords[] = {"passw", "secure_key"};
+  auto mentionsSecret = [](std::string_view text) {
+    for (std::string_view word : secretWords)
+      if (text.find(word) != std::string_view::npos) return true;
+    return false;
+  };
+  if (const json::string* text = v.if_string()) return mentionsSecret(*text) ? json::value("(withheld)") : v;
+  if (const json::array* list = v.if_array()) {
+    json::array out;
+    for (const json::value& element : *list) out.push_back(withoutSecrets(element));
+    return out;
+  }
+  if (const json::object* record = v.if_object()) {
+    json::object out;
+    for (const auto& m : *record) out[m.key()] = mentionsSecret(m.key()) ? json::value("(withheld)") : withoutSecrets(m.value());
+    return out;
+  }
+  return v;
+}
+
 struct Row {
   const char* key;
   void (*handle)(Dispatch&, const json::value&);
@@ -362,7 +386,7 @@ void Game::aa_loaded(const boost::json::value& answer) {
   if (!lumo::json::truthy(answer) || !answer.is_object()) return;
   const json::object& members = answer.get_object();
   if (members.contains("B") || members.contains("O")) return;
-  if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(*debug));
+  if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(withoutSecrets(*debug)));
 
   Dispatch d{members, {}, {}, {}};
   for (const Row& row : rows) {

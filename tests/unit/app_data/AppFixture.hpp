@@ -102,6 +102,14 @@ class AppFixture : public ::testing::Test {
     lumo::fileio::writeFileAtomic(Game::settingsFile(), boost::json::serialize(root));
   }
 
+  // Starts again from the file as it stands (rewritten, so the store has to parse it).
+  void restartFromFile() {
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), lumo::fileio::readFile(Game::settingsFile()).value());
+    Game::settings = boost::json::object{};
+    Game::firstLoaded = false;
+    Game::aa_readwriteSOL();
+  }
+
   const boost::json::value* setting(std::initializer_list<std::string_view> path) const {
     return lumo::json::walk(Game::settings, path);
   }

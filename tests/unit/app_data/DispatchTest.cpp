@@ -100,6 +100,8 @@ TEST_F(DispatchTest, ActiveCategoriesAreStoredByIdWithHoles) {
   EXPECT_EQ(*setting({"categories"}), expected);
   EXPECT_EQ(stored("lastCatUpdate"), json::value("t1"));
   EXPECT_THAT(Game::screenCalls, ElementsAre("showCategoriesList()"));
+  restartFromFile();
+  EXPECT_EQ(*setting({"categories"}), expected);
 }
 
 TEST_F(DispatchTest, ProductsAreKeyedByIntegerIdWithFlatAssociations) {

@@ -141,6 +141,8 @@ TEST_F(SettingsStoreTest, SettingsIsAFreshCopyAndDirectEditsDoNotLast) {
   Game::aa_readwriteSOL();
   EXPECT_EQ(setting({"note"}), nullptr);
   EXPECT_EQ(*setting({"categories"}), categories);
+  restartFromFile();
+  EXPECT_EQ(*setting({"categories"}), categories);
   EXPECT_EQ(*lumo::json::member(storedRecord(), "categories"), categories);
 }
 
@@ -170,10 +172,7 @@ TEST_F(SettingsStoreTest, DeeplyNestedAnswerValuesReadBackAfterARestart) {
   std::string nested = "1";
   for (int depth = 0; depth < 31; ++depth) nested = "[" + nested + "]";  // the deepest answer value
   Game::aa_readwriteSOL(json::object{{"pImOrder", json::parse(nested)}});
-  // The same bytes written anew by someone else, so the store has to parse them.
-  lumo::fileio::writeFileAtomic(Game::settingsFile(), lumo::fileio::readFile(Game::settingsFile()).value());
-  Game::settings = nullptr;
-  Game::aa_readwriteSOL();
+  restartFromFile();
   EXPECT_EQ(*setting({"pImOrder"}), json::parse(nested));
 }
 
