@@ -3,14 +3,12 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/net/HttpTransport.hpp"
-#include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/utils/PictureAddress.hpp"
 #include "src/utils/PictureDecoder.hpp"
 
 #include <algorithm>
-#include <system_error>
 
 namespace {
 
@@ -20,11 +18,6 @@ std::string printable(std::string text) {
       text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
       '?');
   return text;
-}
-
-void removeQuietly(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
 }
 
 }  // namespace
@@ -98,28 +91,24 @@ void TryLocalImageLoader::download(const std::string& serverAddress) {
 
 void TryLocalImageLoader::onDownloaded(const lumo::net::HttpResult& result) {
   if (result.outcome != lumo::net::Outcome::Answer) return;
-  if (!lumo::fileio::writeFile(localFile_, result.body)) {
-    Game::trace("picture not stored: " + localFile_.string());
-    removeQuietly(localFile_);
-    return;
-  }
-  decodeLocalFile();
+  PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(), whenDecoded());
 }
 
 void TryLocalImageLoader::decodeLocalFile() {
-  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
-  PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(),
-                                  [self](std::shared_ptr<lumo::Texture> texture) {
-                                    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
-                                    if (loader && !loader->isDisposed()) loader->onDecoded(std::move(texture));
-                                  });
+  PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(), whenDecoded());
 }
 
-// An unreadable cache file is removed so that the next request downloads it again.
+PictureDecoder::Done TryLocalImageLoader::whenDecoded() {
+  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
+  return [self](std::shared_ptr<lumo::Texture> texture) {
+    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
+    if (loader && !loader->isDisposed()) loader->onDecoded(std::move(texture));
+  };
+}
+
 void TryLocalImageLoader::onDecoded(std::shared_ptr<lumo::Texture> texture) {
   if (!texture) {
-    Game::trace("picture cannot be decoded, removed from the cache: " + localFile_.string());
-    removeQuietly(localFile_);
+    Game::trace("picture cannot be decoded, dropped from the cache: " + localFile_.string());
     return;
   }
   Game::loadedTextures[indexText_] =

@@ -6,8 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <optional>
-#include <string>
+#include <system_error>
 
 namespace {
 
@@ -16,14 +15,29 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-// The file's picture as 32-bit BGRA pixels, or nothing.
-SurfacePtr decodeFile(const std::filesystem::path& file) {
-  std::optional<std::string> bytes = lumo::fileio::readFile(file);
-  if (!bytes || bytes->empty()) return nullptr;
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+// The picture as 32-bit BGRA pixels, or nothing.
+SurfacePtr decodeBytes(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SurfacePtr decoded(IMG_Load_RW(stream, 1));
   if (!decoded) return nullptr;
   return SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+void removeQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
+// Stores the bytes first when asked to; reads them from the file otherwise.
+SurfacePtr storeAndDecode(const std::filesystem::path& file, const std::optional<std::string>& bytesToStore) {
+  if (bytesToStore && !lumo::fileio::writeFile(file, *bytesToStore)) removeQuietly(file);
+  std::optional<std::string> read;
+  if (!bytesToStore) read = lumo::fileio::readFile(file);
+  const std::optional<std::string>& bytes = bytesToStore ? bytesToStore : read;
+  SurfacePtr pixels = bytes ? decodeBytes(*bytes) : nullptr;
+  if (!pixels) removeQuietly(file);
+  return pixels;
 }
 
 }  // namespace
@@ -35,7 +49,7 @@ PictureDecoder& PictureDecoder::shared() {
 
 PictureDecoder::PictureDecoder() {
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-  worker_ = std::thread([this] { work(); });
+  worker_ = SDL_CreateThread(&PictureDecoder::run, "picture-decoder", this);
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -45,13 +59,25 @@ PictureDecoder::~PictureDecoder() {
     jobs_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  SDL_WaitThread(worker_, nullptr);
 }
 
 void PictureDecoder::decode(std::filesystem::path file, lumo::EventLoop& loop, Done done) {
+  enqueue({std::move(file), std::nullopt, &loop, std::move(done)});
+}
+
+void PictureDecoder::store(std::filesystem::path file, std::string bytes, lumo::EventLoop& loop, Done done) {
+  enqueue({std::move(file), std::move(bytes), &loop, std::move(done)});
+}
+
+void PictureDecoder::enqueue(Job job) {
+  if (!worker_) {  // no thread could be made: work here, still answering at a later turn
+    deliver(std::move(job));
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(file), &loop, std::move(done)});
+    jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
 }
@@ -59,6 +85,11 @@ void PictureDecoder::decode(std::filesystem::path file, lumo::EventLoop& loop, D
 void PictureDecoder::waitIdle() {
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+int PictureDecoder::run(void* decoder) {
+  static_cast<PictureDecoder*>(decoder)->work();
+  return 0;
 }
 
 void PictureDecoder::work() {
@@ -78,7 +109,7 @@ void PictureDecoder::work() {
 }
 
 void PictureDecoder::deliver(Job job) {
-  auto pixels = std::make_shared<SurfacePtr>(decodeFile(job.file));
+  auto pixels = std::make_shared<SurfacePtr>(storeAndDecode(job.file, job.bytesToStore));
   job.loop->post([pixels, done = std::move(job.done)] {
     done(lumo::Texture::fromSurface(pixels->release()));
   });

@@ -1,8 +1,11 @@
 #pragma once
-// Decodes picture files off the event thread. A 3x product picture takes several
-// milliseconds to decode, too long for one frame, so the file is read and decoded on
-// one worker thread into 32-bit pixels; the texture is made and handed over on the
-// event thread through EventLoop::post. Jobs run in the order they were asked for.
+// Stores and decodes the files of the picture cache off the event thread. A 3x product
+// picture takes several milliseconds to decode, too long for one frame, so files are
+// written, read and decoded into 32-bit pixels on one worker thread; the texture is
+// made and handed over on the event thread through EventLoop::post. Jobs run one at a
+// time in the order they were asked for, so a file being stored is never read half
+// written. A file that cannot be decoded is deleted, so that the next request for the
+// picture downloads it again instead of failing on the same bytes for ever.
 #include "platform/runtime/EventLoop.hpp"
 
 #include <condition_variable>
@@ -11,15 +14,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <optional>
+#include <string>
 
 namespace lumo {
 class Texture;
 }
+struct SDL_Thread;
 
 class PictureDecoder {
  public:
-  // Gets the texture, or nullptr when the file cannot be read or decoded.
+  // Gets the texture, or nullptr when there is no picture to show.
   using Done = std::function<void(std::shared_ptr<lumo::Texture>)>;
 
   // The decoder the picture loaders share.
@@ -30,19 +35,25 @@ class PictureDecoder {
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-  // Decodes file on the worker; done runs on loop's thread. The loop must outlive
-  // the job (waitIdle() before a loop goes away).
+  // Reads and decodes file; done runs on loop's thread. The loop must outlive the
+  // job (waitIdle() before a loop goes away).
   void decode(std::filesystem::path file, lumo::EventLoop& loop, Done done);
+  // Writes bytes to file (creating folders, replacing an old file), then decodes them.
+  // A picture whose file cannot be written is still shown.
+  void store(std::filesystem::path file, std::string bytes, lumo::EventLoop& loop, Done done);
   // Blocks until every job asked for so far has been posted to its loop.
   void waitIdle();
 
  private:
   struct Job {
     std::filesystem::path file;
+    std::optional<std::string> bytesToStore;
     lumo::EventLoop* loop;
     Done done;
   };
 
+  void enqueue(Job job);
+  static int run(void* decoder);
   void work();
   static void deliver(Job job);
 
@@ -52,5 +63,6 @@ class PictureDecoder {
   std::deque<Job> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
-  std::thread worker_;
+  // An SDL thread, so that SDL's per-thread error text is freed when it ends.
+  SDL_Thread* worker_ = nullptr;
 };

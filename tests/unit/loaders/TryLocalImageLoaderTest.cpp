@@ -108,6 +108,25 @@ TEST_F(TryLocalImageLoaderTest, RegistryHitShowsAtOnceWithoutTheDisk) {
   EXPECT_EQ(http_.requests().size(), 1u);
 }
 
+TEST_F(TryLocalImageLoaderTest, TwoLoadersMissingTogetherEachDownloadAndTheLastDecodedStays) {
+  auto first = makeLoader();
+  auto second = makeLoader();
+  first->prestaOLDProdPicBig("8");
+  second->prestaOLDProdPicBig("8");
+  ASSERT_EQ(http_.pending().size(), 2u);
+  answerOldest(jpeg(10, 10));
+  answerOldest(jpeg(20, 10));
+  settle();
+
+  EXPECT_EQ(loadedEvents_, 2);
+  ASSERT_NE(first->image(), nullptr);
+  ASSERT_NE(second->image(), nullptr);
+  const Game::LoadedTexture& entry = Game::loadedTextures.at(second->indexText());
+  EXPECT_EQ(entry.width, 20);
+  EXPECT_EQ(entry.texture, second->image()->texture());
+  EXPECT_EQ(entry.sprite.lock(), second);
+}
+
 TEST_F(TryLocalImageLoaderTest, FailedDownloadLeavesTheLoaderEmptyAndTheNextOneTriesAgain) {
   for (lumo::net::Outcome failure : {lumo::net::Outcome::IoError, lumo::net::Outcome::NetworkError}) {
     auto loader = makeLoader();
