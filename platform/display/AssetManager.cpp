@@ -155,16 +155,20 @@ void AssetManager::enqueueText(const std::string& name, std::string text) {
 }
 
 void AssetManager::loadQueue(Progress onProgress) {
-  EventLoop& loop = loop_ ? *loop_ : Runtime::current().loop();
   auto progress = std::make_shared<Progress>(std::move(onProgress));
-  int total = numQueuedAssets();
   loading_ = true;
-  std::weak_ptr<bool> alive = alive_;
-  loop.post([this, alive, progress, total] { loadNext(alive, progress, total); });
+  scheduleNext(progress, numQueuedAssets());
 }
 
-void AssetManager::loadNext(std::weak_ptr<bool> alive, std::shared_ptr<Progress> onProgress, int total) {
-  if (alive.expired()) return;
+void AssetManager::scheduleNext(const std::shared_ptr<Progress>& onProgress, int total) {
+  EventLoop& loop = loop_ ? *loop_ : Runtime::current().loop();
+  std::weak_ptr<bool> alive = alive_;
+  loop.post([this, alive, onProgress, total] {
+    if (!alive.expired()) loadNext(onProgress, total);
+  });
+}
+
+void AssetManager::loadNext(const std::shared_ptr<Progress>& onProgress, int total) {
   if (!queue_.empty()) {
     Item item = std::move(queue_.front());
     queue_.pop_front();
@@ -177,8 +181,7 @@ void AssetManager::loadNext(std::weak_ptr<bool> alive, std::shared_ptr<Progress>
   }
   int done = total - numQueuedAssets();
   if (*onProgress) (*onProgress)(total > 0 ? std::min(0.99, static_cast<double>(done) / total) : 0);
-  EventLoop& loop = loop_ ? *loop_ : Runtime::current().loop();
-  loop.post([this, alive, onProgress, total] { loadNext(alive, onProgress, total); });
+  scheduleNext(onProgress, total);
 }
 
 void AssetManager::loadQueueNow(const Progress& onProgress) {

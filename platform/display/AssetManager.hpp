@@ -76,7 +76,9 @@ class AssetManager : public EventDispatcher {
  private:
   using Item = std::function<void()>;
 
-  void loadNext(std::weak_ptr<bool> alive, std::shared_ptr<Progress> onProgress, int total);
+  // Runs loadNext at the loop's next turn unless this manager is gone by then.
+  void scheduleNext(const std::shared_ptr<Progress>& onProgress, int total);
+  void loadNext(const std::shared_ptr<Progress>& onProgress, int total);
   void enqueueFile(const std::filesystem::path& file);
   void addAtlasRegions(const std::shared_ptr<Texture>& texture, const std::string& map);
 
