@@ -10,6 +10,8 @@ namespace {
 
 // Ids longer than this are not ids of this shop (and would overflow).
 constexpr std::size_t kLongestId = 12;
+// Beyond this many bytes of pictures the cache starts afresh (large generated catalogues).
+constexpr std::size_t kCacheLimit = 256u << 20;
 
 }  // namespace
 
@@ -77,8 +79,14 @@ std::optional<std::string> PictureService::categoryPicture(const std::string& pa
 
 std::string PictureService::cached(const std::string& key, const PictureRenderer::Picture& picture) {
   std::lock_guard lock(mutex_);
-  auto& bytes = cache_[key];
-  if (bytes.empty()) bytes = renderer_.jpeg(picture);
+  if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
+  std::string bytes = renderer_.jpeg(picture);
+  if (cacheBytes_ + bytes.size() > kCacheLimit) {
+    cache_.clear();
+    cacheBytes_ = 0;
+  }
+  cacheBytes_ += bytes.size();
+  cache_.emplace(key, bytes);
   return bytes;
 }
 

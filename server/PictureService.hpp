@@ -43,6 +43,7 @@ class PictureService {
   std::mutex mutex_;
   PictureRenderer renderer_;
   std::map<std::string, std::string> cache_;
+  std::size_t cacheBytes_ = 0;
 };
 
 }  // namespace lumo::shop

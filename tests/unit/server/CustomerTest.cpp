@@ -105,4 +105,18 @@ TEST_F(CustomerTest, CustomerRequestsNeedTheMatchingSecureKey) {
   }
 }
 
+TEST_F(CustomerTest, RequestLogNamesActionsButNoSecrets) {
+  testing::internal::CaptureStderr();
+  const auto customer = shop.registerCustomer("log@example.hu", "Passw0rd-in-the-log?");
+  shop.request("reqLogin", {{"email", "log@example.hu"}, {"passw", "Passw0rd-in-the-log?"}});
+  shop.request("reqUserUpdate", ShopHarness::as(customer, {}));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("createNewCustomer 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("reqLogin 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("reqUserUpdate 200"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Passw0rd"), std::string::npos);
+  EXPECT_EQ(log.find(customer.key), std::string::npos);
+  EXPECT_EQ(log.find("log@example.hu"), std::string::npos);
+}
+
 }  // namespace
