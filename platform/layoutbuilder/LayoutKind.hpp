@@ -21,7 +21,6 @@ struct LayoutKind {
                                     const std::shared_ptr<DisplayObject>& child)>;
   using Properties = std::map<std::string, Setter, std::less<>>;
 
-  std::string name;
   Make make;
   Properties properties;
   // Empty for kinds that hold no children.

@@ -16,7 +16,7 @@ class LayoutKinds {
 
   static const LayoutKinds& standard();
 
-  void add(LayoutKind kind);
+  void add(const std::string& name, LayoutKind kind);
   // nullptr for an unknown name.
   const LayoutKind* find(std::string_view name) const;
 

@@ -1,13 +1,8 @@
 #include "src/screens/CenteredLabelBox.hpp"
 
+#include "platform/controls/MobileTheme.hpp"
 #include "platform/display/Quad.hpp"
 #include "src/Game.hpp"
-
-namespace {
-// The app's embedded font family, regular and bold.
-const std::string kRegularFace = "OpenSans-Regular";
-const std::string kBoldFace = "OpenSans-Bold";
-}  // namespace
 
 CenteredLabelBox::CenteredLabelBox(const std::string& text, int width, int, int fontSize, std::uint32_t color,
                                    int backgroundColor, int padding, bool bold) {
@@ -15,7 +10,9 @@ CenteredLabelBox::CenteredLabelBox(const std::string& text, int width, int, int 
   setWidth(width);
   setWordWrap(true);
   if (padding >= 0) setPadding(padding);
-  setFontStyle({bold ? kBoldFace : kRegularFace, static_cast<double>(fontSize), color, bold});
+  // The app's embedded font family, drawn without the theme.
+  const std::string& face = bold ? lumo::MobileTheme::BOLD_FONT_FAMILY : lumo::MobileTheme::REGULAR_FONT_NAME;
+  setFontStyle({face, static_cast<double>(fontSize), color, bold});
   setTextAlign(lumo::HorizontalAlign::Center);
   setText(text);
   validate();

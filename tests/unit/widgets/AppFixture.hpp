@@ -1,0 +1,80 @@
+#pragma once
+// A headless phone for widget and layout tests: manual clock, a 320 x 480 stage, the
+// app's theme, an asset set holding every texture name the app looks up (solid
+// colours at the sizes of the real pictures), the layout machinery, and finger helpers.
+#include "platform/display/AssetManager.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/ManualClock.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "src/Game.hpp"
+#include "src/layouts/LayoutMachinery.hpp"
+#include "platform/controls/MobileTheme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+
+class AppFixture : public ::testing::Test {
+ protected:
+  AppFixture() {
+    runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, std::filesystem::temp_directory_path(),
+                                               std::filesystem::temp_directory_path());
+    stage_ = std::make_shared<lumo::Stage>(320, 480);
+    Game::stageWidth = 320;
+    Game::stageHeight = 480;
+    Game::stageHeightFull = 480;
+    Game::assets = makeAssets();
+    theme_ = std::make_unique<lumo::MobileTheme>();
+    layouts_ = LayoutMachinery::setUp(Game::assets);
+  }
+  ~AppFixture() override {
+    stage_->removeChildren(true);
+    Game::assets.reset();
+  }
+
+  // Every texture that documents and widgets name, with the size of the real picture.
+  static std::shared_ptr<lumo::AssetManager> makeAssets() {
+    auto assets = std::make_shared<lumo::AssetManager>(2);
+    const std::tuple<const char*, double, double, std::uint32_t> textures[] = {
+        {"add", 20, 20, 0x1A1816},      {"back", 40, 36, 0x1A1816},       {"back_sec", 24, 24, 0x1A1816},
+        {"black", 8, 8, 0x000000},      {"close", 24, 24, 0x1A1816},      {"lumologo", 90, 30, 0x1A1816},
+        {"minusz", 40, 40, 0x555555},   {"myacount", 20, 20, 0x1A1816},   {"plusz", 40, 40, 0x555555},
+        {"products", 20, 20, 0x1A1816}, {"progressindicator", 40, 40, 0x1A1816},
+        {"sale", 36, 16, 0xD0021B},     {"search", 24, 24, 0x1A1816},     {"settings", 24, 24, 0x1A1816},
+        {"shopbag", 20, 20, 0x1A1816},  {"white", 8, 8, 0xFFFFFF},
+    };
+    for (const auto& [name, width, height, rgb] : textures) {
+      assets->addTexture(name, lumo::Texture::fromColor(width, height, rgb, 1, 2));
+    }
+    return assets;
+  }
+
+  void press(double x, double y, int id = 1) { stage_->processTouch(id, lumo::TouchPhase::Began, x, y); }
+  void moveTo(double x, double y, int id = 1) { stage_->processTouch(id, lumo::TouchPhase::Moved, x, y); }
+  void release(double x, double y, int id = 1) { stage_->processTouch(id, lumo::TouchPhase::Ended, x, y); }
+  void tap(double x, double y) {
+    press(x, y);
+    release(x, y);
+  }
+  // Down at the start, `steps` moves of 16 ms each to the end, up there.
+  void drag(double x1, double y1, double x2, double y2, int steps = 10) {
+    press(x1, y1);
+    for (int i = 1; i <= steps; ++i) {
+      loop_.advance(16);
+      const double t = static_cast<double>(i) / steps;
+      moveTo(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    release(x2, y2);
+  }
+
+  lumo::ManualClock clock_;
+  lumo::EventLoop loop_{clock_};
+  std::unique_ptr<lumo::Runtime> runtime_;
+  std::shared_ptr<lumo::Stage> stage_;
+  std::unique_ptr<lumo::MobileTheme> theme_;
+  LayoutMachinery::Parts layouts_;
+};
