@@ -46,6 +46,12 @@ TouchPhase touchPhaseOf(FingerPhase phase) {
   return TouchPhase::Ended;
 }
 
+// SDL falls back to its offscreen or dummy driver when there is no display to open.
+bool hasRealDisplay() {
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver != "offscreen" && driver != "dummy";
+}
+
 bool pinchModifierHeld() { return (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) != 0; }
 
 net::CurlOptions curlOptions() {
@@ -64,6 +70,11 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw EmulatorError(std::string("cannot start SDL video: ") + SDL_GetError() +
                         "\nWithout a display, run headless: lumo_mobile --headless --script FILE");
+  if (!options_.headless && !hasRealDisplay()) {
+    std::cerr << "lumo_mobile: no display found; running headless "
+                 "(pass --script FILE to drive it and take screenshots)\n";
+    options_.headless = true;
+  }
   const auto storage = options_.storageDir.empty() ? defaultStorageDir() : options_.storageDir;
   const auto install = options_.installDir.empty() ? defaultInstallDir : options_.installDir;
   std::error_code ignored;

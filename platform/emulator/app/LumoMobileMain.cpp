@@ -18,10 +18,14 @@ int main(int argc, char** argv) {
     }
     if (!options.shopUrl.empty()) Game::shopUrl = options.shopUrl;
     Emulator emulator(options, LUMO_INSTALL_DIR);
-    if (options.headless && options.scriptFile.empty())
-      std::cerr << "lumo_mobile: running headless; pass --script FILE to drive it and take screenshots\n";
     Lumo_Mobile launcher;
-    return emulator.run([&launcher] { return launcher.stage().get(); }, [] { return Game::readfromnet.empty(); });
+    const int status =
+        emulator.run([&launcher] { return launcher.stage().get(); }, [] { return Game::readfromnet.empty(); });
+    // The controller's class-wide pictures and asset set go while the display engine's
+    // own libraries (fonts, textures) still exist, not among the static destructors.
+    Game::loadedTextures.clear();
+    Game::assets.reset();
+    return status;
   } catch (const OptionError& error) {
     std::cerr << "lumo_mobile: " << error.what() << "\n" << emulatorUsage();
     return 2;
