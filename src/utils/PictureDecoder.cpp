@@ -71,6 +71,7 @@ void PictureDecoder::store(std::filesystem::path file, std::string bytes, lumo::
 }
 
 void PictureDecoder::enqueue(Job job) {
+  ++unanswered_;
   if (!worker_) {  // no thread could be made: work here, still answering at a later turn
     deliver(std::move(job));
     return;
@@ -110,7 +111,8 @@ void PictureDecoder::work() {
 
 void PictureDecoder::deliver(Job job) {
   auto pixels = std::make_shared<SurfacePtr>(storeAndDecode(job.file, job.bytesToStore));
-  job.loop->post([pixels, done = std::move(job.done)] {
+  job.loop->post([this, pixels, done = std::move(job.done)] {
+    --unanswered_;
     done(lumo::Texture::fromSurface(pixels->release()));
   });
 }

@@ -41,8 +41,12 @@ class PictureDecoder {
   // Writes bytes to file (creating folders, replacing an old file), then decodes them.
   // A picture whose file cannot be written is still shown.
   void store(std::filesystem::path file, std::string bytes, lumo::EventLoop& loop, Done done);
-  // Blocks until every job asked for so far has been posted to its loop.
+  // Blocks until every job asked for so far has been posted to its loop. Call it
+  // before a loop goes away (at exit too) so that no answer is posted to a dead loop.
   void waitIdle();
+  // Jobs whose answer has not yet run on the event thread (event thread only): an
+  // idle check counts pictures still on their way.
+  std::size_t unanswered() const { return unanswered_; }
 
  private:
   struct Job {
@@ -55,7 +59,7 @@ class PictureDecoder {
   void enqueue(Job job);
   static int run(void* decoder);
   void work();
-  static void deliver(Job job);
+  void deliver(Job job);
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -63,6 +67,7 @@ class PictureDecoder {
   std::deque<Job> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
+  std::size_t unanswered_ = 0;
   // An SDL thread, so that SDL's per-thread error text is freed when it ends.
   SDL_Thread* worker_ = nullptr;
 };

@@ -34,7 +34,9 @@ TEST_F(PictureDecoderTest, HandsPicturesBackOnTheEventThreadInOrder) {
   }
   PictureDecoder::shared().waitIdle();
   EXPECT_TRUE(results.empty());  // nothing arrives outside a turn of the loop
+  EXPECT_EQ(PictureDecoder::shared().unanswered(), 4u);
   loop_.runOnce();
+  EXPECT_EQ(PictureDecoder::shared().unanswered(), 0u);
 
   ASSERT_EQ(results.size(), 4u);
   EXPECT_FALSE(std::filesystem::exists(broken));  // dropped, so it is downloaded anew
