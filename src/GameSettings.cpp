@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <system_error>
 
 namespace {
@@ -103,6 +104,18 @@ json::object renewedRecord(json::object& old) {
   return renewed;
 }
 
+// JSON has no NaN or infinity; the record holds null there, as writing it out and
+// reading it back would give (and the file stays valid JSON).
+void replaceNonFiniteNumbers(json::value& v) {
+  if (v.is_double()) {
+    if (!std::isfinite(v.get_double())) v = nullptr;
+  } else if (json::array* list = v.if_array()) {
+    for (json::value& element : *list) replaceNonFiniteNumbers(element);
+  } else if (json::object* members = v.if_object()) {
+    for (auto& member : *members) replaceNonFiniteNumbers(member.value());
+  }
+}
+
 void putDefaults(json::object& record) {
   record["vers"] = Game::version;
   record["lang"] = Game::devicelang;
@@ -160,7 +173,10 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes) {
     lang = devicelang;
   }
   if (changes) {
-    for (auto& member : *changes) record[member.key()] = std::move(member.value());
+    for (auto& member : *changes) {
+      replaceNonFiniteNumbers(member.value());
+      record[member.key()] = std::move(member.value());
+    }
   }
 
   settings = record;

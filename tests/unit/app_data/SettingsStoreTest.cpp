@@ -177,3 +177,18 @@ TEST_F(SettingsStoreTest, DeeplyNestedAnswerValuesReadBackAfterARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, NumbersJsonCannotHoldAreStoredAsNull) {
+  lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+  Game::aa_readwriteSOL(boost::json::object{{"stock", {{"8_1", NAN}, {"8_2", 4}}}, {"list", {INFINITY, 1.5}}});
+  boost::json::value expectedStock = boost::json::parse(R"({"8_1":null,"8_2":4})");
+  boost::json::value expectedList = boost::json::parse("[null,1.5]");
+  EXPECT_EQ(*setting({"stock"}), expectedStock);
+  restartFromFile();
+  EXPECT_EQ(*setting({"stock"}), expectedStock);
+  EXPECT_EQ(*setting({"list"}), expectedList);
+}
+
+}  // namespace
