@@ -10,9 +10,15 @@ class BlurFilter : public FragmentFilter {
   explicit BlurFilter(double blurX = 1, double blurY = 1, double resolution = 0.5);
 
   double blurX() const { return blurX_; }
-  void setBlurX(double value) { blurX_ = value; }
+  void setBlurX(double value) {
+    blurX_ = value;
+    parametersChanged();
+  }
   double blurY() const { return blurY_; }
-  void setBlurY(double value) { blurY_ = value; }
+  void setBlurY(double value) {
+    blurY_ = value;
+    parametersChanged();
+  }
 
   double padding() const override;
   void process(SDL_Surface* picture, double pixelsPerPoint) const override;

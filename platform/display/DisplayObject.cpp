@@ -178,7 +178,14 @@ void DisplayObject::dispose() {
 void DisplayObject::render(Painter&) {}
 
 void DisplayObject::setRequiresRedraw() const {
-  if (Stage* s = stage()) s->markDirty();
+  const DisplayObject* top = this;
+  ++top->revision_;
+  while (top->parent_) {
+    top = top->parent_;
+    ++top->revision_;
+  }
+  Stage* onStage = top->hostStage_ ? top->hostStage_ : dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+  if (onStage) onStage->markDirty();
 }
 
 EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }

@@ -103,6 +103,9 @@ class DisplayObject : public EventDispatcher {
 
   // Tells the stage (if any) that the next frame must be drawn.
   void setRequiresRedraw() const;
+  // Grows with every change of this object or of anything inside it (a filter reuses
+  // its last picture while its object's revision stays the same).
+  std::uint64_t revision() const { return revision_; }
 
  protected:
   EventDispatcher* bubbleParent() const override;
@@ -125,6 +128,7 @@ class DisplayObject : public EventDispatcher {
   std::shared_ptr<FragmentFilter> filter_;
   Sprite* parent_ = nullptr;
   Stage* hostStage_ = nullptr;  // set on the stage's native overlay layer only
+  mutable std::uint64_t revision_ = 0;
 };
 
 }  // namespace lumo

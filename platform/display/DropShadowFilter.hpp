@@ -14,15 +14,30 @@ class DropShadowFilter : public FragmentFilter {
                             double alpha = 0.5, double blur = 1, double resolution = 0.5);
 
   double distance() const { return distance_; }
-  void setDistance(double value) { distance_ = value; }
+  void setDistance(double value) {
+    distance_ = value;
+    parametersChanged();
+  }
   double angle() const { return angle_; }
-  void setAngle(double value) { angle_ = value; }
+  void setAngle(double value) {
+    angle_ = value;
+    parametersChanged();
+  }
   std::uint32_t color() const { return color_; }
-  void setColor(std::uint32_t rgb) { color_ = rgb; }
+  void setColor(std::uint32_t rgb) {
+    color_ = rgb;
+    parametersChanged();
+  }
   double alpha() const { return alpha_; }
-  void setAlpha(double value) { alpha_ = value; }
+  void setAlpha(double value) {
+    alpha_ = value;
+    parametersChanged();
+  }
   double blur() const { return blur_; }
-  void setBlur(double value) { blur_ = value; }
+  void setBlur(double value) {
+    blur_ = value;
+    parametersChanged();
+  }
 
   double padding() const override;
   void process(SDL_Surface* picture, double pixelsPerPoint) const override;

@@ -178,22 +178,28 @@ void Painter::drawFiltered(DisplayObject& object) {
   Rectangle area = wholePixels(state_.matrix.transformBounds(padded).intersection(visible));
   if (area.isEmpty()) return;
 
-  double resolution = std::clamp(filter.resolution(), 0.05, 1.0);
-  SDL_Surface* picture = renderOffscreen(object, area, resolution);
-  if (!picture) {
-    object.render(*this);
-    return;
+  FragmentFilter::Cache& cache = filter.cache();
+  bool reusable = cache.picture && !cache.picture->isDisposed() && cache.object == &object &&
+                  cache.revision == object.revision() && cache.matrix == state_.matrix && cache.area == area &&
+                  cache.tint == state_.tint && cache.parameters == filter.parameters();
+  if (!reusable) {
+    double resolution = std::clamp(filter.resolution(), 0.05, 1.0);
+    SDL_Surface* picture = renderOffscreen(object, area, resolution);
+    if (!picture) {
+      object.render(*this);
+      return;
+    }
+    filter.process(picture, pixelScale() * resolution);
+    unpremultiply(picture);
+    cache = {&object, object.revision(), state_.matrix, area, state_.tint, filter.parameters(),
+             Texture::fromSurface(picture)};
+    if (!cache.picture) return;
   }
-  filter.process(picture, pixelScale() * resolution);
-  unpremultiply(picture);
-  auto result = Texture::fromSurface(picture);
-  if (!result) return;
   State saved = state_;
   state_.matrix = Matrix::identity();
   state_.tint = 0xFFFFFF;
-  drawTexture(*result, area, true);
+  drawTexture(*cache.picture, area, true);
   state_ = saved;
-  result->dispose();
 }
 
 SDL_Surface* Painter::renderOffscreen(DisplayObject& object, const Rectangle& area, double resolution) {

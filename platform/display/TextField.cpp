@@ -244,6 +244,43 @@ void TextField::dispose() {
   DisplayObject::dispose();
 }
 
+namespace {
+
+// Everything needed to draw a field's lines again, without the field itself.
+struct LinePainting {
+  std::vector<std::string> lines;
+  std::vector<double> tops;  // pixels
+  std::string fontName;
+  bool bold;
+  int pixelSize;
+  std::uint32_t rgb;
+  int align;
+  int width;
+  int height;
+
+  SDL_Surface* operator()() const {
+    FaceUse face(fontName, bold, pixelSize);
+    if (!face.face()) return nullptr;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, 0);
+    SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      SDL_Surface* line = TTF_RenderUTF8_Blended(face.face(), lines[i].c_str(), ink);
+      if (!line) continue;
+      SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+      SDL_Rect at{static_cast<int>(std::lround(aligned(width, line->w, align))),
+                  static_cast<int>(std::lround(tops[i])), line->w, line->h};
+      SDL_BlitSurface(line, nullptr, canvas, &at);
+      SDL_FreeSurface(line);
+    }
+    return canvas;
+  }
+};
+
+}  // namespace
+
 std::shared_ptr<Texture> TextField::renderedTexture(double pixelScale) {
   if (texture_ && textureScale_ == pixelScale) return texture_;
   if (texture_) texture_->dispose();
@@ -251,29 +288,15 @@ std::shared_ptr<Texture> TextField::renderedTexture(double pixelScale) {
   textureScale_ = pixelScale;
 
   const Layout& shape = layout();
-  int width = static_cast<int>(std::ceil(shape.boxWidth * pixelScale));
-  int height = static_cast<int>(std::ceil(shape.boxHeight * pixelScale));
-  if (shape.lines.empty() || width <= 0 || height <= 0) return nullptr;
-  FaceUse face(fontName_, bold_, static_cast<int>(std::lround(fontSize_ * pixelScale)));
-  if (!face.face()) return nullptr;
-
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!canvas) return nullptr;
-  SDL_FillRect(canvas, nullptr, 0);
-  SDL_Color ink{static_cast<Uint8>(textColor_ >> 16), static_cast<Uint8>(textColor_ >> 8),
-                static_cast<Uint8>(textColor_), 255};
-  for (std::size_t i = 0; i < shape.lines.size(); ++i) {
-    if (shape.lines[i].empty()) continue;
-    SDL_Surface* line = TTF_RenderUTF8_Blended(face.face(), shape.lines[i].c_str(), ink);
-    if (!line) continue;
-    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-    double y = (shape.bounds.y + shape.lineHeight * static_cast<double>(i)) * pixelScale;
-    SDL_Rect at{static_cast<int>(std::lround(aligned(width, line->w, static_cast<int>(hAlign_)))),
-                static_cast<int>(std::lround(y)), line->w, line->h};
-    SDL_BlitSurface(line, nullptr, canvas, &at);
-    SDL_FreeSurface(line);
-  }
-  texture_ = Texture::fromSurface(canvas, pixelScale);
+  LinePainting painting{shape.lines, {}, fontName_, bold_,
+                        static_cast<int>(std::lround(fontSize_ * pixelScale)), textColor_,
+                        static_cast<int>(hAlign_),
+                        static_cast<int>(std::ceil(shape.boxWidth * pixelScale)),
+                        static_cast<int>(std::ceil(shape.boxHeight * pixelScale))};
+  if (painting.lines.empty() || painting.width <= 0 || painting.height <= 0) return nullptr;
+  for (std::size_t i = 0; i < shape.lines.size(); ++i)
+    painting.tops.push_back((shape.bounds.y + shape.lineHeight * static_cast<double>(i)) * pixelScale);
+  texture_ = Texture::fromRebuildable(painting, pixelScale);
   return texture_;
 }
 

@@ -128,6 +128,14 @@ std::shared_ptr<Texture> Texture::fromColor(double width, double height, std::ui
   return std::shared_ptr<Texture>(new Texture(newStore<Store>(surface, rebuild), scale));
 }
 
+std::shared_ptr<Texture> Texture::fromRebuildable(std::function<SDL_Surface*()> make, double scale) {
+  if (!make) return nullptr;
+  SDL_Surface* surface = normalized(make());
+  if (!surface) return nullptr;
+  auto rebuild = [make = std::move(make)] { return normalized(make()); };
+  return std::shared_ptr<Texture>(new Texture(newStore<Store>(surface, rebuild), scale));
+}
+
 std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, Rectangle region) {
   if (!parent) return nullptr;
   std::shared_ptr<Texture> sub(new Texture(parent->store_, parent->scale_));

@@ -31,6 +31,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A solid rectangle of the given size in points; colour 0xRRGGBB, alpha 0..1.
   static std::shared_ptr<Texture> fromColor(double width, double height, std::uint32_t rgb,
                                             double alpha = 1, double scale = 1);
+  // Pixels drawn by `make` now, and again whenever they are needed after they left the
+  // CPU (a lost context), so they need not be kept; nullptr when make gives nothing.
+  static std::shared_ptr<Texture> fromRebuildable(std::function<SDL_Surface*()> make, double scale = 1);
   // A region (in points of the parent) of another texture.
   static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, Rectangle region);
 

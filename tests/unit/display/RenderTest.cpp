@@ -103,6 +103,26 @@ TEST_F(SoftwareStage, BlurredQuadHasASoftEdge) {
   EXPECT_GT(at(5, 50).r, 250);
 }
 
+TEST_F(SoftwareStage, FilteredPictureIsReusedUntilItsContentChanges) {
+  auto screen = stage.addChild(std::make_shared<Sprite>());
+  auto quad = screen->addChild(std::make_shared<Quad>(40, 40, 0x000000));
+  auto blur = std::make_shared<BlurFilter>();
+  screen->setFilter(blur);
+  at(0, 0);
+  auto first = blur->cache().picture;
+  ASSERT_NE(first, nullptr);
+  stage.addChild(std::make_shared<Quad>(5, 5))->setX(90);  // a change elsewhere
+  at(0, 0);
+  EXPECT_EQ(blur->cache().picture, first);
+  quad->setColor(0xFF0000);
+  at(0, 0);
+  EXPECT_NE(blur->cache().picture, first);
+  auto second = blur->cache().picture;
+  blur->setBlurX(3);
+  at(0, 0);
+  EXPECT_NE(blur->cache().picture, second);
+}
+
 TEST_F(SoftwareStage, DropShadowFallsBesideTheObject) {
   auto quad = stage.addChild(std::make_shared<Quad>(30, 30, 0xFF0000));
   quad->setPosition(20, 20);

@@ -118,6 +118,14 @@ TEST(TextField, DrawsItsText) {
   EXPECT_GT(dark, 10);
   EXPECT_TRUE(test::near(test::pixelAt(renderer->surface(), 2, 30), 255, 255, 255));
 
+  // After a lost context the text is drawn again from its lines.
+  renderer->handleContextLoss(stage);
+  renderer->renderFrame(stage);
+  int darkAgain = 0;
+  for (int x = static_cast<int>(text.left() * 2); x < static_cast<int>(text.right() * 2); ++x)
+    if (test::pixelAt(renderer->surface(), x, 30).r < 100) ++darkAgain;
+  EXPECT_EQ(darkAgain, dark);
+
   field->setText("");
   EXPECT_TRUE(renderer->renderFrame(stage));
   EXPECT_TRUE(test::near(test::pixelAt(renderer->surface(), 100, 30), 255, 255, 255));
