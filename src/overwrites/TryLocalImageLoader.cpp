@@ -9,6 +9,8 @@
 #include "src/utils/PictureDecoder.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,16 @@ std::string printable(std::string text) {
       text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
       '?');
   return text;
+}
+
+// An answer for a loader, held by weak_ptr: a loader gone or disposed by then gets nothing.
+template <typename Answer>
+std::function<void(Answer)> whileAlive(std::weak_ptr<TryLocalImageLoader> self,
+                                       void (TryLocalImageLoader::*handler)(Answer)) {
+  return [self = std::move(self), handler](Answer answer) {
+    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
+    if (loader && !loader->isDisposed()) (loader.get()->*handler)(std::forward<Answer>(answer));
+  };
 }
 
 }  // namespace
@@ -82,28 +94,19 @@ void TryLocalImageLoader::showFromRegistry() {
 }
 
 void TryLocalImageLoader::download(const std::string& serverAddress) {
-  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
-  lumo::Runtime::current().http().download(serverAddress, [self](const lumo::net::HttpResult& result) {
-    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
-    if (loader && !loader->isDisposed()) loader->onDownloaded(result);
-  });
+  lumo::Runtime::current().http().download(
+      serverAddress, whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDownloaded));
 }
 
 void TryLocalImageLoader::onDownloaded(const lumo::net::HttpResult& result) {
   if (result.outcome != lumo::net::Outcome::Answer) return;
-  PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(), whenDecoded());
+  PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(),
+                                 whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
 }
 
 void TryLocalImageLoader::decodeLocalFile() {
-  PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(), whenDecoded());
-}
-
-PictureDecoder::Done TryLocalImageLoader::whenDecoded() {
-  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
-  return [self](std::shared_ptr<lumo::Texture> texture) {
-    std::shared_ptr<TryLocalImageLoader> loader = self.lock();
-    if (loader && !loader->isDisposed()) loader->onDecoded(std::move(texture));
-  };
+  PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(),
+                                  whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
 }
 
 void TryLocalImageLoader::onDecoded(std::shared_ptr<lumo::Texture> texture) {

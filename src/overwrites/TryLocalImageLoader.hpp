@@ -6,7 +6,6 @@
 // is put on show the loader sends "loadedlocal" (not bubbling, carrying the loader).
 // The texture belongs to the registry entry, not to the loader.
 #include "platform/display/Sprite.hpp"
-#include "src/utils/PictureDecoder.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -56,8 +55,6 @@ class TryLocalImageLoader : public lumo::Sprite {
   void download(const std::string& serverAddress);
   void onDownloaded(const lumo::net::HttpResult& result);
   void decodeLocalFile();
-  // The decoder's answer, held by weak_ptr: a loader gone by then gets nothing.
-  PictureDecoder::Done whenDecoded();
   void onDecoded(std::shared_ptr<lumo::Texture> texture);
   void applySize();
 
