@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace lumo {
@@ -38,6 +39,13 @@ struct Texture::Store {
 };
 
 namespace {
+
+// Every texture store alive, so a lost context can drop all uploads. Guarded, as
+// pictures may be turned into textures away from the event thread.
+std::mutex& liveStoresMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 std::vector<std::weak_ptr<void>>& liveStores() {
   static std::vector<std::weak_ptr<void>> stores;
@@ -84,6 +92,7 @@ std::shared_ptr<Store> newStore(SDL_Surface* pixels, std::function<SDL_Surface*(
   store->rebuild = std::move(rebuild);
   store->width = pixels->w;
   store->height = pixels->h;
+  std::lock_guard lock(liveStoresMutex());
   auto& live = liveStores();
   std::erase_if(live, [](const std::weak_ptr<void>& s) { return s.expired(); });
   live.push_back(store);
@@ -180,7 +189,17 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
 
 void Texture::releaseGpu() { store_->releaseGpu(); }
 
+void Texture::setRestore(std::function<SDL_Surface*()> make) {
+  if (!make) return;
+  store_->rebuild = [make = std::move(make)] { return normalized(make()); };
+  if (store_->gpu && store_->pixels) {
+    SDL_FreeSurface(store_->pixels);
+    store_->pixels = nullptr;
+  }
+}
+
 void Texture::releaseAllGpu() {
+  std::lock_guard lock(liveStoresMutex());
   for (const auto& weak : liveStores())
     if (auto store = std::static_pointer_cast<Store>(weak.lock())) store->releaseGpu();
 }

@@ -22,7 +22,9 @@ namespace lumo {
 
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
-  // Takes ownership of the surface; nullptr when surface is nullptr.
+  // Takes ownership of the surface; nullptr when surface is nullptr. Such a texture
+  // keeps its pixels after upload (to restore them after a lost context) unless it is
+  // given a way to make them again (setRestore).
   static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, double scale = 1);
   // Decodes PNG or JPEG bytes; nullptr when they cannot be decoded.
   static std::shared_ptr<Texture> fromBytes(std::string bytes, double scale = 1);
@@ -66,6 +68,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // The uploaded texture for this renderer, uploading first when needed.
   // nullptr when disposed or nothing is left to upload from.
   SDL_Texture* textureFor(SDL_Renderer* renderer);
+  // How to make the pixels again (e.g. decode the picture's file); with it the CPU copy
+  // leaves memory once uploaded. `make` gives a new surface (or nullptr).
+  void setRestore(std::function<SDL_Surface*()> make);
+
   // Drops the GPU copy (a lost context); the next draw uploads again.
   void releaseGpu();
   // releaseGpu() for every live texture.

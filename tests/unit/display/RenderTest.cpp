@@ -182,6 +182,16 @@ TEST_F(SoftwareStage, TextureKeepsCpuPixelsUntilFirstDrawnAndRecoversFromContext
   image->setTexture(kept);
   at(0, 0);
   EXPECT_TRUE(kept->hasCpuPixels());
+  // Given a way to make them again, it lets its pixels go and restores from that.
+  kept->setRestore([] {
+    SDL_Surface* again = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(again, nullptr, 0xFF0000FF);
+    return again;
+  });
+  EXPECT_FALSE(kept->hasCpuPixels());
+  renderer->handleContextLoss(stage);
+  EXPECT_TRUE(near(at(1, 1), 0, 0, 255));
+  EXPECT_EQ(kept->uploadCount(), 2);
 
   kept->dispose();
   EXPECT_FALSE(kept->hasCpuPixels());
