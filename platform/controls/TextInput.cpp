@@ -158,10 +158,12 @@ void TextInput::layoutParts(double width, double height) {
   }
   const double innerWidth = std::max(0.0, width - padding_.left - padding_.right);
   const double innerHeight = std::max(0.0, height - padding_.top - padding_.bottom);
+  // One line, centred in the room inside the padding; padding that leaves no room
+  // still shows the line, centred on the middle, rather than hiding the text.
   const double line = lineHeight();
-  const double top = padding_.top + std::max(0.0, innerHeight - line) / 2;
+  const double top = padding_.top + (innerHeight - line) / 2;
   for (TextField* field : {textField_.get(), promptField_.get()}) {
-    field->setBoxSize(innerWidth, std::min(line, std::max(innerHeight, 0.0)));
+    field->setBoxSize(innerWidth, line);
     field->setPosition(padding_.left, top);
   }
   const double textRight = text_.empty() ? 0 : std::min(innerWidth, textField_->textBounds().right());

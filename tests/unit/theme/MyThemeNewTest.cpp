@@ -1,0 +1,169 @@
+#include "src/screens/MyThemeNew.hpp"
+
+#include "platform/controls/Label.hpp"
+#include "platform/controls/NumericStepper.hpp"
+#include "platform/controls/TextInput.hpp"
+#include "platform/display/AssetManager.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Renderer.hpp"
+#include "platform/display/Stage.hpp"
+#include "src/Game.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using lumo::Label;
+using lumo::NumericStepper;
+
+namespace {
+
+class MyThemeNewTest : public ::testing::Test {
+ protected:
+  MyThemeNewTest() {
+    Game::assets = std::make_shared<lumo::AssetManager>();
+    Game::assets->addTexture("plusz", lumo::Texture::fromColor(24, 24, 0xFF0000));
+    Game::assets->addTexture("minusz", lumo::Texture::fromColor(24, 24, 0x00FF00));
+    Game::assets->addTexture("white", lumo::Texture::fromColor(8, 8, 0xFFFFFF));
+    theme_ = std::make_unique<MyThemeNew>();
+  }
+  ~MyThemeNewTest() override { Game::assets.reset(); }
+
+  std::shared_ptr<Label> styledLabel(const std::string& styleName) {
+    auto label = std::make_shared<Label>();
+    label->setText("Lumo");
+    label->setStyleName(styleName);
+    label->validate();
+    return label;
+  }
+
+  std::unique_ptr<MyThemeNew> theme_;
+};
+
+struct StyleCase {
+  const char* name;
+  bool bold;
+  double size;
+  std::uint32_t color;
+};
+
+TEST_F(MyThemeNewTest, EveryRegisteredLabelStyleSetsFaceSizeAndColour) {
+  const double xsmall = theme_->extraSmallFontSize();
+  const double small = theme_->smallFontSize();
+  const double norm = theme_->regularFontSize();
+  const StyleCase cases[] = {
+      {"blacknormxsmall", false, xsmall, 0x1A1816}, {"blacknormsmall", false, small, 0x1A1816},
+      {"blacknormnorm", false, norm, 0x1A1816},     {"graynormsmall", false, small, 0xAAAAAA},
+      {"whitenormsmall", false, small, 0xFFFFFF},   {"blackboldsmall", true, small, 0x1A1816},
+      {"blackboldnorm", true, norm, 0x1A1816},      {"whiteboldnorm", true, norm, 0xFFFFFF},
+  };
+  for (const StyleCase& c : cases) {
+    auto label = styledLabel(c.name);
+    const lumo::TextField& text = label->textRenderer();
+    const lumo::FontStyle face = c.bold ? theme_->boldFontDescription() : theme_->regularFontDescription();
+    EXPECT_EQ(text.fontName(), face.fontName) << c.name;
+    EXPECT_EQ(text.bold(), c.bold) << c.name;
+    EXPECT_DOUBLE_EQ(text.fontSize(), c.size) << c.name;
+    EXPECT_EQ(text.textColor(), c.color) << c.name;
+  }
+}
+
+TEST_F(MyThemeNewTest, AnUnregisteredNameKeepsTheStockLabelLookUntilRenamed) {
+  auto label = styledLabel("blackmormnorm");
+  EXPECT_EQ(label->textRenderer().textColor(), lumo::MobileTheme::TEXT_COLOR);
+  EXPECT_DOUBLE_EQ(label->textRenderer().fontSize(), theme_->regularFontSize());
+  EXPECT_FALSE(label->textRenderer().bold());
+  label->setStyleName("blackboldnorm");
+  EXPECT_TRUE(label->textRenderer().bold());
+  EXPECT_EQ(label->textRenderer().textColor(), 0x1A1816u);
+}
+
+TEST_F(MyThemeNewTest, SwitchingBetweenSelectedAndUnselectedCaptionStylesKeepsTheText) {
+  auto label = styledLabel("whitenormsmall");
+  label->setWordWrap(true);
+  label->setTextAlign(lumo::HorizontalAlign::Center);
+  label->setStyleName("graynormsmall");
+  EXPECT_EQ(label->textRenderer().textColor(), 0xAAAAAAu);
+  EXPECT_EQ(label->textRenderer().text(), "Lumo");
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_EQ(label->textAlign(), lumo::HorizontalAlign::Center);
+  label->setStyleName("whitenormsmall");
+  EXPECT_EQ(label->textRenderer().textColor(), 0xFFFFFFu);
+}
+
+TEST_F(MyThemeNewTest, StepperButtonsShowThePlusAndMinusTexturesFortyWide) {
+  auto stepper = std::make_shared<NumericStepper>();
+  stepper->setSize(200, 40);
+  stepper->validate();
+  EXPECT_EQ(stepper->incrementButton().upState(), Game::assets->getTexture("plusz"));
+  EXPECT_EQ(stepper->decrementButton().upState(), Game::assets->getTexture("minusz"));
+  EXPECT_DOUBLE_EQ(stepper->incrementButton().width(), MyThemeNew::STEPPER_BUTTON_WIDTH);
+  EXPECT_DOUBLE_EQ(stepper->decrementButton().width(), MyThemeNew::STEPPER_BUTTON_WIDTH);
+  EXPECT_DOUBLE_EQ(stepper->incrementButton().x(), 160);
+}
+
+TEST_F(MyThemeNewTest, StepperValueFieldIsAWhiteUneditableFieldInTinyGreyText) {
+  auto stepper = std::make_shared<NumericStepper>();
+  stepper->setValue(3);
+  lumo::TextInput& field = stepper->textInput();
+  auto background = std::dynamic_pointer_cast<lumo::Image>(field.backgroundSkin());
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->texture(), Game::assets->getTexture("white"));
+  EXPECT_EQ(field.padding(), lumo::Padding::all(20));
+  EXPECT_FALSE(field.isEditable());
+  EXPECT_EQ(field.fontStyle().fontName, "Helvetica");
+  EXPECT_DOUBLE_EQ(field.fontStyle().size, 4);
+  EXPECT_EQ(field.fontStyle().color, 0x9A9A9Au);
+  EXPECT_EQ(field.textRenderer().text(), "3");
+}
+
+TEST_F(MyThemeNewTest, OtherTextInputsKeepTheStockLook) {
+  auto input = std::make_shared<lumo::TextInput>();
+  input->setStyleName("blacknormsmall");
+  input->validate();
+  EXPECT_TRUE(input->isEditable());
+  EXPECT_DOUBLE_EQ(input->fontStyle().size, theme_->regularFontSize());
+  EXPECT_EQ(input->fontStyle().fontName, lumo::MobileTheme::REGULAR_FONT_NAME);
+}
+
+// The stepper as the selector shows it (200 x 40, value 1), drawn at 3 pixels a unit
+// into the build folder. The value's text at size 4 is a few pixels high: the sample
+// finds its grey among the white field's pixels but only in a small band.
+TEST_F(MyThemeNewTest, StepperRendersWithItsTinyValueText) {
+  auto stage = std::make_shared<lumo::Stage>(220, 60);
+  stage->setViewPort({0, 0, 660, 180});
+  auto stepper = stage->addChild(std::make_shared<NumericStepper>());
+  stepper->setPosition(10, 10);
+  stepper->setSize(200, 40);
+  stepper->setValue(1);
+  auto renderer = lumo::Renderer::createSoftware(660, 180);
+  ASSERT_NE(renderer, nullptr);
+  const std::filesystem::path png = std::filesystem::path(LUMO_TEST_OUTPUT_DIR) / "stepper.png";
+  ASSERT_TRUE(renderer->saveScreenshot(*stage, png));
+
+  SDL_Surface* frame = renderer->renderToSurface(*stage);
+  ASSERT_NE(frame, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(frame);
+  int textRows = 0;
+  for (int y = 30; y < 150; ++y) {
+    bool rowHasText = false;
+    for (int x = 150; x < 510; ++x) {
+      const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      if (p[0] < 0xE0 && p[0] == p[1] && p[1] == p[2]) rowHasText = true;
+    }
+    textRows += rowHasText ? 1 : 0;
+  }
+  const auto* red = static_cast<const std::uint8_t*>(rgba->pixels) + 90 * rgba->pitch + 600 * 4;
+  EXPECT_GT(red[0], 200);
+  EXPECT_LT(red[1], 60);
+  SDL_FreeSurface(rgba);
+  EXPECT_GT(textRows, 0);
+  EXPECT_LT(textRows, 20);
+}
+
+}  // namespace
