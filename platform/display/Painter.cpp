@@ -71,6 +71,13 @@ void Painter::drawObject(DisplayObject& object) {
   state_.matrix = state_.matrix * object.transformationMatrix();
   state_.alpha *= object.alpha();
   state_.tint = multiplyRgb(state_.tint, object.color());
+  // Objects wholly outside the clip are skipped (their textures stay unloaded).
+  bool outside = !object.filter() &&
+                 !state_.matrix.transformBounds(object.localBounds()).intersects(clips_.back());
+  if (outside) {
+    state_ = saved;
+    return;
+  }
   if (object.filter()) {
     drawFiltered(object);
   } else {

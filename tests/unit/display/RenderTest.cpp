@@ -83,6 +83,16 @@ TEST_F(SoftwareStage, ClipRectCutsChildren) {
 
   clipped->setClipRect(Rectangle{0, 0, 0, 0});
   EXPECT_TRUE(near(at(15, 15), 255, 255, 255));
+
+  // Content scrolled out of the clip is not drawn, so its texture is not loaded.
+  clipped->setClipRect(Rectangle{0, 0, 20, 20});
+  auto far = clipped->addChild(std::make_shared<Image>(Texture::fromColor(10, 10, 0xFF0000)));
+  far->setY(30);
+  at(0, 0);
+  EXPECT_FALSE(far->texture()->isUploaded());
+  far->setY(15);
+  EXPECT_TRUE(near(at(12, 27), 255, 0, 0));
+  EXPECT_TRUE(far->texture()->isUploaded());
 }
 
 TEST_F(SoftwareStage, BlurredQuadHasASoftEdge) {
