@@ -2,7 +2,8 @@
 // A container that shows one shop picture, looked up first in the loaded-picture
 // registry (Game::loadedTextures), then in the picture cache under Game::contentDir,
 // and downloaded only when neither has it. A downloaded picture is written to the
-// cache, decoded from there, entered into the registry and shown. Each time a picture
+// cache and decoded (both off the event thread), entered into the registry and
+// shown. Each time a picture
 // is put on show the loader sends "loadedlocal" (not bubbling, carrying the loader).
 // The texture belongs to the registry entry, not to the loader.
 #include "platform/display/Sprite.hpp"
