@@ -9,7 +9,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/layouts/LayoutMachinery.hpp"
-#include "platform/controls/MobileTheme.hpp"
+#include "src/screens/MyThemeNew.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class AppFixture : public ::testing::Test {
     Game::stageHeight = 480;
     Game::stageHeightFull = 480;
     Game::assets = makeAssets();
-    theme_ = std::make_unique<lumo::MobileTheme>();
+    theme_ = std::make_unique<MyThemeNew>();
     layouts_ = LayoutMachinery::setUp(Game::assets);
   }
   ~AppFixture() override {
@@ -75,6 +75,6 @@ class AppFixture : public ::testing::Test {
   lumo::EventLoop loop_{clock_};
   std::unique_ptr<lumo::Runtime> runtime_;
   std::shared_ptr<lumo::Stage> stage_;
-  std::unique_ptr<lumo::MobileTheme> theme_;
+  std::unique_ptr<MyThemeNew> theme_;
   LayoutMachinery::Parts layouts_;
 };
