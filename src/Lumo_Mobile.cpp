@@ -91,7 +91,11 @@ void Lumo_Mobile::setupDisplay() {
   const lumo::Rectangle viewport = viewportFor(int(screenWidth), int(screenHeight), StageHeight);
   scaleFactor = scaleFactorFor(int(screenWidth));
   createStage(viewport);
+  // The splash is up before any asset is loaded; loading starts once the root exists.
   initElements();
+  stage_->addEventListener(lumo::Event::ROOT_CREATED, [this](lumo::Event&) { loadAssets(); });
+  stage_->createRoot<Game>();
+  stage_->attachTo(lumo::Runtime::current().loop());
   stage_->start();
   followLifecycle();
 }
@@ -101,9 +105,6 @@ void Lumo_Mobile::createStage(const lumo::Rectangle& viewport) {
   stage_ = std::make_shared<lumo::Stage>(width, logicalStageHeight(width, int(screenWidth), int(screenHeight)));
   stage_->setViewPort(viewport);
   stage_->setNativeOverlayFrame(StageWidth, StageHeight);
-  stage_->addEventListener(lumo::Event::ROOT_CREATED, [this](lumo::Event&) { loadAssets(); });
-  stage_->createRoot<Game>();
-  stage_->attachTo(lumo::Runtime::current().loop());
 }
 
 void Lumo_Mobile::followLifecycle() {

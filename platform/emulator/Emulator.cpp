@@ -223,7 +223,7 @@ void Emulator::touch(const std::vector<Finger>& fingers) {
 void Emulator::typeText(const std::string& text) { runtime_->textInput.emit(text); }
 
 bool Emulator::idle() const {
-  if (transport_->inFlight() != 0 || (appIdle_ && !appIdle_())) return false;
+  if (runtime_->http().inFlight() != 0 || (appIdle_ && !appIdle_())) return false;
   Stage* current = stage_ ? stage_() : nullptr;
   return current == nullptr || current->animator().isEmpty();
 }
@@ -240,7 +240,6 @@ std::string Emulator::saveScreenshot(const std::filesystem::path& file) {
     // The window may be zoomed; the shot is taken at the device's pixel size.
     if (!screenshotRenderer_) screenshotRenderer_ = Renderer::createSoftware(options_.deviceWidth, options_.deviceHeight);
     target = screenshotRenderer_.get();
-    current->markDirty();
   }
   if (target == nullptr || !target->saveScreenshot(*current, file))
     return std::string("cannot write the screenshot: ") + SDL_GetError();
