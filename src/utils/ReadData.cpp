@@ -53,6 +53,8 @@ void ReadData::onTurnCheck() {
   }
 }
 
+// Posts and timers hold the request itself: once it has left the queue, a probing
+// request is kept alive by nothing else.
 void ReadData::send(const std::string& body) {
   auto done = [self = shared_from_this()](const lumo::net::HttpResult& result) { self->onResult(result); };
   try {
