@@ -20,7 +20,6 @@ class Event {
   inline static const std::string CHANGE = "change";
   inline static const std::string SCROLL = "scroll";
   inline static const std::string ROOT_CREATED = "rootCreated";
-  inline static const std::string CONTEXT_RESTORED = "contextRestored";
 
   // The one list of event types that bubble by default: "touch" and "triggered".
   static bool bubblesByDefault(const std::string& type);

@@ -99,7 +99,7 @@ void Renderer::drawStage(Stage& stage) {
 
   if (stage.showStats()) {
     painter.setBase(toViewport);
-    drawStats(stage, painter);
+    drawStats(painter);
   }
 }
 
@@ -112,7 +112,7 @@ void Renderer::measureFrameRate() {
   lastFrameCounter_ = now;
 }
 
-void Renderer::drawStats(Stage&, Painter& painter) {
+void Renderer::drawStats(Painter& painter) {
   if (!statsText_) {
     statsBackground_ = std::make_shared<Quad>(54, 26, 0x000000);
     statsBackground_->setAlpha(0.75);

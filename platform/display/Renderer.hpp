@@ -51,7 +51,7 @@ class Renderer {
 
  private:
   void drawStage(Stage& stage);
-  void drawStats(Stage& stage, Painter& painter);
+  void drawStats(Painter& painter);
   void measureFrameRate();
 
   SDL_Renderer* renderer_;

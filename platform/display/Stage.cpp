@@ -1,6 +1,5 @@
 #include "platform/display/Stage.hpp"
 
-#include "platform/display/Painter.hpp"
 #include "platform/display/TouchEvent.hpp"
 
 #include <algorithm>
@@ -226,7 +225,5 @@ DisplayObject* Stage::hitTest(Point local) {
   DisplayObject* hit = Sprite::hitTest(local);
   return hit ? hit : this;
 }
-
-void Stage::render(Painter& painter) { Sprite::render(painter); }
 
 }  // namespace lumo

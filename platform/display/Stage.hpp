@@ -98,8 +98,8 @@ class Stage : public Sprite {
   bool showStats() const { return showStats_; }
   void setShowStats(bool value);
 
+  // The stage itself when nothing else is hit.
   DisplayObject* hitTest(Point local) override;
-  void render(Painter& painter) override;
 
  private:
   Touch* findTouch(int id);

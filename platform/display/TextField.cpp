@@ -236,8 +236,6 @@ double TextField::lineHeight() const { return layout().lineHeight; }
 
 Rectangle TextField::localBounds() const { return {0, 0, layout().boxWidth, layout().boxHeight}; }
 
-bool TextField::hitsContent(Point local) const { return localBounds().contains(local); }
-
 void TextField::dispose() {
   if (texture_) texture_->dispose();
   texture_.reset();

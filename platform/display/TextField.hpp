@@ -62,7 +62,6 @@ class TextField : public DisplayObject {
   void setHeight(double value) override;
 
   Rectangle localBounds() const override;
-  bool hitsContent(Point local) const override;
   void dispose() override;
   void render(Painter& painter) override;
 
