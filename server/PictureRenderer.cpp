@@ -100,8 +100,7 @@ std::string PictureRenderer::jpeg(const Picture& picture) {
   const SDL_Rect band{0, (picture.height - bandHeight) / 2, picture.width, bandHeight};
   fill(canvas.get(), &band, mix(base, light ? Rgb{255, 255, 255} : Rgb{0, 0, 0}, 0.25));
 
-  const int shorter = std::min(picture.width, picture.height);
-  const int pointSize = std::max(10, shorter / 11);
+  const int pointSize = std::max(10, std::min(picture.width / 12, picture.height / 5));
   const int wrapWidth = picture.width * 9 / 10;
   Surface text(TTF_RenderUTF8_Blended_Wrapped(font(pointSize), picture.caption.c_str(),
                                               SDL_Color{ink.r, ink.g, ink.b, 255},

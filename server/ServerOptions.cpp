@@ -1,6 +1,7 @@
 #include "server/ServerOptions.hpp"
 
 #include <charconv>
+#include <set>
 #include <stdexcept>
 
 namespace lumo::shop {
@@ -35,6 +36,9 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
       options.fastHash = true;
       continue;
     }
+    static const std::set<std::string> valued = {"--listen",     "--db",   "--seed-products", "--latency-ms",
+                                                 "--fault-rate", "--cert", "--key",           "--font"};
+    if (!valued.count(name)) throw std::invalid_argument("unknown option " + name);
     if (i + 1 >= arguments.size()) throw std::invalid_argument(name + " needs a value");
     const std::string& value = arguments[++i];
     if (name == "--listen") parseListen(options, value);
@@ -44,8 +48,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
     else if (name == "--fault-rate") options.faultRate = numberOption(name, value, 0.0, 1.0);
     else if (name == "--cert") options.certificate = value;
     else if (name == "--key") options.privateKey = value;
-    else if (name == "--font") options.fontPath = value;
-    else throw std::invalid_argument("unknown option " + name);
+    else options.fontPath = value;
   }
   if (options.certificate.empty() != options.privateKey.empty()) {
     throw std::invalid_argument("--cert and --key go together");
