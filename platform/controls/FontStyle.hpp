@@ -6,11 +6,16 @@
 
 namespace lumo {
 
+class TextField;
+
 struct FontStyle {
   std::string fontName;
   double size = 12;
   std::uint32_t color = 0x000000;
   bool bold = false;
+
+  // Sets the field's face, size, colour and weight.
+  void applyTo(TextField& field) const;
 
   bool operator==(const FontStyle&) const = default;
 };

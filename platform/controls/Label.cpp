@@ -6,14 +6,6 @@
 
 namespace lumo {
 
-namespace {
-HAlign engineAlign(HorizontalAlign align) {
-  if (align == HorizontalAlign::Center) return HAlign::Center;
-  if (align == HorizontalAlign::Right) return HAlign::Right;
-  return HAlign::Left;
-}
-}  // namespace
-
 Label::Label() = default;
 Label::~Label() = default;
 
@@ -60,17 +52,10 @@ void Label::initialize() {
 }
 
 void Label::draw() {
-  applyFontStyle();
+  fontStyle_.applyTo(*textField_);
   textField_->setText(text_);
-  textField_->setHAlign(engineAlign(textAlign_));
+  textField_->setHAlign(textFieldAlign(textAlign_));
   measureText();
-}
-
-void Label::applyFontStyle() {
-  textField_->setFontName(fontStyle_.fontName);
-  textField_->setFontSize(fontStyle_.size);
-  textField_->setTextColor(fontStyle_.color);
-  textField_->setBold(fontStyle_.bold);
 }
 
 void Label::measureText() {

@@ -39,7 +39,6 @@ class Label : public Control {
   void draw() override;
 
  private:
-  void applyFontStyle();
   void measureText();
 
   std::string text_;

@@ -16,4 +16,10 @@ VerticalAlign verticalAlignNamed(std::string_view name) {
   return VerticalAlign::Top;
 }
 
+HAlign textFieldAlign(HorizontalAlign align) {
+  if (align == HorizontalAlign::Center) return HAlign::Center;
+  if (align == HorizontalAlign::Right) return HAlign::Right;
+  return HAlign::Left;
+}
+
 }  // namespace lumo

@@ -1,5 +1,7 @@
 #pragma once
 // Alignments of the linear layouts, and their names as layout documents write them.
+#include "platform/display/TextField.hpp"
+
 #include <string_view>
 
 namespace lumo {
@@ -11,5 +13,7 @@ enum class VerticalAlign { Top, Middle, Bottom, Justify };
 HorizontalAlign horizontalAlignNamed(std::string_view name);
 // "top", "middle", "bottom", "justify"; anything else gives Top.
 VerticalAlign verticalAlignNamed(std::string_view name);
+// The text field's alignment for a control's text alignment (Justify gives Left).
+HAlign textFieldAlign(HorizontalAlign align);
 
 }  // namespace lumo

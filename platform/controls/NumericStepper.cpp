@@ -81,6 +81,7 @@ void NumericStepper::initialize() {
   });
   textInput_ = std::make_shared<TextInput>();
   textInput_->setIsEditable(false);
+  textInput_->setTextAlign(HorizontalAlign::Center);
   textInput_->setStyleName(TEXT_INPUT_STYLE);
   addChild(textInput_);
   addChild(decrementButton_);

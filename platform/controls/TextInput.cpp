@@ -15,16 +15,8 @@ namespace {
 constexpr double DEFAULT_WIDTH = 160;
 constexpr double CARET_WIDTH = 1;
 
-void applyFontStyle(TextField& field, const FontStyle& style) {
-  field.setFontName(style.fontName);
-  field.setFontSize(style.size);
-  field.setTextColor(style.color);
-  field.setBold(style.bold);
-}
-
 std::shared_ptr<TextField> makeOneLineField() {
   auto field = std::make_shared<TextField>(0, 0);
-  field->setHAlign(HAlign::Left);
   field->setVAlign(VAlign::Top);
   field->setWordWrap(false);
   field->setTouchable(false);
@@ -82,6 +74,12 @@ void TextInput::setPromptFontStyle(FontStyle style) {
   invalidate(SKIN);
 }
 
+void TextInput::setTextAlign(HorizontalAlign value) {
+  if (value == textAlign_) return;
+  textAlign_ = value;
+  invalidate(STATE);
+}
+
 void TextInput::setPadding(Padding value) {
   if (value == padding_) return;
   padding_ = value;
@@ -123,8 +121,8 @@ void TextInput::initialize() {
 }
 
 void TextInput::draw() {
-  applyFontStyle(*textField_, fontStyle_);
-  applyFontStyle(*promptField_, promptFontStyle_);
+  fontStyle_.applyTo(*textField_);
+  promptFontStyle_.applyTo(*promptField_);
   caret_->setColor(fontStyle_.color);
   caret_->setVisible(caretVisible());
   textField_->setText(shownText());
@@ -146,7 +144,7 @@ std::string TextInput::shownText() const {
 // The height of one line of the text's font.
 double TextInput::lineHeight() {
   TextField probe(0, 0, "Wg");
-  applyFontStyle(probe, fontStyle_);
+  fontStyle_.applyTo(probe);
   return TextMeasure::fit(probe, std::nullopt, std::nullopt).height;
 }
 
@@ -163,10 +161,14 @@ void TextInput::layoutParts(double width, double height) {
   const double line = lineHeight();
   const double top = padding_.top + (innerHeight - line) / 2;
   for (TextField* field : {textField_.get(), promptField_.get()}) {
+    field->setHAlign(textFieldAlign(textAlign_));
     field->setBoxSize(innerWidth, line);
     field->setPosition(padding_.left, top);
   }
-  const double textRight = text_.empty() ? 0 : std::min(innerWidth, textField_->textBounds().right());
+  const double emptyStart = textAlign_ == HorizontalAlign::Center  ? innerWidth / 2
+                            : textAlign_ == HorizontalAlign::Right ? innerWidth
+                                                                   : 0;
+  const double textRight = std::min(innerWidth, text_.empty() ? emptyStart : textField_->textBounds().right());
   caret_->readjustSize(CARET_WIDTH, line);
   caret_->setPosition(padding_.left + textRight, top);
 }

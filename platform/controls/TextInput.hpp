@@ -7,6 +7,7 @@
 // shows one bullet per character. Every change of the text sends "change".
 #include "platform/controls/Control.hpp"
 #include "platform/controls/FontStyle.hpp"
+#include "platform/controls/LayoutAlign.hpp"
 #include "platform/controls/Padding.hpp"
 #include "platform/display/EventDispatcher.hpp"
 #include "platform/display/Quad.hpp"
@@ -54,6 +55,8 @@ class TextInput : public Control {
   void setFontStyle(FontStyle style);
   const FontStyle& promptFontStyle() const { return promptFontStyle_; }
   void setPromptFontStyle(FontStyle style);
+  HorizontalAlign textAlign() const { return textAlign_; }
+  void setTextAlign(HorizontalAlign value);
   const Padding& padding() const { return padding_; }
   void setPadding(Padding value);
   void setPadding(double all) { setPadding(Padding::all(all)); }
@@ -101,6 +104,7 @@ class TextInput : public Control {
   bool editable_ = true;
   FontStyle fontStyle_;
   FontStyle promptFontStyle_{"", 12, 0xAAAAAA, false};
+  HorizontalAlign textAlign_ = HorizontalAlign::Left;
   Padding padding_;
   std::shared_ptr<DisplayObject> backgroundSkin_;
   std::shared_ptr<TextField> textField_;
