@@ -112,8 +112,10 @@ class Game : public lumo::Sprite {
   static void reqConstantsAndVariables();
 
   // ---- cart ----
-  // The rows of the current cart; a list of rows lives in settings, so edits of it
-  // change the in-memory cart. Nothing when the cart has no rows member.
+  // The rows of the current cart without "id_product" "0" rows. The list lives in
+  // settings (a single row is turned into a list of one there), so edits of it change
+  // the in-memory cart; an empty list when there are no rows; nullptr when the cart
+  // has no "cart_rows".
   static boost::json::array* getCartItems();
   static void cleanProducts();
   static void reqAddToCart(const boost::json::object* productChoice = nullptr);
@@ -142,7 +144,8 @@ class Game : public lumo::Sprite {
   static void hideProgressInd();
   static void deleteCatPictures();
   static void deleteContentDir();
-  // Main-screen operations reached through the controller.
+  // Main-screen operations reached through the controller; showing the category
+  // screen sets firstLoaded.
   static void showCategoriesList(bool show = true);
   static void showlastProd();
   static void showCart();

@@ -39,9 +39,15 @@ void Game::deleteContentDir() {
   removeFolder(contentDir);
 }
 
-void Game::showCategoriesList(bool show) { record(show ? "showCategoriesList()" : "showCategoriesList(false)"); }
+void Game::showCategoriesList(bool show) {
+  record(show ? "showCategoriesList()" : "showCategoriesList(false)");
+  firstLoaded = true;
+}
 
-void Game::showlastProd() { record("showlastProd()"); }
+void Game::showlastProd() {
+  record("showlastProd()");
+  firstLoaded = true;
+}
 
 void Game::showCart() { record("showCart()"); }
 

@@ -64,11 +64,12 @@ TEST_F(DispatchTest, ANewCategoryModificationDeletesTheCategoryPictures) {
   } cases[] = {
       {nullptr, {"showCategoriesList()"}},
       {"2024-01", {}},
-      {"2023-12", {"deleteCatPictures()", "showCategoriesList(false)", "showCategoriesList()"}},
+      {"2023-12", {"deleteCatPictures()", "showCategoriesList(false)", "refresh(catlist)"}},
   };
   for (const Case& c : cases) {
     lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
     Game::aa_readwriteSOL();
+    Game::firstLoaded = false;
     if (c.storedMod != nullptr) storeMembers(std::string(R"({"lastCatMod":")") + c.storedMod + "\"}");
     Game::screenCalls.clear();
     lumo::fileio::writeFile(Game::catImagesDir / "5-appCateg2.jpg", "jpeg");
