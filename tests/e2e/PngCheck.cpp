@@ -1,6 +1,7 @@
 // Checks on screenshots for the end-to-end tests.
 //   png_check colour FILE X Y RRGGBB TOLERANCE   the pixel is that colour within TOLERANCE per channel
 //   png_check differ FILE1 FILE2 X Y W H         some pixel of the rectangle differs by more than 16
+//   png_check same FILE1 FILE2 X Y W H           no pixel of the rectangle differs by more than 16
 // Exits 0 when the check holds, 1 when it does not, 2 on bad use or an unreadable file.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -51,16 +52,19 @@ int checkColour(char** argv) {
   return 1;
 }
 
-int checkDiffer(char** argv) {
+// Compares a rectangle of two shots; gives 0 when they differ as `wantDifferent` says.
+int checkRegion(char** argv, bool wantDifferent) {
   const SurfacePtr first = load(argv[2]), second = load(argv[3]);
   if (!first || !second) return std::fprintf(stderr, "png_check: cannot read %s or %s\n", argv[2], argv[3]), 2;
   const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), w = std::atoi(argv[6]), h = std::atoi(argv[7]);
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x)
-      if (inside(*first, x, y) && inside(*second, x, y) &&
-          channelDistance(pixelAt(*first, x, y), pixelAt(*second, x, y)) > 16)
-        return 0;
-  std::fprintf(stderr, "png_check: %s and %s are alike in %d,%d %dx%d\n", argv[2], argv[3], x0, y0, w, h);
+  bool different = false;
+  for (int y = y0; y < y0 + h && !different; ++y)
+    for (int x = x0; x < x0 + w && !different; ++x)
+      different = inside(*first, x, y) && inside(*second, x, y) &&
+                  channelDistance(pixelAt(*first, x, y), pixelAt(*second, x, y)) > 16;
+  if (different == wantDifferent) return 0;
+  std::fprintf(stderr, "png_check: %s and %s are %s in %d,%d %dx%d\n", argv[2], argv[3],
+               different ? "different" : "alike", x0, y0, w, h);
   return 1;
 }
 
@@ -69,9 +73,9 @@ int checkDiffer(char** argv) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "colour" && argc == 7) return checkColour(argv);
-  if (mode == "differ" && argc == 8) return checkDiffer(argv);
+  if ((mode == "differ" || mode == "same") && argc == 8) return checkRegion(argv, mode == "differ");
   std::fprintf(stderr,
                "usage: png_check colour FILE X Y RRGGBB TOLERANCE\n"
-               "       png_check differ FILE1 FILE2 X Y W H\n");
+               "       png_check differ|same FILE1 FILE2 X Y W H\n");
   return 2;
 }
