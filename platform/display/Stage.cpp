@@ -222,6 +222,7 @@ void Stage::setShowStats(bool value) {
 }
 
 DisplayObject* Stage::hitTest(Point local) {
+  if (!visible() || !touchable()) return nullptr;
   DisplayObject* hit = Sprite::hitTest(local);
   return hit ? hit : this;
 }

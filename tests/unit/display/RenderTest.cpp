@@ -60,6 +60,16 @@ TEST_F(SoftwareStage, RotatedQuadInRotatedContainer) {
   EXPECT_TRUE(near(at(50, 66), 0, 0, 0, 40));
   EXPECT_TRUE(near(at(34, 50), 255, 255, 255, 40));
   EXPECT_TRUE(near(at(66, 50), 255, 255, 255, 40));
+
+  // A tinted picture goes through the same turned drawing.
+  bar->removeFromParent();
+  auto picture = container->addChild(std::make_shared<Image>(Texture::fromColor(40, 10, 0xFFFFFF)));
+  picture->setPivotX(20);
+  picture->setPivotY(5);
+  picture->setRotation(std::numbers::pi / 4);
+  picture->setColor(0x0000FF);
+  EXPECT_TRUE(near(at(50, 34), 0, 0, 255, 40));
+  EXPECT_TRUE(near(at(34, 50), 255, 255, 255, 40));
 }
 
 TEST_F(SoftwareStage, AlphaMultipliesDownTheTree) {
