@@ -94,6 +94,8 @@ TEST_F(DispatchTest, ActiveCategoriesAreStoredByIdWithHoles) {
       {"id":"7","active":1},
       {"id":"9","active":"0"},
       {"id":"2","active":false},
+      {"id":"99999999999","active":"1"},
+      {"id":"4.5","active":"1"},
       {"active":"1"}]})");
   json::value expected = json::parse(R"([null,null,null,
       {"id":"3","active":true,"name":{"language":["Dresses"]}},null,null,null,{"id":"7","active":true}])");
