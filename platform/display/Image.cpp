@@ -18,6 +18,12 @@ void Image::setSmoothing(bool value) {
   setRequiresRedraw();
 }
 
+void Image::setPixelSnapping(bool value) {
+  if (pixelSnapping_ == value) return;
+  pixelSnapping_ = value;
+  setRequiresRedraw();
+}
+
 Rectangle Image::localBounds() const {
   if (!texture_) return {};
   return {0, 0, texture_->width(), texture_->height()};
@@ -30,7 +36,7 @@ void Image::dispose() {
 }
 
 void Image::render(Painter& painter) {
-  if (texture_) painter.drawTexture(*texture_, localBounds(), smoothing_);
+  if (texture_) painter.drawTexture(*texture_, localBounds(), smoothing_, pixelSnapping_);
 }
 
 }  // namespace lumo

@@ -17,6 +17,9 @@ class Image : public DisplayObject {
   // Linear filtering when scaled (on by default); off gives hard pixels.
   bool smoothing() const { return smoothing_; }
   void setSmoothing(bool value);
+  // Edges on whole output pixels when the image is not turned (crisp icons).
+  bool pixelSnapping() const { return pixelSnapping_; }
+  void setPixelSnapping(bool value);
   // Whether dispose() also disposes the texture (off: textures are usually shared).
   bool ownsTexture() const { return ownsTexture_; }
   void setOwnsTexture(bool value) { ownsTexture_ = value; }
@@ -28,6 +31,7 @@ class Image : public DisplayObject {
  private:
   std::shared_ptr<Texture> texture_;
   bool smoothing_ = true;
+  bool pixelSnapping_ = false;
   bool ownsTexture_ = false;
 };
 

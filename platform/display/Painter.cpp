@@ -32,6 +32,12 @@ Rectangle wholePixels(const Rectangle& r) {
   return {left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top};
 }
 
+// The rectangle with its edges moved to the nearest whole pixels.
+Rectangle roundedPixels(const Rectangle& r) {
+  double left = std::round(r.left()), top = std::round(r.top());
+  return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
+}
+
 void unpremultiply(SDL_Surface* picture) {
   for (int y = 0; y < picture->h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
@@ -102,7 +108,7 @@ void Painter::fillRect(const Rectangle& rect, std::uint32_t rgb, double alpha) {
   ++drawCount_;
 }
 
-void Painter::drawTexture(Texture& texture, const Rectangle& destination, bool smoothing) {
+void Painter::drawTexture(Texture& texture, const Rectangle& destination, bool smoothing, bool snap) {
   std::uint32_t argb = currentColor(0xFFFFFF, 1);
   if ((argb >> 24) == 0 || destination.isEmpty() || clippedOut()) return;
   SDL_Texture* gpu = texture.textureFor(renderer_);
@@ -115,6 +121,7 @@ void Painter::drawTexture(Texture& texture, const Rectangle& destination, bool s
     SDL_Rect source{static_cast<int>(std::lround(region.x)), static_cast<int>(std::lround(region.y)),
                     static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))};
     Rectangle out = state_.matrix.transformBounds(destination);
+    if (snap) out = roundedPixels(out);
     SDL_FRect target{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
                      static_cast<float>(out.height)};
     SDL_RenderCopyF(renderer_, gpu, &source, &target);

@@ -38,7 +38,8 @@ class Painter {
 
   // Primitives in the current object's local space.
   void fillRect(const Rectangle& rect, std::uint32_t rgb, double alpha = 1);
-  void drawTexture(Texture& texture, const Rectangle& destination, bool smoothing = true);
+  // `snap` puts the edges on whole output pixels when the drawing is not turned.
+  void drawTexture(Texture& texture, const Rectangle& destination, bool smoothing = true, bool snap = false);
 
   // Intersects the clip with a local rectangle (its bounding box in output space).
   void pushClip(const Rectangle& local);

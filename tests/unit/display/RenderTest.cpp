@@ -237,6 +237,17 @@ TEST_F(SoftwareStage, TextureScaleAndAtlasRegions) {
   EXPECT_TRUE(near(at(22, 10), 255, 255, 255));
 }
 
+TEST_F(SoftwareStage, PixelSnappingPutsEdgesOnWholePixels) {
+  auto image = stage.addChild(std::make_shared<Image>(Texture::fromColor(10, 10, 0x000000)));
+  image->setPosition(10.5, 10.5);
+  image->setPixelSnapping(true);
+  // 10.5..20.5 becomes exactly 11..21: no half-covered edge pixels.
+  EXPECT_GT(at(10, 15).r, 245);
+  EXPECT_LT(at(11, 15).r, 10);
+  EXPECT_LT(at(20, 15).r, 10);
+  EXPECT_GT(at(21, 15).r, 245);
+}
+
 TEST(Rendering, ViewportScalesTheStageAndTheOverlayLiesAbove) {
   auto renderer = Renderer::createSoftware(100, 120);
   Stage stage(50, 50);
