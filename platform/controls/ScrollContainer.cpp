@@ -25,6 +25,14 @@ double along(int axis, Point p) { return axis == H ? p.x : p.y; }
 
 ScrollContainer::ScrollContainer() {
   addEventListener(TouchEvent::TOUCH, [this](Event& event) { onTouch(static_cast<TouchEvent&>(event)); });
+  // A touch that goes on elsewhere no longer drags this container.
+  addEventListener(Event::REMOVED_FROM_STAGE, [this](Event&) {
+    const bool wasDragging = isDragging();
+    forgetTouch();
+    if (!wasDragging) return;
+    settleAxis(H);
+    settleAxis(V);
+  });
 }
 
 ScrollContainer::~ScrollContainer() {
@@ -162,15 +170,17 @@ bool ScrollContainer::isScrolling() const {
 // Touches.
 
 void ScrollContainer::onTouch(TouchEvent& event) {
+  // Every touch event carries all current touches: one without the tracked touch
+  // means it ended where this container did not hear it.
+  if (touchId_ >= 0 && trackedTouch(event) == nullptr) forgetTouch();
   if (touchId_ < 0) {
     if (const Touch* began = event.getTouch(this, TouchPhase::Began)) beginTouch(*began);
     return;
   }
   const Touch* touch = trackedTouch(event);
-  if (touch == nullptr) return;
   auto owner = draggingOwners().find(touchId_);
   if (owner != draggingOwners().end() && owner->second != this) {
-    // A container inside this one drags the touch.
+    // Another container drags the touch.
     touchId_ = -1;
     return;
   }
@@ -256,12 +266,19 @@ double ScrollContainer::releaseVelocity(int axis) const {
   return (last.position[axis] - first.position[axis]) / elapsed;
 }
 
+void ScrollContainer::forgetTouch() {
+  if (touchId_ >= 0) {
+    auto owner = draggingOwners().find(touchId_);
+    if (owner != draggingOwners().end() && owner->second == this) draggingOwners().erase(owner);
+  }
+  touchId_ = -1;
+  dragging_[H] = dragging_[V] = false;
+}
+
 void ScrollContainer::endTouch() {
   const bool dragged[2] = {dragging_[H], dragging_[V]};
   recordSample();
-  draggingOwners().erase(touchId_);
-  touchId_ = -1;
-  dragging_[H] = dragging_[V] = false;
+  forgetTouch();
   for (int axis : {H, V}) {
     if (!dragged[axis]) continue;
     const double velocity = releaseVelocity(axis);

@@ -114,6 +114,7 @@ class ScrollContainer : public LayoutGroup {
   void beginTouch(const Touch& touch);
   void moveTouch(const Touch& touch);
   void endTouch();
+  void forgetTouch();
   void startDragging(int axis, const Touch& touch);
   void dragTo(const Touch& touch);
   double elastic(int axis, double position);

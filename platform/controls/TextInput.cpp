@@ -128,10 +128,11 @@ void TextInput::draw() {
   textField_->setText(shownText());
   promptField_->setText(prompt_);
   promptField_->setVisible(text_.empty() && !prompt_.empty());
+  const double line = lineHeight();
   const double width = resolveWidth(DEFAULT_WIDTH);
-  const double height = resolveHeight(lineHeight() + padding_.top + padding_.bottom);
+  const double height = resolveHeight(line + padding_.top + padding_.bottom);
   setMeasuredSize(width, height);
-  layoutParts(width, height);
+  layoutParts(width, height, line);
 }
 
 std::string TextInput::shownText() const {
@@ -148,7 +149,7 @@ double TextInput::lineHeight() {
   return TextMeasure::fit(probe, std::nullopt, std::nullopt).height;
 }
 
-void TextInput::layoutParts(double width, double height) {
+void TextInput::layoutParts(double width, double height, double line) {
   if (backgroundSkin_) {
     backgroundSkin_->setPosition(0, 0);
     backgroundSkin_->setWidth(width);
@@ -158,7 +159,6 @@ void TextInput::layoutParts(double width, double height) {
   const double innerHeight = std::max(0.0, height - padding_.top - padding_.bottom);
   // One line, centred in the room inside the padding; padding that leaves no room
   // still shows the line, centred on the middle, rather than hiding the text.
-  const double line = lineHeight();
   const double top = padding_.top + (innerHeight - line) / 2;
   for (TextField* field : {textField_.get(), promptField_.get()}) {
     field->setHAlign(textFieldAlign(textAlign_));

@@ -83,7 +83,7 @@ class TextInput : public Control {
 
  private:
   std::string shownText() const;
-  void layoutParts(double width, double height);
+  void layoutParts(double width, double height, double line);
   double lineHeight();
   void onTouch(TouchEvent& event);
   void onStageTouch(TouchEvent& event);

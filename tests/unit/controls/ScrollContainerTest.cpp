@@ -68,6 +68,20 @@ TEST_F(VerticalScrollTest, TheContentFollowsTheFingerOnceItMovesBeyondTheThresho
   release(100, 330);
 }
 
+TEST_F(VerticalScrollTest, AContainerTakenOffTheStageMidDragSettlesAndTakesTheNextDrag) {
+  press(100, 150);
+  moveTo(100, 220);
+  ASSERT_TRUE(scroller_->isDragging());
+  scroller_->removeFromParent();
+  release(100, 220);
+  advance(1000);
+  EXPECT_FALSE(scroller_->isDragging());
+  EXPECT_DOUBLE_EQ(position(), 0);
+  stage_->addChild(scroller_);
+  drag(100, 280, 100, 180);
+  EXPECT_GT(position(), 0);
+}
+
 TEST_F(VerticalScrollTest, ContentPulledPastTheTopSpringsBack) {
   drag(100, 120, 100, 280, 10, 40);
   EXPECT_LT(position(), 0);
