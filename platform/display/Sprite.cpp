@@ -4,6 +4,7 @@
 #include "platform/display/Stage.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace lumo {
 
@@ -14,14 +15,16 @@ Sprite::~Sprite() {
 }
 
 void Sprite::addChildAtIndex(const std::shared_ptr<DisplayObject>& child, int index) {
-  if (!child || child.get() == this) return;
-  index = std::clamp(index, 0, numChildren());
+  if (!child) return;
+  if (auto* container = dynamic_cast<Sprite*>(child.get()); container && container->contains(this))
+    throw std::invalid_argument("a container cannot be added to itself or to one of its descendants");
   if (child->parent() == this) {
     setChildIndex(child.get(), std::min(index, numChildren() - 1));
     return;
   }
   std::shared_ptr<DisplayObject> keep = child;
-  child->removeFromParent();
+  keep->removeFromParent();
+  // "removed" listeners of the old parent may have changed this container: clamp now.
   children_.insert(children_.begin() + std::clamp(index, 0, numChildren()), keep);
   keep->setParent(this);
   setRequiresRedraw();

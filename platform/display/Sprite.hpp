@@ -18,6 +18,7 @@ class Sprite : public DisplayObject {
   ~Sprite() override;
 
   // Adds (or moves) a child to the top; it is first removed from any old parent.
+  // std::invalid_argument when the child is this container or one of its ancestors.
   template <typename T>
   std::shared_ptr<T> addChild(std::shared_ptr<T> child) {
     addChildAtIndex(child, numChildren());

@@ -144,6 +144,9 @@ TEST(DisplayTree, ChildOrderAndLookup) {
   EXPECT_TRUE(other.contains(b.get()));
   EXPECT_FALSE(parent.contains(b.get()));
 
+  auto nested = other.addChild(std::make_shared<Sprite>());
+  EXPECT_THROW(nested->addChild(nested), std::invalid_argument);
+
   parent.removeChildren(true);
   EXPECT_EQ(parent.numChildren(), 0);
   EXPECT_EQ(a->parent(), nullptr);
