@@ -16,8 +16,9 @@
 //
 // Taking a touch away: a container that starts dragging (a scroll container) calls
 // captureTouch(id, itself). The old target then receives a TouchEvent in which that
-// touch is Ended and cancelled() (a Button does not trigger on a cancelled touch),
-// and every later Moved/Ended of the touch goes to the new target.
+// touch is Ended and cancelled() (a Button does not trigger on a cancelled touch);
+// that event stops short of the new target and its ancestors, which see the touch go
+// on. Every later Moved/Ended of the touch goes to the new target.
 #include "platform/display/Animator.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Touch.hpp"
