@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -67,7 +68,8 @@ std::shared_ptr<Game> Lumo_Mobile::game() const {
 // finds it, which is the 100 ms re-check on a first start.
 void Lumo_Mobile::checkpref() {
   const auto file = lumo::Runtime::current().storageDir() / kSettingsFileName;
-  if (std::filesystem::exists(file)) {
+  std::error_code unreadable;
+  if (std::filesystem::exists(file, unreadable)) {
     setupDisplay();
     return;
   }
