@@ -82,8 +82,6 @@ void Lumo_Mobile::checkpref() {
 }
 
 void Lumo_Mobile::setupDisplay() {
-  if (displayReady_) return;
-  displayReady_ = true;
   const lumo::DeviceFacts& device = lumo::Runtime::current().device();
   iOS = device.platformName == "IOS";
   // No full-screen extension on this runtime: the stage's full-screen size is the screen.

@@ -83,7 +83,6 @@ class Lumo_Mobile {
   std::shared_ptr<lumo::AssetManager> assets_;
   lumo::Timer prefCheck_;
   lumo::Timer splashCheck_;
-  bool displayReady_ = false;
   lumo::Signal<>::Token activatedToken_ = 0;
   lumo::Signal<>::Token deactivatedToken_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
