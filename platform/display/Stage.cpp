@@ -138,7 +138,11 @@ bool Stage::applyInput(const TouchInput& input) {
       touch->setPosition(input.x, input.y);
       touch->setPhase(TouchPhase::Hover);
       touch->setTimestamp(touchClock());
-      touch->setTarget(refTo(touchTargetAt(input.x, input.y)));
+      {
+        auto before = touch->targetRef().lock();
+        touch->setTarget(refTo(touchTargetAt(input.x, input.y)));
+        if (before && before.get() != touch->target()) hoverLeft_.push_back(before);
+      }
       return true;
     case TouchPhase::Stationary:
       return false;
@@ -161,6 +165,10 @@ void Stage::dispatchChanged(const std::vector<int>& changedIds) {
     auto target = t.targetRef().lock();
     if (target) target->dispatchEvent(event, visited);
   }
+  std::vector<std::weak_ptr<DisplayObject>> left;
+  left.swap(hoverLeft_);
+  for (const auto& weak : left)
+    if (auto object = weak.lock()) object->dispatchEvent(event, visited);
 }
 
 void Stage::forgetEndedTouches() {

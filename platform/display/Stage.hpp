@@ -7,7 +7,8 @@
 //
 // Touch input: processTouch(id, phase, x, y) in stage coordinates. A touch's target is
 // the object hit when it began, for the whole life of the touch (Hover touches are
-// re-targeted at every report). Each call dispatches one bubbling TouchEvent to that
+// re-targeted at every report, and an object the pointer left hears that event too, so
+// it can tell it is no longer under the pointer). Each call dispatches one bubbling TouchEvent to that
 // target, carrying every current touch (the others as Stationary). processTouches
 // reports several fingers that changed together (one frame of a pinch): they share
 // one TouchEvent, each keeping its phase, sent along each changed touch's path so
@@ -124,6 +125,7 @@ class Stage : public Sprite {
   EventLoop* loop_ = nullptr;
   EventLoop::Id frameCallback_ = 0;
   std::vector<Touch> touches_;
+  std::vector<std::weak_ptr<DisplayObject>> hoverLeft_;  // objects a hover just left
   struct LastTap {
     Point position;
     double time = -1;

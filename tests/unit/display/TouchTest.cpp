@@ -164,6 +164,17 @@ TEST_F(TwoQuads, MovesAndEndsOfUnknownTouchesAreIgnored) {
   EXPECT_EQ(leftHeard.find(0, 8)->phase(), TouchPhase::Hover);
 }
 
+TEST_F(TwoQuads, AnObjectThePointerLeftHearsTheHover) {
+  stage.processTouch(8, TouchPhase::Hover, 10, 10);
+  stage.processTouch(8, TouchPhase::Hover, 210, 10);
+  ASSERT_EQ(leftHeard.events.size(), 2u);
+  ASSERT_EQ(rightHeard.events.size(), 1u);
+  EXPECT_EQ(leftHeard.find(1, 8)->target(), right.get());  // no longer its own touch
+  EXPECT_EQ(holderHeard.events.size(), 2u);                // the shared parent hears it once
+  stage.processTouch(8, TouchPhase::Hover, 220, 10);
+  EXPECT_EQ(leftHeard.events.size(), 2u);
+}
+
 struct ButtonOnStage : ::testing::Test {
   Stage stage{320, 480};
   std::shared_ptr<Texture> up = Texture::fromColor(100, 40, 0xFFFFFF);
