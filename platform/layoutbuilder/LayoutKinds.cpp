@@ -74,6 +74,11 @@ Properties displayObjectProperties() {
   };
 }
 
+// The colour of a solid rectangle, the tint of an image.
+Properties colorProperty() {
+  return {{"color", on<DisplayObject>([](DisplayObject& o, const LayoutValue& v) { o.setColor(v.color()); })}};
+}
+
 void appendToSprite(const LayoutElement& container, const std::shared_ptr<DisplayObject>& child) {
   if (auto* sprite = container.displayAs<Sprite>()) sprite->addChild(child);
 }
@@ -91,15 +96,13 @@ LayoutKind quadKind() {
   return {[](const Arguments& a) {
             return displayElement(std::make_shared<Quad>(numberArgument(a, 0), numberArgument(a, 1)));
           },
-          merged(displayObjectProperties(),
-                 {{"color", on<Quad>([](Quad& q, const LayoutValue& v) { q.setColor(v.color()); })}}),
+          merged(displayObjectProperties(), colorProperty()),
           {}};
 }
 
 LayoutKind imageKind() {
   return {[](const Arguments& a) { return displayElement(std::make_shared<Image>(textureArgument(a, 0))); },
-          merged(displayObjectProperties(),
-                 {{"color", on<Image>([](Image& i, const LayoutValue& v) { i.setColor(v.color()); })}}),
+          merged(displayObjectProperties(), colorProperty()),
           {}};
 }
 
