@@ -29,7 +29,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int width, int height) {
 }
 
 Renderer::~Renderer() {
-  Texture::releaseAllGpu();
+  Texture::releaseAllGpu(renderer_);
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -73,7 +73,7 @@ bool Renderer::saveScreenshot(Stage& stage, const std::filesystem::path& pngFile
 }
 
 void Renderer::handleContextLoss(Stage& stage) {
-  Texture::releaseAllGpu();
+  Texture::releaseAllGpu(renderer_);
   stage.markDirty();
 }
 

@@ -198,10 +198,12 @@ void Texture::setRestore(std::function<SDL_Surface*()> make) {
   }
 }
 
-void Texture::releaseAllGpu() {
+void Texture::releaseAllGpu(SDL_Renderer* owner) {
   std::lock_guard lock(liveStoresMutex());
-  for (const auto& weak : liveStores())
-    if (auto store = std::static_pointer_cast<Store>(weak.lock())) store->releaseGpu();
+  for (const auto& weak : liveStores()) {
+    auto store = std::static_pointer_cast<Store>(weak.lock());
+    if (store && (!owner || store->owner == owner)) store->releaseGpu();
+  }
 }
 
 void Texture::dispose() {

@@ -74,8 +74,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   // Drops the GPU copy (a lost context); the next draw uploads again.
   void releaseGpu();
-  // releaseGpu() for every live texture.
-  static void releaseAllGpu();
+  // releaseGpu() for every live texture uploaded to `owner` (nullptr: to any renderer).
+  static void releaseAllGpu(SDL_Renderer* owner = nullptr);
   // Releases GPU and CPU pixels. Safe to call more than once.
   void dispose();
   bool isDisposed() const;
