@@ -274,6 +274,12 @@ void TextInput::editText(std::string value) {
   if (caretTimer_) caretTimer_->start();
 }
 
+DisplayObject* TextInput::hitTest(Point local) {
+  if (!visible() || !touchable()) return nullptr;
+  validate();
+  return Rectangle{0, 0, actualWidth(), actualHeight()}.contains(local) ? this : nullptr;
+}
+
 void TextInput::dispose() {
   clearFocus();
   Control::dispose();

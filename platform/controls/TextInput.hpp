@@ -75,6 +75,8 @@ class TextInput : public Control {
   const TextField& promptRenderer();
   bool caretVisible() const;
 
+  // The whole field takes touches, skinned or not.
+  DisplayObject* hitTest(Point local) override;
   void dispose() override;
 
  protected:

@@ -174,6 +174,17 @@ TEST_F(TextInputTest, AnInputThatIsNotEditableNeverTakesTheFocus) {
   EXPECT_FALSE(TextInput::hasFocusedInput());
 }
 
+TEST_F(TextInputTest, AnInputWithoutAnyThemeStillTakesTapsAndText) {
+  theme_.reset();
+  auto bare = stage_->addChild(std::make_shared<TextInput>());
+  bare->setPosition(10, 300);
+  tap(20, 305);
+  ASSERT_TRUE(bare->hasFocus());
+  type("ok");
+  EXPECT_EQ(bare->text(), "ok");
+  EXPECT_GT(bare->height(), 0);
+}
+
 TEST_F(TextInputTest, RemovingOrDestroyingTheFocusedInputClearsTheFocus) {
   input_->setFocus();
   input_->removeFromParent();
