@@ -3,7 +3,8 @@
 // asset folder) is half as many points wide as it has pixels. A texture keeps its
 // pixels on the CPU until it is first drawn and is uploaded then. After a lost
 // rendering context the renderer drops every uploaded texture (releaseGpu) and each is
-// uploaded again from what it kept: its CPU pixels, its encoded bytes or its colour.
+// uploaded again from what it kept: its CPU pixels, its encoded bytes, its file, its
+// colour or its restore function.
 // A sub-texture is a region of a parent texture (an atlas) and shares its pixels.
 #include "platform/display/Rectangle.hpp"
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -20,7 +20,7 @@ struct SDL_Renderer;
 
 namespace lumo {
 
-class Texture : public std::enable_shared_from_this<Texture> {
+class Texture {
  public:
   // Takes ownership of the surface; nullptr when surface is nullptr. Such a texture
   // keeps its pixels after upload (to restore them after a lost context) unless it is
