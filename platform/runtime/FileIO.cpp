@@ -59,7 +59,10 @@ void syncFolder(const std::filesystem::path& folder) {
 
 // Creates a new private file next to `file`; gives its descriptor and fills `tempPath`.
 int createTempBeside(const std::filesystem::path& file, std::string& tempPath) {
-  tempPath = (folderOf(file) / ("." + file.filename().string() + ".tmpXXXXXX")).string();
+  std::string name = ".";
+  name += file.filename().string();
+  name += ".tmpXXXXXX";
+  tempPath = (folderOf(file) / name).string();
   return ::mkostemp(tempPath.data(), O_CLOEXEC);
 }
 
