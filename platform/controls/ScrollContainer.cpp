@@ -60,24 +60,24 @@ double ScrollContainer::viewSize(int axis) {
 
 double ScrollContainer::pageSize(int axis) { return pageSize_[axis] > 0 ? pageSize_[axis] : viewSize(axis); }
 
-int ScrollContainer::horizontalPageIndex() {
-  const double page = pageSize(H);
+int ScrollContainer::horizontalPageIndex() { return pageIndex(H); }
+
+int ScrollContainer::verticalPageIndex() { return pageIndex(V); }
+
+int ScrollContainer::horizontalPageCount() { return pageCount(H); }
+
+int ScrollContainer::verticalPageCount() { return pageCount(V); }
+
+int ScrollContainer::pageIndex(int axis) {
+  const double page = pageSize(axis);
   if (page <= 0) return 0;
-  const int last = std::max(0, horizontalPageCount() - 1);
-  return std::clamp(static_cast<int>(std::round(position_[H] / page)), 0, last);
+  return std::clamp(static_cast<int>(std::round(position_[axis] / page)), 0, pageCount(axis) - 1);
 }
 
-int ScrollContainer::verticalPageIndex() {
-  const double page = pageSize(V);
-  if (page <= 0) return 0;
-  const int last = static_cast<int>(std::ceil(maxPosition(V) / page));
-  return std::clamp(static_cast<int>(std::round(position_[V] / page)), 0, last);
-}
-
-int ScrollContainer::horizontalPageCount() {
-  const double page = pageSize(H);
+int ScrollContainer::pageCount(int axis) {
+  const double page = pageSize(axis);
   if (page <= 0) return 1;
-  return 1 + static_cast<int>(std::ceil(maxPosition(H) / page - 1e-9));
+  return 1 + static_cast<int>(std::ceil(maxPosition(axis) / page - 1e-9));
 }
 
 bool ScrollContainer::canScroll(int axis) {

@@ -49,8 +49,6 @@ class ScrollContainer : public LayoutGroup {
   void setHorizontalScrollPosition(double value);
   double verticalScrollPosition() const { return position_[1]; }
   void setVerticalScrollPosition(double value);
-  double minHorizontalScrollPosition() const { return 0; }
-  double minVerticalScrollPosition() const { return 0; }
   double maxHorizontalScrollPosition();
   double maxVerticalScrollPosition();
 
@@ -69,6 +67,7 @@ class ScrollContainer : public LayoutGroup {
   int horizontalPageIndex();
   int verticalPageIndex();
   int horizontalPageCount();
+  int verticalPageCount();
 
   double minimumDragDistance() const { return minimumDragDistance_; }
   void setMinimumDragDistance(double value) { minimumDragDistance_ = value; }
@@ -104,6 +103,8 @@ class ScrollContainer : public LayoutGroup {
   double maxPosition(int axis);
   double viewSize(int axis);
   double pageSize(int axis);
+  int pageIndex(int axis);
+  int pageCount(int axis);
   bool canScroll(int axis);
   void setPositions(double horizontal, double vertical);
   void applyScrollOffset();
