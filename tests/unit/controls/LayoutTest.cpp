@@ -174,3 +174,27 @@ TEST(LayoutGroupUpdates, BackgroundSkinIsStretchedUnderTheContentAndNotLaidOut) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutAlignNames, DocumentNamesGiveTheirAlignmentsAndAnythingElseTheDefault) {
+  EXPECT_EQ(horizontalAlignNamed("center"), HorizontalAlign::Center);
+  EXPECT_EQ(horizontalAlignNamed("right"), HorizontalAlign::Right);
+  EXPECT_EQ(horizontalAlignNamed("justify"), HorizontalAlign::Justify);
+  EXPECT_EQ(horizontalAlignNamed("middle"), HorizontalAlign::Left);
+  EXPECT_EQ(verticalAlignNamed("middle"), VerticalAlign::Middle);
+  EXPECT_EQ(verticalAlignNamed("bottom"), VerticalAlign::Bottom);
+  EXPECT_EQ(verticalAlignNamed("center"), VerticalAlign::Top);
+}
+
+TEST(LayoutAlignNames, JustifyStretchesItemsAcrossTheRow) {
+  auto group = std::make_shared<LayoutGroup>();
+  group->setLayout(row(0, 5, HorizontalAlign::Left, VerticalAlign::Justify));
+  group->setSize(100, 50);
+  auto item = group->addChild(std::make_shared<LayoutGroup>());
+  group->validate();
+  EXPECT_DOUBLE_EQ(item->height(), 40);
+  EXPECT_DOUBLE_EQ(item->y(), 5);
+}
+
+}  // namespace
