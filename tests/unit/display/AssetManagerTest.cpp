@@ -30,7 +30,10 @@ void writePicture(const fs::path& file, int width, int height) {
 
 // A folder as the install folder has it: pictures, a font, a document and audio.
 struct AssetFolder : ::testing::Test {
-  fs::path folder = fs::temp_directory_path() / "lumo_display_assets";
+  // One folder per test: ctest runs the tests of this suite in parallel processes.
+  fs::path folder = fs::temp_directory_path() /
+                    (std::string("lumo-display-assets-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
   ManualClock clock;
   EventLoop loop{clock};
 

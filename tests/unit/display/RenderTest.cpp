@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <numbers>
 
 namespace lumo {
@@ -280,7 +282,7 @@ TEST(Rendering, ScreenshotIsAPngOfTheOutputSize) {
   Stage stage(30, 20);
   stage.setViewPort({0, 0, 60, 40});
   stage.addChild(std::make_shared<Quad>(10, 10, 0x0000FF));
-  auto file = std::filesystem::temp_directory_path() / "lumo_display_screenshot.png";
+  auto file = std::filesystem::temp_directory_path() / ("lumo-display-screenshot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(renderer->saveScreenshot(stage, file));
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   ASSERT_NE(loaded, nullptr);
