@@ -21,6 +21,22 @@ std::map<int, const ScrollContainer*>& draggingOwners() {
 }
 
 double along(int axis, Point p) { return axis == H ? p.x : p.y; }
+
+// Stands on the stage's animator while a container's content moves, so that whoever
+// waits for the stage's animations to end also waits for the scrolling to settle.
+// The motion itself runs on the runtime's clock.
+class MotionPresence : public Animatable {
+ public:
+  explicit MotionPresence(std::weak_ptr<ScrollContainer> container) : container_(std::move(container)) {}
+  void advanceTime(double) override {}
+  bool isComplete() const override {
+    auto container = container_.lock();
+    return !container || !container->isScrolling();
+  }
+
+ private:
+  std::weak_ptr<ScrollContainer> container_;
+};
 }  // namespace
 
 ScrollContainer::ScrollContainer() {
@@ -335,6 +351,7 @@ void ScrollContainer::settleAxis(int axis) {
 }
 
 void ScrollContainer::ensureTicking() {
+  showMotionToTheStage();
   if (ticker_ != 0 || !Runtime::hasCurrent()) return;
   tickerLoop_ = &Runtime::current().loop();
   lastStepMs_ = tickerLoop_->nowMs();
@@ -342,6 +359,14 @@ void ScrollContainer::ensureTicking() {
   ticker_ = tickerLoop_->callLater(FRAME_MS, [self] {
     if (auto container = self.lock()) container->step();
   });
+}
+
+void ScrollContainer::showMotionToTheStage() {
+  Stage* stage = this->stage();
+  if (stage == nullptr || !presence_.expired()) return;
+  auto presence = std::make_shared<MotionPresence>(weakAs<ScrollContainer>());
+  presence_ = presence;
+  stage->animator().add(presence);
 }
 
 void ScrollContainer::step() {

@@ -7,11 +7,12 @@
 // deceleration and springs back inside the edges, or, with page snapping, settles on
 // the nearest page in the direction of the throw. scrollToPosition animates there.
 // Every change of a scroll position sends "scroll" (not bubbling). All motion runs
-// on the runtime's clock.
+// on the runtime's clock; while it runs, the stage's animator is not empty.
 //
 // Children are placed in content coordinates: the container shows its content by
 // moving its own pivot by the scroll position (on top of any pivot set from outside).
 #include "platform/controls/LayoutGroup.hpp"
+#include "platform/display/Animatable.hpp"
 #include "platform/display/Transition.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -129,6 +130,7 @@ class ScrollContainer : public LayoutGroup {
   void step();
   void stepAxis(int axis, double nowMs, double elapsedMs);
   void ensureTicking();
+  void showMotionToTheStage();
   double nowMs() const;
 
   double position_[2] = {0, 0};
@@ -151,6 +153,7 @@ class ScrollContainer : public LayoutGroup {
   double lastStepMs_ = 0;
   EventLoop::Id ticker_ = 0;
   EventLoop* tickerLoop_ = nullptr;
+  std::weak_ptr<Animatable> presence_;
 };
 
 }  // namespace lumo

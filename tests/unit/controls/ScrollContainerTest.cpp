@@ -119,11 +119,21 @@ TEST_F(VerticalScrollTest, ScrollToPositionArrivesAfterItsDuration) {
   EXPECT_DOUBLE_EQ(position(), 300);
   EXPECT_FALSE(scroller_->isScrolling());
 
+
   scroller_->scrollToPosition(0, 5000, 0.2);
   advance(300);
   EXPECT_DOUBLE_EQ(position(), 800);
   scroller_->scrollToPosition(0, 100);
   EXPECT_DOUBLE_EQ(position(), 100);
+}
+
+TEST_F(VerticalScrollTest, TheStagesAnimatorIsBusyWhileTheContentMoves) {
+  scroller_->scrollToPosition(0, 300, 0.5);
+  stage_->advanceTime(0.016);
+  EXPECT_FALSE(stage_->animator().isEmpty());
+  advance(600);
+  stage_->advanceTime(0.016);
+  EXPECT_TRUE(stage_->animator().isEmpty());
 }
 
 TEST_F(VerticalScrollTest, ScrolledContentMovesOnTheStageAndOutOfTheWindow) {
