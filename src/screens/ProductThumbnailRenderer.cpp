@@ -1,0 +1,169 @@
+#include "src/screens/ProductThumbnailRenderer.hpp"
+
+#include "platform/controls/Label.hpp"
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/display/AssetManager.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/display/TouchEvent.hpp"
+#include "platform/json/Json.hpp"
+#include "src/Game.hpp"
+#include "src/screens/ProductsListScreen.hpp"
+#include "src/screens/TryLocalImageLoaderF.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const char* layoutNameOf(int type) {
+  switch (type) {
+    case 1: return "prod_thumb1";
+    case 2: return "prod_thumb2";
+    case 4: return "prod_thumb";
+  }
+  throw std::invalid_argument("no thumbnail layout for " + std::to_string(type) + " per row");
+}
+
+double roundedPrice(const boost::json::value& product, std::string_view field) {
+  return std::floor(lumo::json::toNumber(lumo::json::member(product, field)) + 0.5);
+}
+
+double distance(lumo::Point a, lumo::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+ProductThumbnailRenderer::ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight,
+                                                   int itemWidth)
+    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth) {
+  id_ = lumo::json::toText(lumo::json::member(product_, "id"));
+  addEventListener(lumo::Event::ADDED, [this](lumo::Event&) {
+    if (!built_) build();
+  });
+  addEventListener(lumo::Event::ADDED_TO_STAGE, [this](lumo::Event&) {
+    if (pendingFadeSeconds_) startFade();
+  });
+  addEventListener(lumo::TouchEvent::TOUCH, [this](lumo::Event& e) { onTouch(static_cast<lumo::TouchEvent&>(e)); });
+}
+
+ProductThumbnailRenderer::~ProductThumbnailRenderer() = default;
+
+void ProductThumbnailRenderer::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_imageCont", _imageCont).add("_pCont", _pCont).add("_name", _name).add("_price", _price);
+  fields.add("_sale", _sale).add("_sale_sp", _sale_sp).add("_sale_lg", _sale_lg);
+}
+
+bool ProductThumbnailRenderer::isOnSale(const boost::json::value& product) {
+  const double list = roundedPrice(product, "price");
+  const double selling = roundedPrice(product, "my_price");
+  return !std::isnan(list) && !std::isnan(selling) && list != selling;
+}
+
+void ProductThumbnailRenderer::build() {
+  built_ = true;
+  addChild(ProductsListScreen::buildLayout(layoutNameOf(type_), true, this));
+  addPlaceholderLogo();
+  startPictureLoader();
+  _price->setTouchable(false);
+  showSaleMark();
+  showTexts();
+}
+
+// The shop's logo stands in the picture's place until the picture arrives, and stays
+// when it cannot be loaded.
+void ProductThumbnailRenderer::addPlaceholderLogo() {
+  auto logo = std::make_shared<lumo::Image>(Game::assets->getTexture("lumologo"));
+  logo->setWidth(itemWidth_);
+  logo->setScaleY(logo->scaleX());
+  logo->setY(itemHeight_ / 2.0 - logo->height());
+  _imageCont->addChild(logo);
+}
+
+// A picture that cannot be loaded is ignored: the logo stays.
+void ProductThumbnailRenderer::startPictureLoader() {
+  loader_ = std::make_shared<TryLocalImageLoaderF>();
+  loader_->setMaintainAspectRatio(true);
+  loader_->setWidth(itemWidth_);
+  _imageCont->addChild(loader_);
+  const std::string pictureId = lumo::json::toText(lumo::json::member(product_, "idi"));
+  if (type_ == 4) {
+    loader_->prestaProdPicMicro(pictureId);
+  } else {
+    loader_->prestaProdPic(pictureId);
+  }
+}
+
+void ProductThumbnailRenderer::showSaleMark() {
+  const bool onSale = isOnSale(product_);
+  if (_sale_lg) _sale_lg->setVisible(onSale);
+  if (_sale_sp) {
+    _sale_sp->setVisible(onSale);
+    if (onSale) _sale_sp->addChild(std::make_shared<lumo::Image>(Game::assets->getTexture("sale")))->setX(1);
+  }
+}
+
+void ProductThumbnailRenderer::showTexts() {
+  if (type_ == 4) {
+    _sale->setVisible(false);
+    _price->setText(productName());
+    return;
+  }
+  _name->setText(productName() + (hasSeveralCombinations() ? " +colors" : ""));
+  _name->setTouchable(false);
+  _price->setText(lumo::json::numberText(Game::addTax(Game::calcPrice(id_))) + " Ft");
+}
+
+std::string ProductThumbnailRenderer::productName() const { return ProductsListScreen::shownName(product_); }
+
+// "combination" holds a list of combinations, or one combination as a record.
+bool ProductThumbnailRenderer::hasSeveralCombinations() const {
+  const boost::json::value* combinations = lumo::json::walk(product_, {"associations", "combinations", "combination"});
+  return combinations != nullptr && combinations->is_array() && combinations->get_array().size() > 1;
+}
+
+void ProductThumbnailRenderer::disposeImage() {
+  if (!loader_) return;
+  if (_imageCont) _imageCont->removeChild(loader_.get());
+  loader_->disposeTexture();
+  loader_.reset();
+}
+
+void ProductThumbnailRenderer::fadeIn(double seconds) {
+  setAlpha(0);
+  pendingFadeSeconds_ = seconds;
+  if (stage() != nullptr) startFade();
+}
+
+void ProductThumbnailRenderer::startFade() {
+  lumo::Animator& animator = stage()->animator();
+  animator.removeTweens(this);
+  animator.tween(sharedAs<lumo::DisplayObject>(), *pendingFadeSeconds_, lumo::Transition::Linear)->fadeTo(1);
+  pendingFadeSeconds_.reset();
+}
+
+// A tap opens the product: no pinch of the list was noted while the finger moved, and
+// the thumbnail itself moved less than TAP_MOVE_LIMIT on the stage (the list did not
+// scroll). A touch that the list took over to scroll it ends cancelled and opens nothing.
+void ProductThumbnailRenderer::onTouch(lumo::TouchEvent& event) {
+  const lumo::Touch* touch = event.getTouch(this);
+  if (touch == nullptr) return;
+  switch (touch->phase()) {
+    case lumo::TouchPhase::Began:
+      pinchNoted_ = false;
+      touchStart_ = localToGlobal({0, 0});
+      break;
+    case lumo::TouchPhase::Moved:
+      if (!pinchNoted_) pinchNoted_ = Game::zoom;
+      break;
+    case lumo::TouchPhase::Ended: {
+      if (!touchStart_) return;
+      const double moved = distance(localToGlobal({0, 0}), *touchStart_);
+      touchStart_.reset();
+      if (!touch->cancelled() && !pinchNoted_ && moved < TAP_MOVE_LIMIT) Game::reqShowProduct(id_);
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// One product of the product list: picture, name, price and sale mark in the layout of
+// its list kind (1, 2 or 4 per row). The content is built the first time the thumbnail
+// gets a parent, so a thumbnail made for a row that never shows costs nothing. A tap
+// opens the product page; a touch taken over by the scrolling list, a move of 30 units
+// or more, or a pinch of the list does not.
+#include "platform/display/Point.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/layoutbuilder/LayoutOwner.hpp"
+
+#include <boost/json/value.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumo {
+class Label;
+class LayoutGroup;
+class TextField;
+class TouchEvent;
+}  // namespace lumo
+
+class TryLocalImageLoaderF;
+
+class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
+ public:
+  // How far (units) the thumbnail may move on the stage during a tap.
+  static constexpr double TAP_MOVE_LIMIT = 30;
+
+  ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight, int itemWidth);
+  ~ProductThumbnailRenderer() override;
+
+  const std::string& id() const { return id_; }
+  int type() const { return type_; }
+  bool isBuilt() const { return built_; }
+
+  // Makes the thumbnail transparent and fades it in linearly to full opacity over the
+  // duration, on the stage's animator (once it is on a stage).
+  void fadeIn(double seconds);
+
+  // Takes the picture loader out of _imageCont, releases its texture and disposes it.
+  void disposeImage();
+  // The picture loader, or nullptr before the build and after disposeImage().
+  const std::shared_ptr<TryLocalImageLoaderF>& imageLoader() const { return loader_; }
+
+  // A product is on sale when its list price and selling price, each rounded to a
+  // whole number, differ; a product missing either price is not.
+  static bool isOnSale(const boost::json::value& product);
+
+  void declareLayoutFields(lumo::LayoutFields& fields) override;
+
+  // Bound elements; the kind's layout binds only its own.
+  std::shared_ptr<lumo::Sprite> _imageCont;
+  std::shared_ptr<lumo::LayoutGroup> _pCont;
+  std::shared_ptr<lumo::Label> _name;
+  std::shared_ptr<lumo::Label> _price;
+  std::shared_ptr<lumo::TextField> _sale;
+  std::shared_ptr<lumo::Sprite> _sale_sp;
+  std::shared_ptr<lumo::LayoutGroup> _sale_lg;
+
+ private:
+  void build();
+  void addPlaceholderLogo();
+  void startPictureLoader();
+  void showSaleMark();
+  void showTexts();
+  std::string productName() const;
+  bool hasSeveralCombinations() const;
+  void onTouch(lumo::TouchEvent& event);
+  void startFade();
+
+  boost::json::value product_;
+  std::string id_;
+  int type_;
+  int itemHeight_;
+  int itemWidth_;
+  bool built_ = false;
+  std::shared_ptr<TryLocalImageLoaderF> loader_;
+  std::optional<lumo::Point> touchStart_;
+  bool pinchNoted_ = false;
+  std::optional<double> pendingFadeSeconds_;
+};

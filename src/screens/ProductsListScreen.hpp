@@ -1,0 +1,117 @@
+#pragma once
+// The products of the current category as a scrolling grid of one, two or four
+// thumbnails per row, newest first, under a search field that filters them by name in
+// any language, with strips for the category's sub-categories above the rows.
+//
+// The grid is windowed: rows are kept as product ids, and only the rows within one
+// row pitch above and one pitch plus a stage height below the scroll position have
+// thumbnails. A visibility pass runs after each redraw and whenever the list has moved
+// by a full pitch since the last pass; thumbnails that leave the window are dropped
+// with their pictures at once, and new ones fade in.
+#include "platform/display/Quad.hpp"
+#include "platform/layoutbuilder/LayoutBuilder.hpp"
+#include "platform/layoutbuilder/LayoutOwner.hpp"
+#include "src/screens/ScreenTB.hpp"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace lumo {
+class Button;
+class LayoutGroup;
+class ScrollContainer;
+class TextInput;
+}  // namespace lumo
+
+class ProductThumbnailRenderer;
+
+class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
+ public:
+  // Vertical distance between the tops of two sub-category strips.
+  static constexpr double STRIP_PITCH = 55;
+  static constexpr double FADE_IN_SECONDS = 1;
+
+  // type: products per row (1, 2 or 4); height: room for the screen; rowPitch: the
+  // distance between row tops, or 0 for item height + GAP / 2.
+  ProductsListScreen(int type, int height, int rowPitch = 0);
+  ~ProductsListScreen() override;
+
+  int type() const { return type_; }
+  int itemHeight() const { return itemHeight_; }
+  int itemWidth() const { return itemWidth_; }
+  int rowPitch() const { return rowPitch_; }
+
+  // Rebuilds the list for the current category and search text.
+  void redraw() override;
+
+  // Builds a layout document for an owner with the app's layout builder.
+  static std::shared_ptr<lumo::DisplayObject> buildLayout(const std::string& name, bool trim,
+                                                          lumo::LayoutOwner* owner);
+
+  // The name of a catalogue record (product or category) in the shown language: the
+  // entry at langID of its "name" list, or "" when there is no text.
+  static std::string shownName(const boost::json::value& record);
+
+  // ---- what the list holds now ----
+  struct Row {
+    double top;
+    std::vector<std::string> productIds;
+  };
+  const std::vector<Row>& rows() const { return rows_; }
+  // Whether the product's thumbnail is in the scroll content.
+  bool isShown(const std::string& productId) const { return shown_.count(productId) != 0; }
+  // The product's thumbnail while the list keeps it, or nullptr.
+  std::shared_ptr<ProductThumbnailRenderer> thumbnail(const std::string& productId) const;
+  std::size_t liveThumbnails() const { return thumbnails_.size(); }
+  // The white background of the rows, behind everything in the scroll content.
+  const std::shared_ptr<lumo::Quad>& filler() const { return filler_; }
+
+  void declareLayoutFields(lumo::LayoutFields& fields) override;
+
+  // Bound elements of "productslist" and "searchfield".
+  std::shared_ptr<lumo::ScrollContainer> _scrollContainer;
+  std::shared_ptr<lumo::LayoutGroup> _layoutGroup;
+  std::shared_ptr<lumo::LayoutGroup> _catLayGroup;
+  std::shared_ptr<lumo::Button> _settingsButton;
+  std::shared_ptr<lumo::TextInput> _searchInput;
+
+ private:
+  struct RowRange {
+    int first;
+    int last;  // inclusive; first > last when empty
+  };
+
+  void clearContent();
+  void addSubCategoryStrips();
+  void collectProducts();
+  bool isListed(const boost::json::value& product, const std::string& id) const;
+  void appendToRows(const std::string& productId);
+  void addFiller();
+  double rowTop(int index) const { return rowsTop_ + index * rowPitch_; }
+
+  void visibilityPass(bool first);
+  RowRange rowsWithin(double from, double to) const;
+  void hideRowsOutside(RowRange rows, double windowTop, double windowBottom);
+  void showRowsInside(RowRange rows, double windowTop, double windowBottom);
+  void hideThumbnail(const std::string& productId);
+  void showThumbnail(const std::string& productId, int column, double top);
+  void dropThumbnailsNotShown();
+
+  int type_;
+  int itemHeight_;
+  int itemWidth_;
+  int rowPitch_;
+  std::string lastCategory_;
+  bool categoryDrawn_ = false;
+  bool redrawing_ = false;
+
+  std::vector<Row> rows_;
+  double rowsTop_ = 0;  // the first row's top: below the sub-category strips
+  std::unordered_set<std::string> shown_;
+  std::unordered_map<std::string, std::shared_ptr<ProductThumbnailRenderer>> thumbnails_;
+  std::shared_ptr<lumo::Quad> filler_;
+  double lastPassPosition_ = 0;
+};
