@@ -1,0 +1,303 @@
+#include "src/screens/ProductsListScreen.hpp"
+
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/controls/ScrollContainer.hpp"
+#include "platform/controls/TextInput.hpp"
+#include "platform/display/Button.hpp"
+#include "platform/json/Json.hpp"
+#include "src/Game.hpp"
+#include "src/layouts/LayoutMachinery.hpp"
+#include "src/layouts/ParsedLayouts.hpp"
+#include "src/screens/CatButtonCont.hpp"
+#include "src/screens/ProductThumbnailRenderer.hpp"
+
+#include <clocale>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <locale.h>
+#include <stdexcept>
+
+namespace {
+
+struct ItemSize {
+  int height;
+  int width;
+};
+
+ItemSize itemSizeOf(int type) {
+  switch (type) {
+    case 1: return {500, 300};
+    case 2: return {219, 150};
+    case 4: return {125, 72};
+  }
+  throw std::invalid_argument("a product list has 1, 2 or 4 products per row, not " + std::to_string(type));
+}
+
+// Unicode case mapping of the C library, independent of the process's locale.
+locale_t utf8Locale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return locale;
+}
+
+// The text in upper case as wide characters, for comparing names in any language
+// without regard to letter case. Bytes that are not UTF-8 are taken one by one.
+std::wstring upperCase(const std::string& text) {
+  const locale_t locale = utf8Locale();
+  std::wstring wide;
+  if (locale != locale_t{}) {
+    const locale_t previous = uselocale(locale);
+    std::mbstate_t state{};
+    const char* source = text.c_str();
+    const std::size_t length = std::mbsrtowcs(nullptr, &source, 0, &state);
+    if (length != static_cast<std::size_t>(-1)) {
+      wide.resize(length);
+      source = text.c_str();
+      state = {};
+      std::mbsrtowcs(wide.data(), &source, length, &state);
+    }
+    uselocale(previous);
+  }
+  if (wide.empty() && !text.empty()) wide.assign(text.begin(), text.end());
+  for (wchar_t& c : wide) c = locale != locale_t{} ? towupper_l(c, locale) : std::towupper(c);
+  return wide;
+}
+
+bool nameContains(const boost::json::value& product, const std::wstring& searchUpper) {
+  const boost::json::value* languages = lumo::json::walk(product, {"name", "language"});
+  if (languages == nullptr || !languages->is_array()) return false;
+  for (const boost::json::value& name : languages->get_array()) {
+    if (name.is_string() && upperCase(std::string(name.get_string())).find(searchUpper) != std::wstring::npos)
+      return true;
+  }
+  return false;
+}
+
+bool isInCategory(const boost::json::value& product, const std::string& category) {
+  const boost::json::value* categories = lumo::json::walk(product, {"associations", "categories"});
+  if (categories == nullptr || !categories->is_array()) return false;
+  const boost::json::value wanted(category);
+  for (const boost::json::value& id : categories->get_array())
+    if (lumo::json::looseEquals(id, wanted)) return true;
+  return false;
+}
+
+}  // namespace
+
+ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type) {
+  const ItemSize size = itemSizeOf(type);
+  itemHeight_ = size.height;
+  itemWidth_ = size.width;
+  rowPitch_ = rowPitch != 0 ? rowPitch : static_cast<int>(itemHeight_ + Game::GAP / 2);
+
+  addChild(buildLayout("productslist", false, this));
+  auto searchField = addChild(buildLayout("searchfield", false, this));
+  _searchInput->setPrompt(Game::l.getLang("search"));
+  const double searchHeight = searchField->height();
+  _scrollContainer->setY(searchHeight);
+  _scrollContainer->setWidth(Game::stageWidth);
+  _scrollContainer->setHeight(height - searchHeight);
+  _scrollContainer->addEventListener(lumo::Event::SCROLL, [this](lumo::Event&) {
+    if (!redrawing_) visibilityPass(false);
+  });
+  _searchInput->addEventListener(lumo::Event::CHANGE, [this](lumo::Event&) { redraw(); });
+  _layoutGroup->removeChildren(true);
+}
+
+ProductsListScreen::~ProductsListScreen() = default;
+
+// Until the controller keeps one layout builder for every screen, the list makes one
+// for each build; that is cheap, as the documents were parsed once at start.
+std::shared_ptr<lumo::DisplayObject> ProductsListScreen::buildLayout(const std::string& name, bool trim,
+                                                                     lumo::LayoutOwner* owner) {
+  const boost::json::value* document = ParsedLayouts::get(name);
+  if (document == nullptr) throw std::logic_error("layout document " + name + " is not loaded");
+  return LayoutMachinery::setUp(Game::assets).builder->create(*document, trim, owner);
+}
+
+std::string ProductsListScreen::shownName(const boost::json::value& record) {
+  const boost::json::value* name = lumo::json::walk(record, {"name", "language", std::to_string(Game::langID)});
+  return name != nullptr && name->is_string() ? std::string(name->get_string()) : "";
+}
+
+void ProductsListScreen::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_scrollContainer", _scrollContainer).add("_layoutGroup", _layoutGroup);
+  fields.add("_catLayGroup", _catLayGroup).add("_settingsButton", _settingsButton);
+  fields.add("_searchInput", _searchInput);
+}
+
+std::shared_ptr<ProductThumbnailRenderer> ProductsListScreen::thumbnail(const std::string& productId) const {
+  auto found = thumbnails_.find(productId);
+  return found != thumbnails_.end() ? found->second : nullptr;
+}
+
+void ProductsListScreen::redraw() {
+  redrawing_ = true;
+  if (lastCategory_ != Game::_currCat || !categoryDrawn_) {
+    _scrollContainer->stopScrolling();
+    _scrollContainer->setVerticalScrollPosition(0);
+  }
+  lastCategory_ = Game::_currCat;
+  categoryDrawn_ = true;
+
+  clearContent();
+  addSubCategoryStrips();
+  collectProducts();
+  addFiller();
+  visibilityPass(true);
+  dropThumbnailsNotShown();
+  redrawing_ = false;
+}
+
+// Thumbnails leave the scroll content but stay remembered, so that the first pass can
+// put them back without building them again.
+void ProductsListScreen::clearContent() {
+  rows_.clear();
+  shown_.clear();
+  _layoutGroup->removeChildren();
+  _scrollContainer->removeChildren();
+  filler_.reset();
+}
+
+// Strips for the sub-categories of the current category, in the order of the
+// in-memory category list, 55 units apart from the top; the product rows start below
+// the last strip so that both stay visible.
+void ProductsListScreen::addSubCategoryStrips() {
+  int strips = 0;
+  const boost::json::value* categories = lumo::json::walk(Game::settings, {"categories"});
+  if (categories != nullptr && categories->is_array()) {
+    for (const boost::json::value& category : categories->get_array()) {
+      const boost::json::value* parent = lumo::json::member(category, "id_parent");
+      if (!category.is_object() || parent == nullptr || lumo::json::toText(*parent) != Game::_currCat) continue;
+      auto strip = std::make_shared<CatButtonCont>();
+      strip->text(shownName(category));
+      strip->setname("subcat#" + lumo::json::toText(lumo::json::member(category, "id")));
+      strip->setY(strips * STRIP_PITCH);
+      _scrollContainer->addChild(strip);
+      ++strips;
+    }
+  }
+  rowsTop_ = strips * STRIP_PITCH;
+}
+
+// Newest first: product ids from the highest one received down to 0.
+void ProductsListScreen::collectProducts() {
+  const boost::json::value* products = lumo::json::walk(Game::settings, {"products"});
+  const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
+  const std::wstring searchUpper = upperCase(_searchInput->text());
+  bool catalogueHoldsProducts = false;
+  for (int id = Game::maxProdId; map != nullptr && id >= 0; --id) {
+    const std::string key = std::to_string(id);
+    const boost::json::value* product = map->if_contains(key);
+    if (product == nullptr || !lumo::json::truthy(*product)) continue;
+    catalogueHoldsProducts = true;
+    if (!searchUpper.empty() && !nameContains(*product, searchUpper)) continue;
+    if (isListed(*product, key)) appendToRows(key);
+  }
+  if (catalogueHoldsProducts) {
+    Game::hideProgressInd();
+  } else {
+    Game::showProgressInd();
+  }
+}
+
+// Priced (a net price other than 0), active and in the current category.
+bool ProductsListScreen::isListed(const boost::json::value& product, const std::string& id) const {
+  return Game::calcPrice(id) != 0 && lumo::json::truthy(lumo::json::member(product, "active")) &&
+         isInCategory(product, Game::_currCat);
+}
+
+void ProductsListScreen::appendToRows(const std::string& productId) {
+  if (rows_.empty() || static_cast<int>(rows_.back().productIds.size()) == type_)
+    rows_.push_back({rowTop(static_cast<int>(rows_.size())), {}});
+  rows_.back().productIds.push_back(productId);
+}
+
+// The white background of the rows, behind the strips and thumbnails; it also gives
+// the scroll content its length while most rows have no thumbnails.
+void ProductsListScreen::addFiller() {
+  const double height = rowsTop_ + static_cast<double>(rows_.size()) * itemHeight_ + 1;
+  filler_ = std::make_shared<lumo::Quad>(Game::stageWidth, height, 0xFFFFFF);
+  _scrollContainer->addChildAt(filler_, 0);
+}
+
+// Rows in the window around the scroll position have thumbnails, the others none.
+// Rows that had thumbnails lie in the last pass's window, so only that window and the
+// new one are visited: a jump of any length fills the new window at once, and the
+// cost of a pass does not grow with the length of the list.
+void ProductsListScreen::visibilityPass(bool first) {
+  const double position = _scrollContainer->verticalScrollPosition();
+  if (!first && std::abs(position - lastPassPosition_) < rowPitch_) return;
+  const double below = Game::stageHeight + rowPitch_;
+  const double windowTop = position - rowPitch_;
+  const double windowBottom = position + below;
+  hideRowsOutside(rowsWithin(lastPassPosition_ - rowPitch_, lastPassPosition_ + below), windowTop, windowBottom);
+  showRowsInside(rowsWithin(windowTop, windowBottom), windowTop, windowBottom);
+  lastPassPosition_ = position;
+}
+
+// The rows whose top lies in [from, to).
+ProductsListScreen::RowRange ProductsListScreen::rowsWithin(double from, double to) const {
+  const int count = static_cast<int>(rows_.size());
+  const int first = std::max(0, static_cast<int>(std::ceil((from - rowsTop_) / rowPitch_)));
+  int last = std::min(count - 1, static_cast<int>(std::ceil((to - rowsTop_) / rowPitch_)) - 1);
+  return {first, last};
+}
+
+void ProductsListScreen::hideRowsOutside(RowRange rows, double windowTop, double windowBottom) {
+  for (int index = rows.first; index <= rows.last; ++index) {
+    const double top = rowTop(index);
+    if (top >= windowTop && top < windowBottom) continue;
+    for (const std::string& id : rows_[index].productIds)
+      if (isShown(id)) hideThumbnail(id);
+  }
+}
+
+void ProductsListScreen::showRowsInside(RowRange rows, double windowTop, double windowBottom) {
+  for (int index = rows.first; index <= rows.last; ++index) {
+    const double top = rowTop(index);
+    if (top < windowTop || top >= windowBottom) continue;
+    const std::vector<std::string>& ids = rows_[index].productIds;
+    for (int column = 0; column < static_cast<int>(ids.size()); ++column)
+      if (!isShown(ids[column])) showThumbnail(ids[column], column, top);
+  }
+}
+
+void ProductsListScreen::hideThumbnail(const std::string& productId) {
+  shown_.erase(productId);
+  auto found = thumbnails_.find(productId);
+  if (found == thumbnails_.end()) return;
+  std::shared_ptr<ProductThumbnailRenderer> thumb = found->second;
+  thumbnails_.erase(found);
+  _scrollContainer->removeChild(thumb.get());
+  thumb->disposeImage();
+  thumb->dispose();
+}
+
+void ProductsListScreen::showThumbnail(const std::string& productId, int column, double top) {
+  std::shared_ptr<ProductThumbnailRenderer>& thumb = thumbnails_[productId];
+  if (!thumb) {
+    const boost::json::value* product = lumo::json::walk(Game::settings, {"products", productId});
+    if (product == nullptr) {
+      thumbnails_.erase(productId);
+      return;
+    }
+    thumb = std::make_shared<ProductThumbnailRenderer>(*product, type_, itemHeight_, itemWidth_);
+  }
+  thumb->setPosition(column * (itemWidth_ + Game::GAP / 2) + Game::GAP, top);
+  thumb->setAlpha(0);
+  _scrollContainer->addChild(thumb);
+  thumb->fadeIn(FADE_IN_SECONDS);
+  shown_.insert(productId);
+}
+
+// Thumbnails that a redraw left out of the window (another search, another
+// category) are released at once, so the list never holds more than its window.
+void ProductsListScreen::dropThumbnailsNotShown() {
+  std::erase_if(thumbnails_, [this](const auto& entry) {
+    if (isShown(entry.first)) return false;
+    entry.second->disposeImage();
+    entry.second->dispose();
+    return true;
+  });
+}
