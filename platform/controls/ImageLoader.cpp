@@ -4,7 +4,6 @@
 #include "platform/runtime/Runtime.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace lumo {
 
@@ -71,15 +70,10 @@ void ImageLoader::fitPicture(double width, double height) {
     shownWidth = texture_->width() * scale;
     shownHeight = texture_->height() * scale;
   }
-  double x = (width - shownWidth) / 2;
-  double y = (height - shownHeight) / 2;
-  if (pixelSnapping_) {
-    x = std::round(x);
-    y = std::round(y);
-  }
+  image_->setPixelSnapping(pixelSnapping_);
   image_->setScaleX(shownWidth / texture_->width());
   image_->setScaleY(shownHeight / texture_->height());
-  image_->setPosition(x, y);
+  image_->setPosition((width - shownWidth) / 2, (height - shownHeight) / 2);
 }
 
 void ImageLoader::startLoading() {

@@ -31,7 +31,7 @@ class ImageLoader : public Control {
   void setSource(std::string source);
   bool maintainAspectRatio() const { return maintainAspectRatio_; }
   void setMaintainAspectRatio(bool value);
-  // Places the picture on whole units.
+  // Draws the picture on whole pixels.
   bool pixelSnapping() const { return pixelSnapping_; }
   void setPixelSnapping(bool value);
 

@@ -1,4 +1,5 @@
 #include "platform/controls/ImageLoader.hpp"
+#include "platform/display/Image.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "tests/unit/controls/ControlsFixture.hpp"
@@ -80,11 +81,15 @@ TEST_F(ImageLoaderTest, KeptAspectRatioMakesTheOtherSideFollowThePicture) {
 
 TEST_F(ImageLoaderTest, AWidthSetAfterThePictureArrivedResizesIt) {
   auto loader = makeLoader("http://shop.test/a.png");
+  loader->setPixelSnapping(true);
   loader->validate();
   answerOldest(png(40, 20));
   advance(0);
   loader->setWidth(320);
   EXPECT_DOUBLE_EQ(loader->height(), 160);
+  auto picture = std::dynamic_pointer_cast<Image>(loader->getChildAt(0));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->pixelSnapping());
 }
 
 TEST_F(ImageLoaderTest, FailedDownloadsAndUndecodableBytesReportIoError) {
