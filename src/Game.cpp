@@ -1,7 +1,12 @@
 #include "src/Game.hpp"
 
+#include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
+#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "src/layouts/AssetMediator.hpp"
+#include "src/screens/MainScreen.hpp"
+#include "src/screens/MyThemeNew.hpp"
 #include "src/utils/ReadData.hpp"
 
 #include <iostream>
@@ -30,16 +35,36 @@ int Game::maxProdId = 0;
 std::map<std::string, Game::LoadedTexture> Game::loadedTextures;
 std::filesystem::path Game::contentDir;
 std::filesystem::path Game::catImagesDir;
+std::shared_ptr<AssetMediator> Game::_assetMediator;
+std::shared_ptr<lumo::LayoutBuilder> Game::layoutBuilder;
+std::shared_ptr<MainScreen> Game::_mainScreen;
+std::shared_ptr<lumo::Sprite> Game::overlay;
+std::shared_ptr<lumo::Sprite> Game::messageLayer;
+std::shared_ptr<lumo::Sprite> Game::progressLayer;
+std::shared_ptr<lumo::Sprite> Game::overlayContent;
 std::string Game::currCartId;
 std::string Game::shopUrl = LUMO_SHOP_URL;
 
-Game::Game() {
+Game::Game() : theme_(std::make_unique<MyThemeNew>()) {
   mobile = true;
   version = (ios ? "i" : "a") + lumo::Runtime::versionNumber();
   contentDir = lumo::Runtime::current().storageDir() / "content";
   catImagesDir = contentDir / shopHost() / "img" / "c";
   std::error_code ignored;
   std::filesystem::create_directories(catImagesDir, ignored);
+  addEventListener(lumo::TouchEvent::TOUCH, [this](lumo::Event& e) { onZoomTouch(static_cast<lumo::TouchEvent&>(e)); });
+}
+
+// The layers and the layout machinery live in class-wide fields; they go with the
+// controller, while the display engine's libraries still exist.
+Game::~Game() {
+  layoutBuilder.reset();
+  _assetMediator.reset();
+  _mainScreen.reset();
+  overlay.reset();
+  messageLayer.reset();
+  progressLayer.reset();
+  overlayContent.reset();
 }
 
 std::string Game::serviceUrl() { return shopUrl + "/appservice/App.php"; }
@@ -66,6 +91,7 @@ int Game::getLangArrayItem(int languageId) {
 void Game::addToReadfromnetArray(std::shared_ptr<ReadData> request) { readfromnet.push_back(std::move(request)); }
 
 void Game::refresh() {
+  if (_mainScreen) _mainScreen->readjustCategList();
   if (lumo::json::member(settings, "customer") != nullptr) reqUserUpdate();
 }
 

@@ -20,10 +20,16 @@
 namespace lumo {
 class AssetManager;
 class DisplayObject;
+class Event;
 class Image;
+class LayoutBuilder;
 class Texture;
+class TouchEvent;
 }  // namespace lumo
 
+class AssetMediator;
+class MainScreen;
+class MyThemeNew;
 class ReadData;
 
 class Game : public lumo::Sprite {
@@ -38,10 +44,26 @@ class Game : public lumo::Sprite {
     std::shared_ptr<lumo::Image> image;
   };
 
+  // The content area's scale band inside which a pinch scales it; leaving the band
+  // switches the product-list density instead.
+  static constexpr double ZOOM_MIN = 0.9;
+  static constexpr double ZOOM_MAX = 1.1;
+
   Game();
+  ~Game() override;
 
   // Started once by the launcher with the loaded asset set (GameStart.cpp).
   void aa_start(std::shared_ptr<lumo::AssetManager> assets, int scaleFactor);
+  // The layer stack (built once), the main screen, the settings read, the language
+  // and the first-load request.
+  void showMainMenu();
+  // The pinch on the content area, for every touch event that reaches the root.
+  void onZoomTouch(const lumo::TouchEvent& event);
+  // One density step of the product list per gesture.
+  void zoomINOUT();
+  // Space: the statistics display; X: a simulated loss of the rendering context.
+  // Ignored while a text input has the focus.
+  void onKey(int keyCode);
 
   // ---- shared state ----
   static boost::json::value settings;  // in-memory copy of the settings record
@@ -69,6 +91,15 @@ class Game : public lumo::Sprite {
   static std::map<std::string, LoadedTexture> loadedTextures;
   static std::filesystem::path contentDir;
   static std::filesystem::path catImagesDir;
+  // The layout machinery, set up by aa_start.
+  static std::shared_ptr<AssetMediator> _assetMediator;
+  static std::shared_ptr<lumo::LayoutBuilder> layoutBuilder;
+  // The layer stack, bottom to top; the overlay's current page or dialog.
+  static std::shared_ptr<MainScreen> _mainScreen;
+  static std::shared_ptr<lumo::Sprite> overlay;
+  static std::shared_ptr<lumo::Sprite> messageLayer;
+  static std::shared_ptr<lumo::Sprite> progressLayer;
+  static std::shared_ptr<lumo::Sprite> overlayContent;
   // The current cart id remembered for this run (not read back from the settings file).
   static std::string currCartId;
 
@@ -81,7 +112,8 @@ class Game : public lumo::Sprite {
   // ---- controller operations ----
   static int getLangArrayItem(int languageId);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
-  // The app came back to the foreground: a signed-in customer's record is requested anew.
+  // The app came back to the foreground: the categories screen is laid out again and a
+  // signed-in customer's record is requested anew.
   static void refresh();
   // "hu" stays "hu", every other language becomes "en"; the words table follows.
   static void settleLanguage();
@@ -138,8 +170,19 @@ class Game : public lumo::Sprite {
   static std::string getFirstAvaliableString(const boost::json::value* languages, int languageNumber);
 
   // ---- screen operations (GameLayers.cpp) ----
+  // A page over the whole screen below the status bar.
+  static void addOverlayFullPage(std::shared_ptr<lumo::Sprite> page);
+  // A dialog centred over the blurred main screen, which takes no touches meanwhile;
+  // a tap on the dim backdrop closes it.
+  static void addOverlay(std::shared_ptr<lumo::Sprite> dialog);
+  // With a backdrop's activation event only that backdrop's dialog goes.
+  static void removeOverlay(lumo::Event* backdropEvent = nullptr);
+  // The text before the first "_" looked up in the words table, over the blurred
+  // overlay; any tap closes it and then runs the after-action ("categorylist").
   static void addMessage(const std::string& text, const std::string& afterAction = "");
-  static void removeOverlay();
+  static void removeMessage();
+  static void onMessageButton();
+  // Indicators are not counted: one hide removes every one shown.
   static void showProgressInd();
   static void hideProgressInd();
   static void deleteCatPictures();
@@ -154,10 +197,18 @@ class Game : public lumo::Sprite {
   static void prodlistUpdate();
   static void refreshScreen(const std::string& screenName);
   static void reqShowProduct(const std::string& productId);
-  // Calls of the screen operations above, in order, until the shell draws them.
+  // Opens the category's product list at two per row (the back stack is left alone).
+  static void currCat(const std::string& categoryId);
+  // Every call of the screen operations above, in order, with its arguments.
   static std::vector<std::string> screenCalls;
 
  private:
+  void listenForKeys();
+  void addLayers();
+
+  std::unique_ptr<MyThemeNew> theme_;
+  bool zoomable = true;
+
   static void sendRequest(const std::string& action, const boost::json::object* options,
                           bool withProgress = false);
   // Copies a member of the stored customer into options when the customer has it.

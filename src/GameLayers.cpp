@@ -1,12 +1,33 @@
-// Screen operations of the controller. Until the shell draws the layers, each call is
-// recorded in screenCalls (name and arguments) so the data side can be checked.
+// Screen operations of the controller: the main menu with its layer stack, the
+// overlay, message and progress layers, the picture-cache deletions, the main-screen
+// operations reached through Game (each call of these is also recorded in screenCalls,
+// name and arguments), the pinch on the content area and the developer keys.
+#include "platform/controls/TextInput.hpp"
+#include "platform/display/AssetManager.hpp"
+#include "platform/display/BlurFilter.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TouchEvent.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
+#include "src/screens/ButtonVantor.hpp"
+#include "src/screens/CenteredLabelBox.hpp"
+#include "src/screens/MainScreen.hpp"
+#include "src/screens/RotateProgressImage.hpp"
 
+#include <cmath>
 #include <system_error>
 
 std::vector<std::string> Game::screenCalls;
 
 namespace {
+
+constexpr double kDialogBackdropAlpha = 0.5;
+constexpr double kMessageBackdropAlpha = 0.8;
+constexpr double kProgressBackdropAlpha = 0.5;
+constexpr int kKeySpace = 32;
+constexpr int kKeyX = 88;
 
 void record(const std::string& call) { Game::screenCalls.push_back(call); }
 
@@ -15,17 +36,136 @@ void removeFolder(const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+std::string beforeUnderscore(const std::string& text) { return text.substr(0, text.find('_')); }
+
+// A full-stage image button that catches every touch reaching it and does not shrink.
+std::shared_ptr<ButtonVantor> makeBackdrop(const char* textureName, double alpha) {
+  auto backdrop = std::make_shared<ButtonVantor>(Game::assets->getTexture(textureName));
+  backdrop->setWidth(Game::stageWidth);
+  backdrop->setHeight(Game::stageHeightFull);
+  backdrop->setScaleWhenDown(1);
+  backdrop->setAlpha(alpha);
+  return backdrop;
+}
+
+std::shared_ptr<lumo::BlurFilter> lightBlur() { return std::make_shared<lumo::BlurFilter>(1, 1, 0.5); }
+
+void setMainScreenBlocked(bool blocked) {
+  Game::_mainScreen->setFilter(blocked ? lightBlur() : nullptr);
+  Game::_mainScreen->setTouchable(!blocked);
+}
+
+// Empties the overlay for a new page or dialog and remembers it; false when the new
+// one has nothing to show.
+bool replaceOverlayContent(const std::shared_ptr<lumo::Sprite>& content) {
+  Game::overlay->removeChildren(true);
+  Game::overlay->setFilter(nullptr);
+  Game::overlayContent = content;
+  return content->numChildren() > 0;
+}
+
+double distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+
 }  // namespace
+
+// ---- main menu ----
+
+void Game::showMainMenu() {
+  lumo::Runtime::current().requestGarbageCollection();
+  if (!_mainScreen) addLayers();
+  _mainScreen->setY(statusBarHeight);
+  _mainScreen->init();
+  aa_readwriteSOL();
+  settleLanguage();
+  reqFirstLoad();
+}
+
+void Game::addLayers() {
+  _mainScreen = addChild(std::make_shared<MainScreen>());
+  overlay = addChild(std::make_shared<lumo::Sprite>());
+  messageLayer = addChild(std::make_shared<lumo::Sprite>());
+  progressLayer = addChild(std::make_shared<lumo::Sprite>());
+  messageLayer->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event&) { onMessageButton(); });
+}
+
+// ---- overlay, message and progress layers ----
+
+void Game::addOverlayFullPage(std::shared_ptr<lumo::Sprite> page) {
+  record("addOverlayFullPage()");
+  if (!overlay || !replaceOverlayContent(page)) return;
+  page->setY(page->y() + statusBarHeight);
+  auto wrapper = std::make_shared<lumo::Sprite>();
+  wrapper->addChild(page);
+  overlay->addChild(wrapper);
+}
+
+void Game::addOverlay(std::shared_ptr<lumo::Sprite> dialog) {
+  record("addOverlay()");
+  if (!overlay || !replaceOverlayContent(dialog)) return;
+  setMainScreenBlocked(true);
+  auto wrapper = std::make_shared<lumo::Sprite>();
+  auto backdrop = wrapper->addChild(makeBackdrop("white", kDialogBackdropAlpha));
+  backdrop->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event& e) { removeOverlay(&e); });
+  const lumo::Rectangle bounds = dialog->getBounds(dialog.get());
+  dialog->setPivotX(bounds.x + bounds.width / 2);
+  dialog->setPivotY(bounds.y + bounds.height / 2);
+  dialog->setPosition(stageWidth / 2.0, stageHeight / 2.0 + (stageHeightFull - stageHeight));
+  wrapper->addChild(dialog);
+  overlay->addChild(wrapper);
+}
+
+void Game::removeOverlay(lumo::Event* backdropEvent) {
+  record("removeOverlay()");
+  if (!overlay) return;
+  auto* backdrop = backdropEvent != nullptr ? backdropEvent->targetAs<lumo::DisplayObject>() : nullptr;
+  if (backdrop != nullptr && backdrop->parent() != nullptr) {
+    overlay->removeChild(backdrop->parent());
+  } else {
+    overlay->removeChildren();
+  }
+  if (overlay->numChildren() == 0) setMainScreenBlocked(false);
+  MainScreen::deleteAllProdPic();
+}
 
 void Game::addMessage(const std::string& text, const std::string& afterAction) {
   record("addMessage(" + text + (afterAction.empty() ? "" : ", " + afterAction) + ")");
+  if (!messageLayer) return;
+  messageLayer->removeChildren(true);
+  overlay->setFilter(lightBlur());
+  auto backdrop = messageLayer->addChild(makeBackdrop("black", kMessageBackdropAlpha));
+  backdrop->setName("cancel");
+  messageLayer->setName(afterAction);
+  auto label = std::make_shared<CenteredLabelBox>(l.getLang(beforeUnderscore(text)), stageWidth, stageHeight / 2);
+  label->setTouchable(false);
+  label->setY(stageHeight / 2.0 - label->height() / 2);
+  messageLayer->addChild(label);
 }
 
-void Game::removeOverlay() { record("removeOverlay()"); }
+void Game::onMessageButton() {
+  if (beforeUnderscore(messageLayer->name()) == "categorylist") _mainScreen->showlastProd();
+  messageLayer->setName("");
+  removeMessage();
+}
 
-void Game::showProgressInd() { record("showProgressInd()"); }
+void Game::removeMessage() {
+  record("removeMessage()");
+  if (!messageLayer) return;
+  messageLayer->removeChildren(true);
+  overlay->setFilter(nullptr);
+  messageLayer->setName("");
+}
 
-void Game::hideProgressInd() { record("hideProgressInd()"); }
+void Game::showProgressInd() {
+  record("showProgressInd()");
+  if (!progressLayer) return;
+  progressLayer->addChild(makeBackdrop("black", kProgressBackdropAlpha));
+  progressLayer->addChild(std::make_shared<RotateProgressImage>());
+}
+
+void Game::hideProgressInd() {
+  record("hideProgressInd()");
+  if (progressLayer && progressLayer->numChildren() > 0) progressLayer->removeChildren(true);
+}
 
 void Game::deleteCatPictures() {
   record("deleteCatPictures()");
@@ -39,24 +179,113 @@ void Game::deleteContentDir() {
   removeFolder(contentDir);
 }
 
+void Game::currCat(const std::string& categoryId) {
+  record("currCat(" + categoryId + ")");
+  _currCat = categoryId;
+  if (_mainScreen) _mainScreen->showprodlist2();
+}
+
+// ---- main-screen operations ----
+
 void Game::showCategoriesList(bool show) {
   record(show ? "showCategoriesList()" : "showCategoriesList(false)");
   firstLoaded = true;
+  if (_mainScreen) _mainScreen->showCategoriesList(show);
 }
 
 void Game::showlastProd() {
   record("showlastProd()");
   firstLoaded = true;
+  if (_mainScreen) _mainScreen->showlastProd();
 }
 
-void Game::showCart() { record("showCart()"); }
+void Game::showCart() {
+  record("showCart()");
+  if (_mainScreen) _mainScreen->showCart();
+}
 
-void Game::showMyAccount() { record("showMyAccount()"); }
+void Game::showMyAccount() {
+  record("showMyAccount()");
+  if (_mainScreen) _mainScreen->showMyAccount();
+}
 
 void Game::goMyAccountPage() { showMyAccount(); }
 
-void Game::prodlistUpdate() { record("prodlistUpdate()"); }
+void Game::prodlistUpdate() {
+  record("prodlistUpdate()");
+  if (_mainScreen) _mainScreen->prodlistUpdate();
+}
 
-void Game::refreshScreen(const std::string& screenName) { record("refresh(" + screenName + ")"); }
+void Game::refreshScreen(const std::string& screenName) {
+  record("refresh(" + screenName + ")");
+  if (_mainScreen) _mainScreen->refresh(screenName);
+}
 
-void Game::reqShowProduct(const std::string& productId) { record("showProductPage(" + productId + ")"); }
+void Game::reqShowProduct(const std::string& productId) {
+  record("showProductPage(" + productId + ")");
+  if (_mainScreen) _mainScreen->showProductPage(productId);
+}
+
+// ---- keys ----
+
+void Game::listenForKeys() {
+  std::weak_ptr<Game> self = weakAs<Game>();
+  lumo::Runtime::current().keyDown.connect([self](int keyCode) {
+    if (auto game = self.lock()) game->onKey(keyCode);
+  });
+}
+
+void Game::onKey(int keyCode) {
+  lumo::Stage* display = stage();
+  if (display == nullptr || lumo::TextInput::focusedInput() != nullptr) return;
+  if (keyCode == kKeySpace) {
+    display->setShowStats(!display->showStats());
+  } else if (keyCode == kKeyX) {
+    // Every texture leaves the GPU and is uploaded again for the next frame.
+    lumo::Texture::releaseAllGpu();
+    display->markDirty();
+  }
+}
+
+// ---- pinch ----
+
+void Game::onZoomTouch(const lumo::TouchEvent& event) {
+  if (!_mainScreen) return;
+  lumo::Sprite& content = *_mainScreen->container;
+  const auto moving = event.getTouches(&content, lumo::TouchPhase::Moved);
+  const auto ended = event.getTouches(&content, lumo::TouchPhase::Ended);
+  if (!ended.empty() || moving.size() == 1) content.setScale(1);
+  if (moving.size() == 2) {
+    const lumo::Touch& a = *moving[0];
+    const lumo::Touch& b = *moving[1];
+    const double before = distance(a.previousGlobalX(), a.previousGlobalY(), b.previousGlobalX(), b.previousGlobalY());
+    const double now = distance(a.globalX(), a.globalY(), b.globalX(), b.globalY());
+    // Two fingers that came from one point give no ratio; that report is skipped.
+    if (before > 0) {
+      if (content.scaleX() > ZOOM_MIN && content.scaleX() < ZOOM_MAX) {
+        const double ratio = now / before;
+        content.setScaleX(content.scaleX() * ratio);
+        content.setScaleY(content.scaleY() * ratio);
+        zoom = true;
+      } else {
+        zoomINOUT();
+        zoomable = false;
+      }
+    }
+  }
+  if (!event.getTouches(this, lumo::TouchPhase::Ended).empty()) {
+    zoom = false;
+    zoomable = true;
+  }
+}
+
+void Game::zoomINOUT() {
+  if (!zoomable) return;
+  const double scale = _mainScreen->container->scaleX();
+  if (scale > 1) {
+    _mainScreen->zoomIN();
+  } else if (scale < 1) {
+    _mainScreen->zoomOUT();
+  }
+  zoom = false;
+}

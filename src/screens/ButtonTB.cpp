@@ -1,0 +1,43 @@
+#include "src/screens/ButtonTB.hpp"
+
+#include "platform/controls/Label.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
+#include "platform/display/TouchEvent.hpp"
+
+#include <cmath>
+
+ButtonTB::ButtonTB(std::shared_ptr<lumo::Texture> icon, double width, double height, std::uint32_t backgroundColor,
+                   std::int64_t iconTint, const std::string& text) {
+  setName(text);
+  addChild(std::make_shared<lumo::Quad>(width, height, backgroundColor));
+  icon_ = addChild(std::make_shared<lumo::Image>(std::move(icon)));
+  if (iconTint >= 0) icon_->setColor(static_cast<std::uint32_t>(iconTint));
+  const double line = height * ICON_LINE;
+  icon_->setPosition((width - icon_->width()) / 2, line - icon_->height());
+  if (!text.empty()) {
+    caption_ = addChild(std::make_shared<lumo::Label>());
+    caption_->setStyleName(CAPTION_STYLE);
+    caption_->setText(text);
+    caption_->setTouchable(false);
+    caption_->validate();
+    caption_->setPosition((width - caption_->width()) / 2, line);
+  }
+  addEventListener(lumo::TouchEvent::TOUCH, [this](lumo::Event& e) { onTouch(static_cast<lumo::TouchEvent&>(e)); });
+}
+
+lumo::Point ButtonTB::stagePosition() const { return localToGlobal({0, 0}); }
+
+void ButtonTB::onTouch(lumo::TouchEvent& event) {
+  if (event.getTouch(this, lumo::TouchPhase::Began)) {
+    pressedAt_ = stagePosition();
+    pressed_ = true;
+    return;
+  }
+  if (!pressed_ || !event.getTouch(this, lumo::TouchPhase::Ended)) return;
+  pressed_ = false;
+  const lumo::Point now = stagePosition();
+  if (std::hypot(now.x - pressedAt_.x, now.y - pressedAt_.y) < MOVE_LIMIT)
+    dispatchEventWith(lumo::Event::TRIGGERED, true, name());
+}

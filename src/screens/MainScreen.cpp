@@ -1,0 +1,218 @@
+#include "src/screens/MainScreen.hpp"
+
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/display/AssetManager.hpp"
+#include "platform/display/Button.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/json/Json.hpp"
+#include "platform/layoutbuilder/LayoutBuilder.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "src/Game.hpp"
+#include "src/layouts/ParsedLayouts.hpp"
+#include "src/screens/ButtonTB.hpp"
+#include "src/screens/CategoriesList.hpp"
+#include "src/screens/ProductPage.hpp"
+#include "src/screens/ProductsListScreen.hpp"
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::int64_t kBlackIcon = 0x000000;
+constexpr double kBackLift = 2;
+constexpr double kDefaultRowPitch = 0;
+
+std::string kindOf(const std::string& buttonName) { return buttonName.substr(0, buttonName.find('#')); }
+
+std::string idOf(const std::string& buttonName) {
+  const auto hash = buttonName.find('#');
+  return hash == std::string::npos ? "" : buttonName.substr(hash + 1);
+}
+
+}  // namespace
+
+MainScreen::MainScreen() = default;
+
+void MainScreen::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_back", _back).add("_searchButton", _searchButton).add("_buttons", _buttons);
+  fields.add("_products", _products).add("_myaccount", _myaccount).add("_stores", _stores);
+}
+
+std::shared_ptr<lumo::DisplayObject> MainScreen::buildLayout(const char* name) {
+  return Game::layoutBuilder->create(*ParsedLayouts::get(name), true, this);
+}
+
+void MainScreen::init() {
+  addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, kWhite));
+  auto top = addChild(buildLayout("top"));
+  auto bottom = buildLayout("bottom");
+  addBottomButtons();
+
+  container->setY(top->height());
+  contentHeight_ = Game::stageHeight - top->height() - bottom->height();
+
+  _back->setUpState(Game::assets->getTexture("back_sec"));
+  _back->setY(_back->y() - kBackLift);
+  _back->setVisible(false);
+  _searchButton->setUpState(Game::assets->getTexture("search"));
+  _searchButton->setColor(0x000000);
+  _searchButton->setVisible(false);
+
+  bottom->setY(Game::stageHeight - bottom->height());
+  addChild(container);
+  addChild(bottom);
+  addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& e) { onTriggered(e); });
+}
+
+void MainScreen::addBottomButtons() {
+  const std::pair<std::shared_ptr<lumo::Sprite>, std::pair<const char*, const char*>> slots[] = {
+      {_products, {"products", "Products"}},
+      {_myaccount, {"myacount", "MyAccount"}},
+      {_stores, {"shopbag", "MyCart"}},
+  };
+  for (const auto& [slot, button] : slots) {
+    const auto& [icon, text] = button;
+    slot->addChild(std::make_shared<ButtonTB>(Game::assets->getTexture(icon), BUTTON_WIDTH, BUTTON_HEIGHT, kWhite,
+                                              kBlackIcon, text));
+  }
+  _buttons->readjustLayout();
+}
+
+// ---- activation events ----
+
+void MainScreen::onTriggered(lumo::Event& event) {
+  auto* button = event.targetAs<lumo::DisplayObject>();
+  if (button == nullptr) return;
+  const std::string& name = button->name();
+  const std::string kind = kindOf(name);
+  if (kind == "subcat") {
+    Game::lastcat.push_back(Game::_currCat);
+    Game::currCat(idOf(name));
+  } else if (kind == "_back") {
+    goBack();
+  } else if (kind == "Products") {
+    showlastProd();
+  } else if (kind == "MyAccount") {
+    showMyAccount();
+  } else if (kind == "MyCart") {
+    showCart();
+  }
+}
+
+void MainScreen::goBack() {
+  if (Game::lastcat.empty()) {
+    showCategoriesList();
+    return;
+  }
+  std::string parent = Game::lastcat.back();
+  Game::lastcat.pop_back();
+  Game::currCat(parent);
+}
+
+// ---- the content area ----
+
+void MainScreen::showScreen(const std::shared_ptr<lumo::DisplayObject>& screen) {
+  container->removeChildren(true);
+  container->addChild(screen);
+  if (auto content = std::dynamic_pointer_cast<ScreenTB>(screen)) content->redraw();
+}
+
+void MainScreen::centreContent() {
+  const lumo::Rectangle bounds = container->getBounds(container.get());
+  container->setPivotX(bounds.width / 2);
+  container->setX(Game::stageWidth / 2.0);
+  container->setWidth(Game::stageWidth);
+}
+
+void MainScreen::showCategoriesList(bool show) {
+  Game::firstLoaded = true;
+  _back->setVisible(false);
+  if (categoryScreen_) {
+    if (container->contains(categoryScreen_.get())) container->removeChild(categoryScreen_.get());
+    categoryScreen_->dispose();
+  }
+  deleteAllProdPic();
+  categoryScreen_ = std::make_shared<CategoriesList>(static_cast<int>(contentHeight_));
+  if (!show) return;
+  showScreen(categoryScreen_);
+  centreContent();
+}
+
+void MainScreen::showlastProd() { showCategoriesList(true); }
+
+void MainScreen::showProductList(int perRow, double rowPitch) {
+  Game::firstLoaded = true;
+  _back->setVisible(true);
+  auto list = std::make_shared<ProductsListScreen>(perRow, static_cast<int>(contentHeight_), static_cast<int>(rowPitch));
+  productLists_[perRow] = list;
+  showScreen(list);
+  centreContent();
+}
+
+void MainScreen::showprodlist1() { showProductList(1, ONE_PER_ROW_PITCH); }
+void MainScreen::showprodlist2() { showProductList(2, TWO_PER_ROW_PITCH); }
+void MainScreen::showprodlist4() { showProductList(4, kDefaultRowPitch); }
+
+std::shared_ptr<ProductsListScreen> MainScreen::shownProductList() const {
+  for (const auto& child : container->children())
+    if (auto list = std::dynamic_pointer_cast<ProductsListScreen>(child)) return list;
+  return nullptr;
+}
+
+void MainScreen::zoomIN() {
+  auto list = shownProductList();
+  if (!list) return;
+  if (list->type() == 2) showprodlist1();
+  else if (list->type() == 4) showprodlist2();
+}
+
+void MainScreen::zoomOUT() {
+  auto list = shownProductList();
+  if (!list) return;
+  if (list->type() == 1) showprodlist2();
+  else if (list->type() == 2) showprodlist4();
+}
+
+void MainScreen::prodlistUpdate() {
+  if (auto list = shownProductList()) list->redraw();
+}
+
+void MainScreen::refresh(const std::string& screenName) {
+  if (screenName == "catlist" && categoryScreen_ && !categoryScreen_->isDisposed()) categoryScreen_->redraw();
+}
+
+void MainScreen::readjustCategList() {
+  if (categoryScreen_ && !categoryScreen_->isDisposed()) categoryScreen_->readjustLayoutAll();
+}
+
+// ---- pages ----
+
+void MainScreen::showCart() {
+  if (lumo::json::member(Game::settings, "customer") == nullptr) {
+    Game::showMyAccount();
+    return;
+  }
+  Game::trace("main screen: the cart page is not part of this build yet");
+}
+
+void MainScreen::showMyAccount() { Game::trace("main screen: the account page is not part of this build yet"); }
+
+void MainScreen::showProductPage(const std::string& productId) {
+  Game::addOverlayFullPage(std::make_shared<ProductPage>(productId));
+}
+
+// ---- pictures ----
+
+void MainScreen::deleteAllProdPic() {
+  std::erase_if(Game::loadedTextures, [](const auto& entry) {
+    const Game::LoadedTexture& picture = entry.second;
+    if (picture.t != "P") return false;
+    if (auto shown = picture.sprite.lock()) shown->removeFromParent(true);
+    if (picture.texture) picture.texture->dispose();
+    if (picture.image) picture.image->dispose();
+    return true;
+  });
+  lumo::Runtime::current().requestGarbageCollection();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The frame of the app and the lowest layer: the top bar (logo, back button), the
+// bottom bar (catalogue, account, cart) and the content area between them, which shows
+// one screen at a time: the categories screen, a product list at one, two or four
+// products per row, or the cart page. It keeps the category back stack in Game,
+// switches the list density on a pinch and passes refresh requests on.
+#include "platform/display/Sprite.hpp"
+#include "platform/layoutbuilder/LayoutOwner.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace lumo {
+class Button;
+class Event;
+class LayoutGroup;
+}  // namespace lumo
+
+class CategoriesList;
+class ProductsListScreen;
+class ScreenTB;
+
+class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
+ public:
+  static constexpr double BUTTON_WIDTH = 106;
+  static constexpr double BUTTON_HEIGHT = 40;
+  static constexpr double ONE_PER_ROW_PITCH = 510;
+  static constexpr double TWO_PER_ROW_PITCH = 255;
+
+  MainScreen();
+
+  void init();
+
+  void showCategoriesList(bool show = true);
+  void showlastProd();
+  void showprodlist1();
+  void showprodlist2();
+  void showprodlist4();
+  void zoomIN();
+  void zoomOUT();
+  void showCart();
+  void showMyAccount();
+  void showProductPage(const std::string& productId);
+  void prodlistUpdate();
+  // "catlist" redraws the categories screen (shown or not); "mycart" the cart page.
+  void refresh(const std::string& screenName);
+  void readjustCategList();
+  static void deleteAllProdPic();
+
+  // The content area: holds exactly one screen at a time.
+  std::shared_ptr<lumo::Sprite> container = std::make_shared<lumo::Sprite>();
+  double contentHeight() const { return contentHeight_; }
+  const std::shared_ptr<CategoriesList>& categoryScreen() const { return categoryScreen_; }
+  // The product list on show (nullptr when the content area holds another screen).
+  std::shared_ptr<ProductsListScreen> shownProductList() const;
+
+  std::shared_ptr<lumo::Button> _back;
+  std::shared_ptr<lumo::Button> _searchButton;
+  std::shared_ptr<lumo::LayoutGroup> _buttons;
+  std::shared_ptr<lumo::Sprite> _products;
+  std::shared_ptr<lumo::Sprite> _myaccount;
+  std::shared_ptr<lumo::Sprite> _stores;
+
+ private:
+  void declareLayoutFields(lumo::LayoutFields& fields) override;
+  std::shared_ptr<lumo::DisplayObject> buildLayout(const char* name);
+  void addBottomButtons();
+  void onTriggered(lumo::Event& event);
+  void goBack();
+  void showProductList(int perRow, double rowPitch);
+  void showScreen(const std::shared_ptr<lumo::DisplayObject>& screen);
+  void centreContent();
+
+  double contentHeight_ = 0;
+  std::shared_ptr<CategoriesList> categoryScreen_;
+  std::map<int, std::shared_ptr<ProductsListScreen>> productLists_;
+};
