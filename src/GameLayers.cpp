@@ -1,22 +1,15 @@
-// Screen operations of the controller: the main menu with its layer stack, the
-// overlay, message and progress layers, the picture-cache deletions, the main-screen
-// operations reached through Game (each call of these is also recorded in screenCalls,
-// name and arguments), the pinch on the content area and the developer keys.
-#include "platform/controls/TextInput.hpp"
+// Screen operations of the controller: the overlay, message and progress layers, the
+// picture-cache deletions and the main-screen operations reached through Game. Each
+// call is also recorded in screenCalls (name and arguments).
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/BlurFilter.hpp"
 #include "platform/display/Event.hpp"
-#include "platform/display/Stage.hpp"
-#include "platform/display/Texture.hpp"
-#include "platform/display/TouchEvent.hpp"
-#include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/screens/ButtonVantor.hpp"
 #include "src/screens/CenteredLabelBox.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/RotateProgressImage.hpp"
 
-#include <cmath>
 #include <system_error>
 
 std::vector<std::string> Game::screenCalls;
@@ -26,8 +19,6 @@ namespace {
 constexpr double kDialogBackdropAlpha = 0.5;
 constexpr double kMessageBackdropAlpha = 0.8;
 constexpr double kProgressBackdropAlpha = 0.5;
-constexpr int kKeySpace = 32;
-constexpr int kKeyX = 88;
 
 void record(const std::string& call) { Game::screenCalls.push_back(call); }
 
@@ -64,29 +55,7 @@ bool replaceOverlayContent(const std::shared_ptr<lumo::Sprite>& content) {
   return content->numChildren() > 0;
 }
 
-double distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
-
 }  // namespace
-
-// ---- main menu ----
-
-void Game::showMainMenu() {
-  lumo::Runtime::current().requestGarbageCollection();
-  if (!_mainScreen) addLayers();
-  _mainScreen->setY(statusBarHeight);
-  _mainScreen->init();
-  aa_readwriteSOL();
-  settleLanguage();
-  reqFirstLoad();
-}
-
-void Game::addLayers() {
-  _mainScreen = addChild(std::make_shared<MainScreen>());
-  overlay = addChild(std::make_shared<lumo::Sprite>());
-  messageLayer = addChild(std::make_shared<lumo::Sprite>());
-  progressLayer = addChild(std::make_shared<lumo::Sprite>());
-  messageLayer->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event&) { onMessageButton(); });
-}
 
 // ---- overlay, message and progress layers ----
 
@@ -226,66 +195,3 @@ void Game::reqShowProduct(const std::string& productId) {
   if (_mainScreen) _mainScreen->showProductPage(productId);
 }
 
-// ---- keys ----
-
-void Game::listenForKeys() {
-  std::weak_ptr<Game> self = weakAs<Game>();
-  lumo::Runtime::current().keyDown.connect([self](int keyCode) {
-    if (auto game = self.lock()) game->onKey(keyCode);
-  });
-}
-
-void Game::onKey(int keyCode) {
-  lumo::Stage* display = stage();
-  if (display == nullptr || lumo::TextInput::focusedInput() != nullptr) return;
-  if (keyCode == kKeySpace) {
-    display->setShowStats(!display->showStats());
-  } else if (keyCode == kKeyX) {
-    // Every texture leaves the GPU and is uploaded again for the next frame.
-    lumo::Texture::releaseAllGpu();
-    display->markDirty();
-  }
-}
-
-// ---- pinch ----
-
-void Game::onZoomTouch(const lumo::TouchEvent& event) {
-  if (!_mainScreen) return;
-  lumo::Sprite& content = *_mainScreen->container;
-  const auto moving = event.getTouches(&content, lumo::TouchPhase::Moved);
-  const auto ended = event.getTouches(&content, lumo::TouchPhase::Ended);
-  if (!ended.empty() || moving.size() == 1) content.setScale(1);
-  if (moving.size() == 2) {
-    const lumo::Touch& a = *moving[0];
-    const lumo::Touch& b = *moving[1];
-    const double before = distance(a.previousGlobalX(), a.previousGlobalY(), b.previousGlobalX(), b.previousGlobalY());
-    const double now = distance(a.globalX(), a.globalY(), b.globalX(), b.globalY());
-    // Two fingers that came from one point give no ratio; that report is skipped.
-    if (before > 0) {
-      if (content.scaleX() > ZOOM_MIN && content.scaleX() < ZOOM_MAX) {
-        const double ratio = now / before;
-        content.setScaleX(content.scaleX() * ratio);
-        content.setScaleY(content.scaleY() * ratio);
-        zoom = true;
-      } else {
-        zoomINOUT();
-        zoomable = false;
-      }
-    }
-  }
-  if (!event.getTouches(this, lumo::TouchPhase::Ended).empty()) {
-    zoom = false;
-    zoomable = true;
-  }
-}
-
-void Game::zoomINOUT() {
-  if (!zoomable) return;
-  const double scale = _mainScreen->container->scaleX();
-  if (scale > 1) {
-    _mainScreen->zoomIN();
-  } else if (scale < 1) {
-    _mainScreen->zoomOUT();
-  }
-  zoom = false;
-}

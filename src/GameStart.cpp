@@ -1,33 +1,27 @@
+// The instance side of the controller: the start, the main menu with its layer stack,
+// the developer keys and the pinch on the content area.
+#include "platform/controls/TextInput.hpp"
 #include "platform/display/AssetManager.hpp"
+#include "platform/display/Event.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Texture.hpp"
+#include "platform/display/TouchEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
+#include "src/layouts/EmbeddedAssets.hpp"
+#include "src/layouts/LayoutMachinery.hpp"
+#include "src/screens/MainScreen.hpp"
 
+#include <cmath>
 #include <system_error>
 
 namespace {
 
+constexpr double kStatusBarGaps = 2.2;
 constexpr int kKeySpace = 32;
 constexpr int kKeyX = 88;
 
-// Space switches the statistics display; X drops the rendering context (every
-// texture is uploaded again on the next frame). No other key is handled.
-void onKey(lumo::Stage& stage, int keyCode) {
-  if (keyCode == kKeySpace) {
-    stage.setShowStats(!stage.showStats());
-  } else if (keyCode == kKeyX) {
-    lumo::Texture::releaseAllGpu();
-    stage.markDirty();
-  }
-}
-
-void attachKeyHandler(const std::weak_ptr<Game>& self) {
-  lumo::Runtime::current().keyDown.connect([self](int keyCode) {
-    auto game = self.lock();
-    if (game && game->stage()) onKey(*game->stage(), keyCode);
-  });
-}
+double distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 }  // namespace
 
@@ -38,19 +32,114 @@ void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFacto
 
   assets = std::move(assetSet);
   sclaleFactor = scaleFactor;
+  LayoutMachinery::Parts machinery = LayoutMachinery::setUp(assets);
+  _assetMediator = std::move(machinery.assetMediator);
+  layoutBuilder = std::move(machinery.builder);
+  EmbeddedAssets::enqueueInto(*assets);
+
   version = (ios ? "i" : "a") + lumo::Runtime::versionNumber();
   const lumo::Stage* display = stage();
   stageWidth = static_cast<int>(display->stageWidth());
-  statusBarHeight = ios ? GAP * 2.2 : 0;
+  statusBarHeight = ios ? GAP * kStatusBarGaps : 0;
   stageHeight = static_cast<int>(display->stageHeight() - statusBarHeight);
   stageHeightFull = static_cast<int>(display->stageHeight());
 
   std::weak_ptr<Game> self = weakAs<Game>();
+  auto continueWhenLoaded = [self] {
+    if (auto game = self.lock()) {
+      game->listenForKeys();
+      game->showMainMenu();
+    }
+  };
   if (assets->numQueuedAssets() == 0) {
-    attachKeyHandler(self);
+    continueWhenLoaded();
     return;
   }
-  assets->loadQueue([self](double ratio) {
-    if (ratio >= 1) attachKeyHandler(self);
+  assets->loadQueue([continueWhenLoaded](double ratio) {
+    if (ratio >= 1) continueWhenLoaded();
   });
+}
+
+// ---- main menu ----
+
+void Game::showMainMenu() {
+  lumo::Runtime::current().requestGarbageCollection();
+  if (!_mainScreen) addLayers();
+  _mainScreen->setY(statusBarHeight);
+  _mainScreen->init();
+  aa_readwriteSOL();
+  settleLanguage();
+  reqFirstLoad();
+}
+
+void Game::addLayers() {
+  _mainScreen = addChild(std::make_shared<MainScreen>());
+  overlay = addChild(std::make_shared<lumo::Sprite>());
+  messageLayer = addChild(std::make_shared<lumo::Sprite>());
+  progressLayer = addChild(std::make_shared<lumo::Sprite>());
+  messageLayer->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event&) { onMessageButton(); });
+}
+
+// ---- keys ----
+
+void Game::listenForKeys() {
+  std::weak_ptr<Game> self = weakAs<Game>();
+  lumo::Runtime::current().keyDown.connect([self](int keyCode) {
+    if (auto game = self.lock()) game->onKey(keyCode);
+  });
+}
+
+void Game::onKey(int keyCode) {
+  lumo::Stage* display = stage();
+  if (display == nullptr || lumo::TextInput::focusedInput() != nullptr) return;
+  if (keyCode == kKeySpace) {
+    display->setShowStats(!display->showStats());
+  } else if (keyCode == kKeyX) {
+    // Every texture leaves the GPU and is uploaded again for the next frame.
+    lumo::Texture::releaseAllGpu();
+    display->markDirty();
+  }
+}
+
+// ---- pinch ----
+
+void Game::onZoomTouch(const lumo::TouchEvent& event) {
+  if (!_mainScreen) return;
+  lumo::Sprite& content = *_mainScreen->container;
+  const auto moving = event.getTouches(&content, lumo::TouchPhase::Moved);
+  const auto ended = event.getTouches(&content, lumo::TouchPhase::Ended);
+  if (!ended.empty() || moving.size() == 1) content.setScale(1);
+  if (moving.size() == 2) {
+    const lumo::Touch& a = *moving[0];
+    const lumo::Touch& b = *moving[1];
+    const double before = distance(a.previousGlobalX(), a.previousGlobalY(), b.previousGlobalX(), b.previousGlobalY());
+    const double now = distance(a.globalX(), a.globalY(), b.globalX(), b.globalY());
+    // Two fingers that came from one point give no ratio; that report is skipped.
+    if (before > 0) {
+      if (content.scaleX() > ZOOM_MIN && content.scaleX() < ZOOM_MAX) {
+        const double ratio = now / before;
+        content.setScaleX(content.scaleX() * ratio);
+        content.setScaleY(content.scaleY() * ratio);
+        zoom = true;
+      } else {
+        zoomINOUT();
+        zoomable = false;
+      }
+    }
+  }
+  if (!event.getTouches(this, lumo::TouchPhase::Ended).empty()) {
+    zoom = false;
+    zoomable = true;
+  }
+}
+
+void Game::zoomINOUT() {
+  if (!zoomable) return;
+  const double scale = _mainScreen->container->scaleX();
+  if (scale > 1) {
+    _mainScreen->zoomIN();
+  } else if (scale < 1) {
+    _mainScreen->zoomOUT();
+  }
+  zoom = false;
 }
