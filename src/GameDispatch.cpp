@@ -165,9 +165,10 @@ void carriers(Dispatch& d, const json::value& v) { d.changes["carriers"] = v; }
 void deliveries(Dispatch& d, const json::value& v) {
   json::object byCarrier;
   forEachRecord(lumo::json::walk(v, {"deliveries", "delivery"}), "id_carrier", [&](const json::object& record) {
+    // A member the record lacks stays out: a missing price must not read as a free delivery.
     json::object entry;
-    entry["price"] = record.contains("price") ? record.at("price") : json::value(nullptr);
-    entry["name"] = record.contains("name") ? record.at("name") : json::value(nullptr);
+    for (const char* name : {"price", "name"})
+      if (const json::value* v = record.if_contains(name)) entry[name] = *v;
     byCarrier[lumo::json::toText(record.if_contains("id_carrier"))] = std::move(entry);
   });
   d.changes["deliveries"] = std::move(byCarrier);
@@ -191,7 +192,7 @@ void ordersRule(Dispatch& d, const json::value& v) {
 }
 
 const json::value* newestCart(const json::value* carts) {
-  if (carts == nullptr) return nullptr;
+  if (carts == nullptr || !lumo::json::truthy(*carts)) return nullptr;
   const json::array* list = carts->if_array();
   if (list == nullptr) return carts;
   const json::value* chosen = nullptr;

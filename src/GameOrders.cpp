@@ -107,6 +107,9 @@ void Game::reqPlaceOrder(double netTotal) {
       {"id_cart", settingOrNull("currCartId")},
       {"id_currency", 4},
       {"id_lang", langID},
+  };
+  putCustomerMember(options, "id_customer");
+  options.insert({
       {"id_carrier", amount(carrier)},
       {"order_module", settingOrNull("selPayment")},
       {"order_payment", getPayment(settingText("selPayment"))},
@@ -124,8 +127,7 @@ void Game::reqPlaceOrder(double netTotal) {
       {"total_shipping_tax_incl", amount(d)},
       {"total_shipping_tax_excl", amount(d)},
       {"products", std::move(lines)},
-  };
-  putCustomerMember(options, "id_customer");
+  });
   putCustomerMember(options, "secure_key");
   sendRequest("reqPlaceOrder", &options, true);
 }

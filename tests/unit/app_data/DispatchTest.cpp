@@ -206,6 +206,8 @@ TEST_F(DispatchTest, TheNewestOpenCartIsChosenAndOrderedCartsAreDropped) {
        R"({"id":"5","n":1})", "5"},
       {"one record", "", R"({"reqCarts":{"answer":{"carts":{"cart":{"id":"4"}}}}})", R"({"id":"4"})", "4"},
       {"no carts", "3", R"({"reqCarts":{"answer":{}}})", "null", "3"},
+      {"null cart", "3", R"({"reqCarts":{"answer":{"carts":{"cart":null}}}})", "null", "3"},
+      {"empty cart list", "3", R"({"reqCarts":{"answer":{"carts":{"cart":[]}}}})", "null", "3"},
       {"newest ordered", "",
        R"({"reqOrders":[{"id_cart":"10"}],"reqCarts":{"answer":{"carts":{"cart":[{"id":"9"},{"id":"10"}]}}}})",
        "null", ""},
@@ -280,6 +282,8 @@ TEST_F(DispatchTest, DeliveriesArePricesByCarrier) {
       {R"({"delivery":[{"id_carrier":"12","price":"990","name":"A"},{"id_carrier":"13","price":"0","name":"B"},
                        {"id_carrier":"12","price":"1200","name":"C"}]})",
        R"({"12":{"price":"1200","name":"C"},"13":{"price":"0","name":"B"}})"},
+      // No price sent is no price stored: a null would read as a free delivery.
+      {R"({"delivery":{"id_carrier":"12","name":"Post"}})", R"({"12":{"name":"Post"}})"},
   };
   for (const Case& c : cases) {
     dispatch(std::string(R"({"reqDeliveries":{"deliveries":)") + c.deliveries + "}}");

@@ -20,15 +20,22 @@ class RequestsTest : public AppFixture {
     const json::value* options = lumo::json::member(request, "options");
     return options != nullptr ? *options : json::value("<absent>");
   }
+  // Member names of the last request's options in the order they were written.
+  std::vector<std::string> lastOptionNames() const {
+    std::vector<std::string> names;
+    const json::value options = lastOptions();
+    for (const auto& member : options.as_object()) names.emplace_back(member.key());
+    return names;
+  }
 };
 
 TEST_F(RequestsTest, TheEnvelopeCarriesLanguageActionAndOptions) {
   Game::lang = "hu";
   Game::reqConstantsAndVariables();
-  EXPECT_EQ(lastPosted(), json::parse(R"({"lang":"hu","action":"reqConstantsAndVariables"})"));
+  EXPECT_EQ(transport_.requests().back().data, R"({"lang":"hu","action":"reqConstantsAndVariables"})");
   Game::reqProdStock("8");
   drainQueue();
-  EXPECT_EQ(lastPosted(), json::parse(R"({"lang":"hu","action":"reqProdStock","options":{"id":"8"}})"));
+  EXPECT_EQ(transport_.requests().back().data, R"({"lang":"hu","action":"reqProdStock","options":{"id":"8"}})");
 }
 
 TEST_F(RequestsTest, CatalogueRequestsSendTheirLastUpdateMarkersAndTheCustomer) {
@@ -90,6 +97,8 @@ TEST_F(RequestsTest, AddToCartSendsEveryRowPlusTheNewOne) {
       {"id_product":"8","id_product_attribute":"11","quantity":1}],
       "id_customer":"5","secure_key":"s3cr3t","id_lang":7,"id_currency":4,
       "id_carrier":"12","id_address_inv":"3","id_address_deliv":"4"})"));
+  EXPECT_THAT(lastOptionNames(), ElementsAre("id_cart", "products", "id_customer", "secure_key", "id_lang",
+                                             "id_currency", "id_carrier", "id_address_inv", "id_address_deliv"));
   EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()"));
 }
 
@@ -166,6 +175,13 @@ TEST_F(OrderTest, TheOrderCarriesEveryTotal) {
       "products":[{"id_product":"8","id_product_attribute":"11","quantity":"2","name":"Dress","reference":"R-8",
                    "product_price":1000,"unit_price_tax_incl":1270,"unit_price_tax_excl":1000}],
       "id_customer":"5","secure_key":"s3cr3t"})J"));
+  EXPECT_THAT(lastOptionNames(),
+              ElementsAre("id_address_deliv", "id_address_inv", "id_cart", "id_currency", "id_lang", "id_customer",
+                          "id_carrier", "order_module", "order_payment", "total_paid", "total_paid_real",
+                          "total_products", "total_products_wt", "id_status", "total_discounts",
+                          "total_discounts_tax_incl", "total_discounts_tax_excl", "total_paid_tax_incl",
+                          "total_paid_tax_excl", "total_shipping", "total_shipping_tax_incl",
+                          "total_shipping_tax_excl", "products", "secure_key"));
   EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()"));
 }
 
@@ -193,6 +209,10 @@ TEST_F(OrderTest, NothingIsSentWithoutCartLinesOrDeliveryPrice) {
       {"empty cart", [this] { cartWith("[]"); Game::settings.as_object()["currCart"] = json::object{}; }, {}},
       {"placeholder rows only", [this] { cartWith(R"([{"id_product":"0"},{"id_product":"0"}])"); }, {}},
       {"no delivery price", [this] { cartWith(R"({"id_product":"8"})"); Game::settings.as_object()["selDeliv"] = "99"; }, {}},
+      {"delivery without a price", [this] {
+         cartWith(R"({"id_product":"8"})");
+         Game::settings.as_object()["deliveries"] = json::parse(R"({"12":{"name":"Post"}})");
+       }, {}},
       {"unknown product", [this] { cartWith(R"([{"id_product":"8"},{"id_product":"77"}])"); },
        {"addMessage(There was an error processing. Please contact us.)"}},
   };
