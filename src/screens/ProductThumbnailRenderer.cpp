@@ -73,11 +73,10 @@ void ProductThumbnailRenderer::build() {
 // The shop's logo stands in the picture's place until the picture arrives, and stays
 // when it cannot be loaded.
 void ProductThumbnailRenderer::addPlaceholderLogo() {
-  auto logo = std::make_shared<lumo::Image>(Game::assets->getTexture("lumologo"));
+  auto logo = _imageCont->addChild(std::make_shared<lumo::Image>(Game::assets->getTexture("lumologo")));
   logo->setWidth(itemWidth_);
   logo->setScaleY(logo->scaleX());
   logo->setY(itemHeight_ / 2.0 - logo->height());
-  _imageCont->addChild(logo);
 }
 
 // A picture that cannot be loaded is ignored: the logo stays.

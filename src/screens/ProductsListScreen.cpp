@@ -6,7 +6,6 @@
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
-#include "src/layouts/LayoutMachinery.hpp"
 #include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
@@ -106,13 +105,11 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
 
 ProductsListScreen::~ProductsListScreen() = default;
 
-// Until the controller keeps one layout builder for every screen, the list makes one
-// for each build; that is cheap, as the documents were parsed once at start.
 std::shared_ptr<lumo::DisplayObject> ProductsListScreen::buildLayout(const std::string& name, bool trim,
                                                                      lumo::LayoutOwner* owner) {
   const boost::json::value* document = ParsedLayouts::get(name);
   if (document == nullptr) throw std::logic_error("layout document " + name + " is not loaded");
-  return LayoutMachinery::setUp(Game::assets).builder->create(*document, trim, owner);
+  return Game::layoutBuilder->create(*document, trim, owner);
 }
 
 std::string ProductsListScreen::shownName(const boost::json::value& record) {
