@@ -85,7 +85,7 @@ TEST_F(ListRenderTest, OnePerRowShowsTheRedSaleBand) {
   auto sale = list_->thumbnail("4");
   EXPECT_TRUE(near(pixelAt(frame, *sale, 150, 150), kPictureBlue));
   EXPECT_TRUE(near(pixelAt(frame, *sale, 10, 416), 0xFF0000));
-  EXPECT_FALSE(list_->thumbnail("5")->_sale_lg->visible());
+  EXPECT_FALSE(list_->thumbnail("3")->_sale_lg->visible());
   SDL_FreeSurface(frame);
 }
 
