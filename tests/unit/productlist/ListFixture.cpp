@@ -1,6 +1,7 @@
 #include "tests/unit/productlist/ListFixture.hpp"
 
 #include "platform/controls/ScrollContainer.hpp"
+#include "platform/display/PictureDecoder.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 
 #include <SDL.h>
@@ -39,6 +40,7 @@ ListFixture::ListFixture() {
 }
 
 ListFixture::~ListFixture() {
+  lumo::PictureDecoder::shared().waitIdle();
   stage_->removeChildren(true);
   list_.reset();
   loop_.runOnce();
@@ -106,7 +108,11 @@ std::vector<std::shared_ptr<ProductThumbnailRenderer>> ListFixture::thumbnailsOn
 void ListFixture::answerPictures() {
   static const std::string picture = jpegPicture();
   for (const auto& request : http_.pending()) http_.answer(request.id, picture);
-  loop_.runOnce();
+  // Answers arrive at the next turn; decoded pictures come back one turn after that.
+  for (int turn = 0; turn < 3; ++turn) {
+    loop_.runOnce();
+    lumo::PictureDecoder::shared().waitIdle();
+  }
 }
 
 int ListFixture::calls(const std::string& call) const {
