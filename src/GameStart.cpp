@@ -12,6 +12,7 @@
 #include "src/layouts/LayoutMachinery.hpp"
 #include "src/screens/MainScreen.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -22,6 +23,14 @@ constexpr int kKeySpace = 32;
 constexpr int kKeyX = 88;
 
 double distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+
+// Whether every finger on the stage has just come down: a new gesture.
+bool beginsGesture(const lumo::TouchEvent& event) {
+  const auto& touches = event.touches();
+  return !touches.empty() && std::all_of(touches.begin(), touches.end(), [](const lumo::Touch& touch) {
+    return touch.phase() == lumo::TouchPhase::Began;
+  });
+}
 
 }  // namespace
 
@@ -106,6 +115,12 @@ void Game::onKey(int keyCode) {
 void Game::onZoomTouch(const lumo::TouchEvent& event) {
   if (!_mainScreen) return;
   lumo::Sprite& content = *_mainScreen->container;
+  // The lift of a gesture goes unheard when the list under the fingers was replaced
+  // meanwhile; the next gesture starts afresh all the same.
+  if (beginsGesture(event)) {
+    zoom = false;
+    zoomable = true;
+  }
   const auto moving = event.getTouches(&content, lumo::TouchPhase::Moved);
   const auto ended = event.getTouches(&content, lumo::TouchPhase::Ended);
   if (!ended.empty() || moving.size() == 1) content.setScale(1);

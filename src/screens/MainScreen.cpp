@@ -50,8 +50,12 @@ void MainScreen::init() {
   auto bottom = buildLayout("bottom");
   addBottomButtons();
 
-  container->setY(top->height());
-  contentHeight_ = Game::stageHeight - top->height() - bottom->height();
+  // The bars are as high as their backgrounds: the top bar's rectangle and the bottom
+  // bar's group (the back button reaches below the top bar's rectangle).
+  const double topHeight = std::static_pointer_cast<lumo::Sprite>(top)->getChildByName("quad")->height();
+  const double bottomHeight = _buttons->height();
+  container->setY(topHeight);
+  contentHeight_ = Game::stageHeight - topHeight - bottomHeight;
 
   _back->setUpState(Game::assets->getTexture("back_sec"));
   _back->setY(_back->y() - kBackLift);
@@ -60,7 +64,7 @@ void MainScreen::init() {
   _searchButton->setColor(0x000000);
   _searchButton->setVisible(false);
 
-  bottom->setY(Game::stageHeight - bottom->height());
+  bottom->setY(Game::stageHeight - bottomHeight);
   addChild(container);
   addChild(bottom);
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& e) { onTriggered(e); });
@@ -123,7 +127,7 @@ void MainScreen::centreContent() {
   const lumo::Rectangle bounds = container->getBounds(container.get());
   container->setPivotX(bounds.width / 2);
   container->setX(Game::stageWidth / 2.0);
-  container->setWidth(Game::stageWidth);
+  container->setScale(bounds.width > 0 ? Game::stageWidth / bounds.width : 1);
 }
 
 void MainScreen::showCategoriesList(bool show) {

@@ -1,0 +1,177 @@
+#include "tests/unit/shell/ShellFixture.hpp"
+
+#include "platform/display/AssetManager.hpp"
+#include "platform/display/PictureDecoder.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TouchInput.hpp"
+#include "platform/runtime/FileIO.hpp"
+#include "src/screens/CategoriesList.hpp"
+#include "src/screens/MainScreen.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <random>
+#include <tuple>
+
+namespace {
+
+std::shared_ptr<lumo::AssetManager> testAssets() {
+  auto assets = std::make_shared<lumo::AssetManager>(2);
+  const std::tuple<const char*, double, double, std::uint32_t> textures[] = {
+      {"add", 20, 20, 0x1A1816},      {"back", 40, 36, 0x1A1816},       {"back_sec", 24, 24, 0x1A1816},
+      {"black", 8, 8, 0x000000},      {"close", 24, 24, 0x1A1816},      {"lumologo", 90, 30, 0x1A1816},
+      {"minusz", 40, 40, 0x555555},   {"myacount", 20, 20, 0x1A1816},   {"plusz", 40, 40, 0x555555},
+      {"products", 20, 20, 0x1A1816}, {"progressindicator", 40, 40, 0x1A1816},
+      {"sale", 36, 16, 0xD0021B},     {"search", 24, 24, 0x1A1816},     {"settings", 24, 24, 0x1A1816},
+      {"shopbag", 20, 20, 0x1A1816},  {"white", 8, 8, 0xFFFFFF},
+  };
+  for (const auto& [name, width, height, rgb] : textures)
+    assets->addTexture(name, lumo::Texture::fromColor(width, height, rgb, 1, 2));
+  return assets;
+}
+
+}  // namespace
+
+ShellFixture::ShellFixture() {
+  storage_ = std::filesystem::temp_directory_path() / ("lumo-shell-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(storage_);
+  runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
+  runtime_->setHttp(&http_);
+  Game::shopUrl = kShop;
+  Game::settings = boost::json::object{};
+  Game::l = Lang{};
+  Game::lang = "en";
+  Game::devicelang = "en";
+  Game::ios = false;
+  Game::firstLoaded = false;
+  Game::readfromnet.clear();
+  Game::_currCat.clear();
+  Game::lastcat.clear();
+  Game::catPagePos = 0;
+  Game::zoom = false;
+  Game::loadedTextures.clear();
+  Game::screenCalls.clear();
+  stage_ = std::make_shared<lumo::Stage>(320, 480);
+  game_ = stage_->createRoot<Game>();
+}
+
+ShellFixture::~ShellFixture() {
+  lumo::PictureDecoder::shared().waitIdle();
+  loop_.runOnce();
+  Game::readfromnet.clear();
+  Game::loadedTextures.clear();
+  stage_->removeChildren(true);
+  game_.reset();
+  stage_.reset();
+  Game::assets.reset();
+  std::filesystem::remove_all(storage_);
+}
+
+void ShellFixture::start(const boost::json::object& storedData) {
+  boost::json::object data = storedData;
+  data["vers"] = "a" + lumo::Runtime::versionNumber();
+  lumo::fileio::writeFile(storage_ / "prefs.conf", boost::json::serialize(boost::json::object{{"valid", true}, {"data", data}}));
+  game_->aa_start(testAssets(), 2);
+  for (int turn = 0; turn < 100 && !Game::_mainScreen; ++turn) loop_.runOnce();
+  ASSERT_TRUE(Game::_mainScreen) << "the main menu was not built";
+  play();
+}
+
+void ShellFixture::play(double ms) {
+  constexpr double kFrameMs = 16;
+  for (double done = 0;; done += kFrameMs) {
+    for (int turn = 0; turn < 3; ++turn) {
+      loop_.advance(0);
+      lumo::PictureDecoder::shared().waitIdle();
+    }
+    if (done >= ms) break;
+    const double step = std::min(kFrameMs, ms - done);
+    loop_.advance(step);
+    stage_->advanceTime(step / 1000);
+  }
+}
+
+void ShellFixture::press(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Began, x, y); }
+void ShellFixture::moveTo(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Moved, x, y); }
+void ShellFixture::release(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Ended, x, y); }
+
+void ShellFixture::tap(double x, double y) {
+  press(x, y);
+  release(x, y);
+  play();
+}
+
+void ShellFixture::drag(double x1, double y1, double x2, double y2, int steps) {
+  press(x1, y1);
+  for (int i = 1; i <= steps; ++i) {
+    play(16);
+    const double t = static_cast<double>(i) / steps;
+    moveTo(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+  }
+  release(x2, y2);
+  play();
+}
+
+void ShellFixture::pinch(double cx, double cy, double from, double to, int steps) {
+  auto fingersAt = [&](lumo::TouchPhase phase, double apart) {
+    stage_->processTouches({{1, phase, cx - apart / 2, cy}, {2, phase, cx + apart / 2, cy}});
+  };
+  fingersAt(lumo::TouchPhase::Began, from);
+  for (int i = 1; i <= steps; ++i) {
+    play(16);
+    fingersAt(lumo::TouchPhase::Moved, from + (to - from) * i / steps);
+  }
+  fingersAt(lumo::TouchPhase::Ended, to);
+  play();
+}
+
+boost::json::object ShellFixture::category(const std::string& id, const std::string& parent,
+                                           const std::string& position, const std::string& name, bool active) {
+  return {{"id", id},
+          {"id_parent", parent},
+          {"position", position},
+          {"active", active},
+          {"name", {{"language", boost::json::array{boost::json::value(name)}}}}};
+}
+
+boost::json::object ShellFixture::productWithPictures(const std::string& id, std::initializer_list<const char*> pictures) {
+  boost::json::array images;
+  for (const char* picture : pictures) images.emplace_back(picture);
+  return {{"id", id}, {"active", true}, {"associations", {{"images", images}, {"categories", boost::json::array{}}}}};
+}
+
+std::string ShellFixture::jpeg(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 60, 200));
+  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  IMG_SaveJPG_RW(surface, out, 0, 90);
+  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
+
+void ShellFixture::answerPictures() {
+  const std::string picture = jpeg(320, 160);
+  for (const auto& request : http_.pending())
+    if (!request.isPost) http_.answer(request.id, picture);
+  play();
+}
+
+std::size_t ShellFixture::pendingDownloads() const {
+  std::size_t count = 0;
+  for (const auto& request : http_.pending()) count += request.isPost ? 0 : 1;
+  return count;
+}
+
+MainScreen& ShellFixture::mainScreen() const { return *Game::_mainScreen; }
+
+CategoriesList* ShellFixture::categoryScreen() const {
+  return dynamic_cast<CategoriesList*>(content().get());
+}
+
+std::shared_ptr<lumo::DisplayObject> ShellFixture::content() const {
+  return Game::_mainScreen->container->getChildAt(0);
+}
