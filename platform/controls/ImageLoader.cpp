@@ -1,6 +1,6 @@
 #include "platform/controls/ImageLoader.hpp"
 
-#include "platform/runtime/FileIO.hpp"
+#include "platform/display/PictureDecoder.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 #include <algorithm>
@@ -101,20 +101,17 @@ void ImageLoader::download() {
   });
 }
 
-// Read at the next turn of the loop, so a local picture arrives the same way a
-// downloaded one does: never inside the call that started it.
 void ImageLoader::readLocalFile() {
-  const std::uint64_t generation = generation_;
+  PictureDecoder::shared().decodeFile(source_, Runtime::current().loop(), whenDecoded(generation_));
+}
+
+// The decoded picture for the load of `generation`, held by weak_ptr: a loader gone,
+// disposed or given another source by then ignores it.
+PictureDecoder::Done ImageLoader::whenDecoded(std::uint64_t generation) {
   std::weak_ptr<ImageLoader> self = weakAs<ImageLoader>();
-  Runtime::current().loop().post([self, generation] {
-    auto loader = self.lock();
-    if (!loader) return;
-    std::optional<std::string> bytes = fileio::readFile(loader->source_);
-    if (bytes)
-      loader->receiveBytes(generation, std::move(*bytes));
-    else
-      loader->fail(generation);
-  });
+  return [self, generation](std::shared_ptr<Texture> texture) {
+    if (auto loader = self.lock()) loader->receivePicture(generation, std::move(texture));
+  };
 }
 
 void ImageLoader::cancelLoading() {
@@ -126,7 +123,11 @@ void ImageLoader::cancelLoading() {
 
 void ImageLoader::receiveBytes(std::uint64_t generation, std::string bytes) {
   if (generation != generation_ || isDisposed()) return;
-  std::shared_ptr<Texture> texture = Texture::fromBytes(std::move(bytes));
+  PictureDecoder::shared().decodeBytes(std::move(bytes), Runtime::current().loop(), whenDecoded(generation));
+}
+
+void ImageLoader::receivePicture(std::uint64_t generation, std::shared_ptr<Texture> texture) {
+  if (generation != generation_ || isDisposed()) return;
   if (!texture) {
     fail(generation);
     return;

@@ -1,15 +1,16 @@
 #pragma once
 // Shows a picture from an address: "http://" and "https://" sources are downloaded
 // through the runtime's transport, anything else is read as a local file; the bytes
-// are decoded into a texture that the loader owns. Loading starts when the control
-// validates (so validate() starts it at once, even off the display tree) and ends
-// with "complete" or "ioError" on the loader (neither bubbles). With the aspect ratio
-// kept, a width alone makes the height follow the picture (and a height alone the
-// width); with both the picture is fitted inside and centred. Without a size the
-// loader takes the picture's own. A loader disposed or given another source before
-// an answer arrives ignores that answer.
+// are decoded off the event thread (PictureDecoder) into a texture that the loader
+// owns. Loading starts when the control validates (so validate() starts it at once,
+// even off the display tree) and ends with "complete" or "ioError" on the loader
+// (neither bubbles). With the aspect ratio kept, a width alone makes the height follow
+// the picture (and a height alone the width); with both the picture is fitted inside
+// and centred. Without a size the loader takes the picture's own. A loader disposed
+// or given another source before an answer arrives ignores that answer.
 #include "platform/controls/Control.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/display/PictureDecoder.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/net/HttpTransport.hpp"
 
@@ -55,6 +56,8 @@ class ImageLoader : public Control {
   void readLocalFile();
   void cancelLoading();
   void receiveBytes(std::uint64_t generation, std::string bytes);
+  PictureDecoder::Done whenDecoded(std::uint64_t generation);
+  void receivePicture(std::uint64_t generation, std::shared_ptr<Texture> texture);
   void fail(std::uint64_t generation);
   void showPicture(std::shared_ptr<Texture> texture);
   void fitPicture(double width, double height);

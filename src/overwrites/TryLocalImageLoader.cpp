@@ -1,12 +1,12 @@
 #include "src/overwrites/TryLocalImageLoader.hpp"
 
 #include "platform/display/Image.hpp"
+#include "platform/display/PictureDecoder.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/utils/PictureAddress.hpp"
-#include "src/utils/PictureDecoder.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -100,13 +100,13 @@ void TryLocalImageLoader::download(const std::string& serverAddress) {
 
 void TryLocalImageLoader::onDownloaded(const lumo::net::HttpResult& result) {
   if (result.outcome != lumo::net::Outcome::Answer) return;
-  PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(),
-                                 whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
+  lumo::PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(),
+                                       whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
 }
 
 void TryLocalImageLoader::decodeLocalFile() {
-  PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(),
-                                  whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
+  lumo::PictureDecoder::shared().decode(localFile_, lumo::Runtime::current().loop(),
+                                        whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
 }
 
 void TryLocalImageLoader::onDecoded(std::shared_ptr<lumo::Texture> texture) {

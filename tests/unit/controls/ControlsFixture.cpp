@@ -1,5 +1,7 @@
 #include "tests/unit/controls/ControlsFixture.hpp"
 
+#include "platform/display/PictureDecoder.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,8 +17,16 @@ ControlsFixture::ControlsFixture() {
 }
 
 ControlsFixture::~ControlsFixture() {
+  lumo::PictureDecoder::shared().waitIdle();  // no decoded picture may be posted to a dead loop
   stage_->removeChildren();
   std::filesystem::remove_all(storage_);
+}
+
+void ControlsFixture::settle() {
+  for (int turn = 0; turn < 3; ++turn) {
+    loop_.advance(0);
+    lumo::PictureDecoder::shared().waitIdle();
+  }
 }
 
 void ControlsFixture::press(double x, double y, int id) { stage_->processTouch(id, lumo::TouchPhase::Began, x, y); }

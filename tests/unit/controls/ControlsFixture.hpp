@@ -27,6 +27,8 @@ class ControlsFixture : public ::testing::Test {
   void drag(double x1, double y1, double x2, double y2, int steps = 10, double msPerStep = 16);
   // Runs the loop for a while (timers, posted calls, transport answers).
   void advance(double ms) { loop_.advance(ms); }
+  // Runs turns of the loop until answers and decoded pictures have all been handed over.
+  void settle();
 
   // A PNG picture of the given size, as its file bytes.
   static std::string png(int width, int height);

@@ -1,5 +1,6 @@
 #include "platform/controls/ImageLoader.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/display/PictureDecoder.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "tests/unit/controls/ControlsFixture.hpp"
@@ -41,13 +42,36 @@ TEST_F(ImageLoaderTest, ValidateStartsTheDownloadOffTheTreeAndTheAnswerCompletes
   EXPECT_FALSE(http_.pending()[0].isPost);
 
   answerOldest(png(40, 20));
-  advance(0);
+  settle();
   EXPECT_EQ(events_, std::vector<std::string>{"complete"});
   EXPECT_TRUE(loader->isLoaded());
   EXPECT_DOUBLE_EQ(loader->width(), 40);
   EXPECT_DOUBLE_EQ(loader->height(), 20);
   loader->validate();
   EXPECT_EQ(http_.requests().size(), 1u);
+}
+
+TEST_F(ImageLoaderTest, ThePictureIsDecodedAwayFromTheTurnThatReceivedIt) {
+  for (const bool local : {false, true}) {
+    SCOPED_TRACE(local ? "local file" : "download");
+    const auto file = storage_ / "local.png";
+    ASSERT_TRUE(fileio::writeFile(file, png(12, 8)));
+    auto loader = makeLoader(local ? file.string() : "http://shop.test/a.png");
+    loader->validate();
+    if (!local) {
+      answerOldest(png(12, 8));
+      loop_.runOnce();  // the answer's turn hands the bytes to the decoder
+    }
+    EXPECT_TRUE(loader->isLoading());
+    EXPECT_FALSE(loader->isLoaded());
+    EXPECT_EQ(PictureDecoder::shared().unanswered(), 1u);
+    PictureDecoder::shared().waitIdle();
+    loop_.runOnce();
+    EXPECT_EQ(PictureDecoder::shared().unanswered(), 0u);
+    EXPECT_TRUE(loader->isLoaded());
+    EXPECT_DOUBLE_EQ(loader->width(), 12);
+  }
+  EXPECT_EQ(events_, (std::vector<std::string>{"complete", "complete"}));
 }
 
 TEST_F(ImageLoaderTest, KeptAspectRatioMakesTheOtherSideFollowThePicture) {
@@ -69,7 +93,7 @@ TEST_F(ImageLoaderTest, KeptAspectRatioMakesTheOtherSideFollowThePicture) {
     if (c.height) loader->setHeight(*c.height);
     loader->validate();
     answerOldest(png(40, 20));
-    advance(0);
+    settle();
     EXPECT_DOUBLE_EQ(loader->width(), c.expectedWidth);
     EXPECT_DOUBLE_EQ(loader->height(), c.expectedHeight);
     const auto& picture = loader->getChildAt(0);
@@ -84,7 +108,7 @@ TEST_F(ImageLoaderTest, AWidthSetAfterThePictureArrivedResizesIt) {
   loader->setPixelSnapping(true);
   loader->validate();
   answerOldest(png(40, 20));
-  advance(0);
+  settle();
   loader->setWidth(320);
   EXPECT_DOUBLE_EQ(loader->height(), 160);
   auto picture = std::dynamic_pointer_cast<Image>(loader->getChildAt(0));
@@ -96,11 +120,11 @@ TEST_F(ImageLoaderTest, FailedDownloadsAndUndecodableBytesReportIoError) {
   auto failed = makeLoader("http://shop.test/missing.jpg");
   failed->validate();
   http_.fail(http_.pending().front().id, net::Outcome::IoError);
-  advance(0);
+  settle();
   auto garbage = makeLoader("http://shop.test/garbage.jpg");
   garbage->validate();
   answerOldest("<html>not a picture</html>");
-  advance(0);
+  settle();
   EXPECT_EQ(events_, (std::vector<std::string>{"ioError", "ioError"}));
   EXPECT_FALSE(failed->isLoaded());
   EXPECT_FALSE(garbage->isLoaded());
@@ -112,7 +136,7 @@ TEST_F(ImageLoaderTest, ALoaderDisposedOrDroppedBeforeItsAnswerGetsNothing) {
   disposed->validate();
   answerOldest(png(40, 20));
   disposed->dispose();
-  advance(0);
+  settle();
   EXPECT_TRUE(events_.empty());
   EXPECT_FALSE(disposed->isLoaded());
 
@@ -120,7 +144,7 @@ TEST_F(ImageLoaderTest, ALoaderDisposedOrDroppedBeforeItsAnswerGetsNothing) {
   dropped->validate();
   answerOldest(png(40, 20));
   dropped.reset();
-  advance(0);
+  settle();
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(http_.inFlight(), 0u);
 }
@@ -131,10 +155,10 @@ TEST_F(ImageLoaderTest, ANewSourceIgnoresTheAnswerToTheOldOne) {
   answerOldest(png(10, 10));
   loader->setSource("http://shop.test/new.png");
   loader->validate();
-  advance(0);
+  settle();
   EXPECT_TRUE(events_.empty());
   answerOldest(png(30, 60));
-  advance(0);
+  settle();
   EXPECT_EQ(events_, std::vector<std::string>{"complete"});
   EXPECT_DOUBLE_EQ(loader->height(), 60);
 }
@@ -145,14 +169,14 @@ TEST_F(ImageLoaderTest, ALocalFileIsReadWithoutTheNetworkAndArrivesLater) {
   auto loader = makeLoader(file.string());
   loader->validate();
   EXPECT_TRUE(events_.empty());
-  advance(0);
+  settle();
   EXPECT_EQ(events_, std::vector<std::string>{"complete"});
   EXPECT_TRUE(http_.requests().empty());
   EXPECT_DOUBLE_EQ(loader->width(), 12);
 
   auto missing = makeLoader((storage_ / "none.png").string());
   missing->validate();
-  advance(0);
+  settle();
   EXPECT_EQ(events_.back(), "ioError");
 }
 
@@ -163,7 +187,7 @@ TEST_F(ImageLoaderTest, EventsStayOnTheLoaderAndReleasingDisposesTheTexture) {
   auto loader = parent->addChild(makeLoader("http://shop.test/a.png"));
   loader->validate();
   answerOldest(png(40, 20));
-  advance(0);
+  settle();
   EXPECT_EQ(heardByParent, 0);
   std::shared_ptr<Texture> texture = loader->texture();
   ASSERT_NE(texture, nullptr);

@@ -1,7 +1,7 @@
 #include "tests/unit/loaders/LoaderFixture.hpp"
 
+#include "platform/display/PictureDecoder.hpp"
 #include "src/Game.hpp"
-#include "src/utils/PictureDecoder.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,7 +22,7 @@ LoaderFixture::LoaderFixture() {
 }
 
 LoaderFixture::~LoaderFixture() {
-  PictureDecoder::shared().waitIdle();
+  lumo::PictureDecoder::shared().waitIdle();
   loop_.runOnce();
   Game::loadedTextures.clear();
   std::filesystem::remove_all(storage_);
@@ -31,7 +31,7 @@ LoaderFixture::~LoaderFixture() {
 void LoaderFixture::settle() {
   for (int turn = 0; turn < 4; ++turn) {
     loop_.runOnce();
-    PictureDecoder::shared().waitIdle();
+    lumo::PictureDecoder::shared().waitIdle();
   }
 }
 

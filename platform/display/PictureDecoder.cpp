@@ -1,0 +1,157 @@
+#include "platform/display/PictureDecoder.hpp"
+
+#include "platform/display/Texture.hpp"
+#include "platform/runtime/FileIO.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <system_error>
+
+namespace lumo {
+
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The picture as 32-bit BGRA pixels, or nothing.
+SurfacePtr decodePixels(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SurfacePtr decoded(IMG_Load_RW(stream, 1));
+  if (!decoded) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+void removeQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
+using Restore = std::function<SDL_Surface*()>;
+
+Restore restoreFromFile(std::filesystem::path file) {
+  return [file = std::move(file)]() -> SDL_Surface* {
+    std::optional<std::string> bytes = fileio::readFile(file);
+    return bytes ? decodePixels(*bytes).release() : nullptr;
+  };
+}
+
+Restore restoreFromBytes(std::string bytes) {
+  return [kept = std::make_shared<const std::string>(std::move(bytes))] { return decodePixels(*kept).release(); };
+}
+
+// What the worker made of a job: the pixels, and how to make them again later.
+struct Decoded {
+  SurfacePtr pixels;
+  Restore restore;
+};
+
+// Stores the bytes first when there are bytes and a file; reads the file when there
+// are no bytes. The restore reads the file when it holds the picture.
+Decoded storeReadAndDecode(const std::filesystem::path& file, std::optional<std::string> bytes, bool cached) {
+  bool fileHoldsPicture = !bytes;
+  if (bytes && !file.empty()) {
+    fileHoldsPicture = fileio::writeFile(file, *bytes);
+    if (!fileHoldsPicture) removeQuietly(file);
+  }
+  if (!bytes) bytes = fileio::readFile(file);
+  SurfacePtr pixels = bytes ? decodePixels(*bytes) : nullptr;
+  if (!pixels) {
+    if (cached) removeQuietly(file);
+    return {};
+  }
+  return {std::move(pixels), fileHoldsPicture ? restoreFromFile(file) : restoreFromBytes(std::move(*bytes))};
+}
+
+}  // namespace
+
+PictureDecoder& PictureDecoder::shared() {
+  static PictureDecoder decoder;
+  return decoder;
+}
+
+PictureDecoder::PictureDecoder() {
+  IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  worker_ = SDL_CreateThread(&PictureDecoder::run, "picture-decoder", this);
+}
+
+PictureDecoder::~PictureDecoder() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  SDL_WaitThread(worker_, nullptr);
+}
+
+void PictureDecoder::decode(std::filesystem::path file, EventLoop& loop, Done done) {
+  enqueue({std::move(file), std::nullopt, true, &loop, std::move(done)});
+}
+
+void PictureDecoder::store(std::filesystem::path file, std::string bytes, EventLoop& loop, Done done) {
+  enqueue({std::move(file), std::move(bytes), true, &loop, std::move(done)});
+}
+
+void PictureDecoder::decodeFile(std::filesystem::path file, EventLoop& loop, Done done) {
+  enqueue({std::move(file), std::nullopt, false, &loop, std::move(done)});
+}
+
+void PictureDecoder::decodeBytes(std::string bytes, EventLoop& loop, Done done) {
+  enqueue({{}, std::move(bytes), false, &loop, std::move(done)});
+}
+
+void PictureDecoder::enqueue(Job job) {
+  ++unanswered_;
+  if (!worker_) {  // no thread could be made: work here, still answering at a later turn
+    deliver(std::move(job));
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void PictureDecoder::waitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+int PictureDecoder::run(void* decoder) {
+  static_cast<PictureDecoder*>(decoder)->work();
+  return 0;
+}
+
+void PictureDecoder::work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    deliver(std::move(job));
+    lock.lock();
+    busy_ = false;
+    idle_.notify_all();
+  }
+}
+
+void PictureDecoder::deliver(Job job) {
+  auto decoded = std::make_shared<Decoded>(storeReadAndDecode(job.file, std::move(job.bytes), job.cached));
+  job.loop->post([this, decoded, done = std::move(job.done)] {
+    --unanswered_;
+    std::shared_ptr<Texture> texture = Texture::fromSurface(decoded->pixels.release());
+    if (texture) texture->setRestore(std::move(decoded->restore));
+    done(std::move(texture));
+  });
+}
+
+}  // namespace lumo

@@ -1,0 +1,179 @@
+#include "platform/display/PictureDecoder.hpp"
+
+#include "PixelProbe.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Renderer.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/FileIO.hpp"
+#include "platform/runtime/ManualClock.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PictureDecoderTest : ::testing::Test {
+  // One folder per test: ctest runs the tests of this suite in parallel processes.
+  fs::path folder = fs::temp_directory_path() /
+                    (std::string("lumo-display-decoder-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ManualClock clock;
+  EventLoop loop{clock};
+  PictureDecoder& decoder = PictureDecoder::shared();
+
+  void SetUp() override {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    decoder.waitIdle();
+    loop.runOnce();
+    fs::remove_all(folder);
+  }
+
+  // Hands over every answer asked for so far.
+  void settle() {
+    decoder.waitIdle();
+    loop.runOnce();
+  }
+
+  // A JPEG picture of one colour (0xRRGGBB), as its file bytes.
+  static std::string jpeg(int width, int height, Uint32 rgb = 0xC82828) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, 0xFF000000u | rgb);
+    std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
+    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    IMG_SaveJPG_RW(surface, out, 0, 95);
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return bytes;
+  }
+};
+
+TEST_F(PictureDecoderTest, HandsPicturesBackOnTheEventThreadInOrder) {
+  const fs::path wide = folder / "wide.jpg";
+  const fs::path tall = folder / "tall.jpg";
+  const fs::path broken = folder / "broken.jpg";
+  fileio::writeFile(wide, jpeg(960, 1280));
+  fileio::writeFile(tall, jpeg(30, 90));
+  fileio::writeFile(broken, "no picture here");
+
+  struct Result {
+    int width;
+    bool onEventThread;
+  };
+  std::vector<Result> results;
+  const std::thread::id eventThread = std::this_thread::get_id();
+  for (const auto& file : {wide, broken, tall, folder / "missing.jpg"}) {
+    decoder.decode(file, loop, [&](std::shared_ptr<Texture> texture) {
+      results.push_back({texture ? texture->nativeWidth() : -1, std::this_thread::get_id() == eventThread});
+    });
+  }
+  decoder.waitIdle();
+  EXPECT_TRUE(results.empty());  // nothing arrives outside a turn of the loop
+  EXPECT_EQ(decoder.unanswered(), 4u);
+  loop.runOnce();
+  EXPECT_EQ(decoder.unanswered(), 0u);
+
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_FALSE(fs::exists(broken));  // dropped from the cache, so it is downloaded anew
+  EXPECT_TRUE(fs::exists(wide));
+  const std::vector<int> widths{960, -1, 30, -1};
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].width, widths[i]) << i;
+    EXPECT_TRUE(results[i].onEventThread) << i;
+  }
+}
+
+TEST_F(PictureDecoderTest, StoreWritesTheBytesBeforeAnyLaterReadOfTheFile) {
+  const fs::path file = folder / "a/b/picture.jpg";
+  const std::string picture = jpeg(12, 24);
+  std::vector<int> heights;
+  auto record = [&](std::shared_ptr<Texture> texture) { heights.push_back(texture ? texture->nativeHeight() : -1); };
+  decoder.store(file, picture, loop, record);
+  decoder.decode(file, loop, record);  // asked for while the file may be written
+  decoder.store(folder / "c/garbage.jpg", "garbage", loop, record);
+  settle();
+
+  EXPECT_EQ(heights, (std::vector<int>{24, 24, -1}));
+  EXPECT_EQ(fileio::readFile(file), picture);
+  EXPECT_FALSE(fs::exists(folder / "c/garbage.jpg"));
+}
+
+TEST_F(PictureDecoderTest, PicturesOutsideTheCacheAreLeftAsTheyAre) {
+  const fs::path broken = folder / "broken.png";
+  fileio::writeFile(broken, "no picture here");
+  std::vector<int> widths;
+  auto record = [&](std::shared_ptr<Texture> texture) { widths.push_back(texture ? texture->nativeWidth() : -1); };
+  decoder.decodeFile(broken, loop, record);
+  decoder.decodeBytes(jpeg(7, 3), loop, record);
+  decoder.decodeBytes("<html>not a picture</html>", loop, record);
+  decoder.decodeBytes("", loop, record);
+  settle();
+
+  EXPECT_EQ(widths, (std::vector<int>{-1, 7, -1, -1}));
+  EXPECT_EQ(fileio::readFile(broken), "no picture here");
+}
+
+// Every kind of job gives a texture that lets its pixels go once uploaded and is drawn
+// again after a lost rendering context.
+TEST_F(PictureDecoderTest, TexturesDropTheirPixelsOnceDrawnAndComeBackAfterAContextLoss) {
+  const fs::path cached = folder / "cached.jpg";
+  const fs::path plain = folder / "plain.jpg";
+  fileio::writeFile(cached, jpeg(20, 20, 0x0000FF));
+  fileio::writeFile(plain, jpeg(20, 20, 0x00FF00));
+  // A folder where a file is expected: the store cannot write, the picture is still shown.
+  fileio::writeFile(folder / "taken", "a file");
+  using Job = std::function<void(PictureDecoder::Done)>;
+  struct Case {
+    const char* name;
+    Job job;
+    test::Rgba colour;
+  } cases[] = {
+      {"decode", [&](auto done) { decoder.decode(cached, loop, done); }, {0, 0, 255, 255}},
+      {"decodeFile", [&](auto done) { decoder.decodeFile(plain, loop, done); }, {0, 255, 0, 255}},
+      {"store", [&](auto done) { decoder.store(folder / "s/new.jpg", jpeg(20, 20, 0xFF0000), loop, done); },
+       {255, 0, 0, 255}},
+      {"store unwritable", [&](auto done) { decoder.store(folder / "taken/x.jpg", jpeg(20, 20), loop, done); },
+       {200, 40, 40, 255}},
+      {"decodeBytes", [&](auto done) { decoder.decodeBytes(jpeg(20, 20, 0xFFFF00), loop, done); },
+       {255, 255, 0, 255}},
+  };
+  std::unique_ptr<Renderer> renderer = Renderer::createSoftware(20, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<Texture> texture;
+    c.job([&](std::shared_ptr<Texture> decoded) { texture = std::move(decoded); });
+    settle();
+    ASSERT_NE(texture, nullptr);
+    Stage stage{20, 20};
+    stage.addChild(std::make_shared<Image>(texture));
+    auto drawn = [&] {
+      renderer->renderFrame(stage, true);
+      const test::Rgba pixel = test::pixelAt(renderer->surface(), 10, 10);
+      return test::near(pixel, c.colour.r, c.colour.g, c.colour.b, 12);
+    };
+    EXPECT_TRUE(texture->hasCpuPixels());
+    EXPECT_TRUE(drawn());
+    EXPECT_FALSE(texture->hasCpuPixels());
+    renderer->handleContextLoss(stage);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(texture->uploadCount(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace lumo
