@@ -33,8 +33,8 @@ ShopHarness::ShopHarness(Options options) : folder_(makeTemporaryFolder()) {
   }
   server_ = std::make_unique<lumo::shop::ShopServer>(serverOptions);
   const int port = server_->start();
-  client_ = std::make_unique<httplib::Client>((options.https ? "https://127.0.0.1:" : "http://127.0.0.1:") +
-                                              std::to_string(port));
+  url_ = (options.https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
+  client_ = std::make_unique<httplib::Client>(url_);
   client_->enable_server_certificate_verification(false);
   db_ = std::make_unique<lumo::shop::ShopDatabase>(serverOptions.database);
 }

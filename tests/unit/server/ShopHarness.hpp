@@ -36,6 +36,8 @@ class ShopHarness {
   // Posts raw form fields and gives the answer's body.
   std::string postForm(const httplib::Params& fields);
   httplib::Result get(const std::string& path);
+  // The shop's base address: scheme, loopback host and the port it listens on.
+  const std::string& url() const { return url_; }
 
   Customer registerCustomer(const std::string& email, const std::string& password = "correct horse 1");
   // The options with the customer's "id_customer" and "secure_key" added.
@@ -62,6 +64,7 @@ class ShopHarness {
 
  private:
   std::filesystem::path folder_;
+  std::string url_;
   std::unique_ptr<lumo::shop::ShopServer> server_;
   std::unique_ptr<httplib::Client> client_;
   std::unique_ptr<lumo::shop::ShopDatabase> db_;
