@@ -4,6 +4,7 @@
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -12,6 +13,7 @@
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -31,6 +33,9 @@ double roundedPrice(const boost::json::value& product, std::string_view field) {
 }
 
 double distance(lumo::Point a, lumo::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Room between a four-per-row picture and the name under it.
+constexpr double kTextGap = 3;
 
 }  // namespace
 
@@ -85,11 +90,26 @@ void ProductThumbnailRenderer::startPictureLoader() {
   loader_->setMaintainAspectRatio(true);
   loader_->setWidth(itemWidth_);
   _imageCont->addChild(loader_);
+  loader_->addEventListener(lumo::Event::COMPLETE, [this](lumo::Event&) { moveTextsUnderPicture(); });
   const std::string pictureId = lumo::json::toText(lumo::json::member(product_, "idi"));
   if (type_ == 4) {
     loader_->prestaProdPicMicro(pictureId);
   } else {
     loader_->prestaProdPic(pictureId);
+  }
+}
+
+// The layouts keep a portrait slot for the picture. A shorter picture (a square one)
+// takes the texts up under it, so that a two-line name and the price stay within the
+// row instead of running under the next one.
+void ProductThumbnailRenderer::moveTextsUnderPicture() {
+  const double pictureBottom = _imageCont->y() + loader_->height();
+  if (type_ == 2) {
+    auto slot = std::dynamic_pointer_cast<lumo::Quad>(_imageCont->getChildAt(0));
+    if (slot && slot->height() > loader_->height()) slot->setHeight(loader_->height());
+  } else if (type_ == 4) {
+    lumo::Sprite* texts = _price->parent();
+    texts->setY(std::min(texts->y(), pictureBottom + kTextGap));
   }
 }
 

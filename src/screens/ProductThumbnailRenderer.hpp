@@ -63,6 +63,7 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   void build();
   void addPlaceholderLogo();
   void startPictureLoader();
+  void moveTextsUnderPicture();
   void showSaleMark();
   void showTexts();
   std::string productName() const;

@@ -13,8 +13,8 @@ namespace json = boost::json;
 
 namespace {
 
-std::string jpegPicture() {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 30, 44, 32, SDL_PIXELFORMAT_RGBA32);
+std::string jpegPicture(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 90, 200));
   std::string bytes(64 * 1024, '\0');
   SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -105,8 +105,8 @@ std::vector<std::shared_ptr<ProductThumbnailRenderer>> ListFixture::thumbnailsOn
   return shown;
 }
 
-void ListFixture::answerPictures() {
-  static const std::string picture = jpegPicture();
+void ListFixture::answerPictures(int width, int height) {
+  const std::string picture = jpegPicture(width, height);
   for (const auto& request : http_.pending()) http_.answer(request.id, picture);
   // Answers arrive at the next turn; decoded pictures come back one turn after that.
   for (int turn = 0; turn < 3; ++turn) {

@@ -43,8 +43,8 @@ class ListFixture : public AppFixture {
   void scrollTo(double position);
   // The thumbnails now in the scroll content.
   std::vector<std::shared_ptr<ProductThumbnailRenderer>> thumbnailsOnShow() const;
-  // Answers every picture download still waiting with a small JPEG picture.
-  void answerPictures();
+  // Answers every picture download still waiting with a JPEG picture of that size.
+  void answerPictures(int width = 30, int height = 44);
   int calls(const std::string& call) const;
 
   lumo::net::FakeTransport http_{loop_};

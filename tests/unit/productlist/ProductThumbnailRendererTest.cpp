@@ -147,4 +147,30 @@ TEST_F(ProductThumbnailRendererTest, PictureTakesTheItemWidthAndIsReleasedByDisp
   EXPECT_NE(logoOf(*thumb), nullptr);
 }
 
+TEST_F(ProductThumbnailRendererTest, TextsFollowAPictureShorterThanItsSlot) {
+  struct Case {
+    Kind kind;
+    int pictureWidth, pictureHeight;
+    double textsTop;  // of the name (two per row) or of the price's group (four per row)
+  };
+  const Case cases[] = {
+      {kKinds[1], 30, 44, 220},  // a portrait picture fills the slot
+      {kKinds[1], 40, 40, 150},
+      {kKinds[2], 30, 44, 108},
+      {kKinds[2], 40, 40, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pictureHeight);
+    auto thumb = show({.id = 4, .names = {"A name long enough to wrap onto a second line"}}, c.kind);
+    answerPictures(c.pictureWidth, c.pictureHeight);
+    if (c.kind.type == 2) {
+      thumb->_pCont->validate();
+      EXPECT_NEAR(thumb->_name->y(), c.textsTop, 0.5);
+    } else {
+      EXPECT_NEAR(thumb->_price->parent()->y(), c.textsTop, 0.5);
+    }
+    stage_->removeChildren(true);
+  }
+}
+
 }  // namespace
