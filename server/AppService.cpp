@@ -118,25 +118,35 @@ void AppService::userUpdate(const boost::json::object& options, boost::json::obj
   if (const auto customer = customers_.authenticate(options)) addCustomerMembers(*customer, answer);
 }
 
+// A refused change still answers "reqUpdateChart": the app takes its progress indicator
+// down only on that member or "reqNewCart". A known customer also gets the carts as they
+// stand, so rows the app already changed on its side are put back.
 void AppService::addToCart(const boost::json::object& options, boost::json::object& answer) {
   const auto customer = customers_.authenticate(options);
-  if (!customer) return;
+  if (!customer) {
+    answer["reqUpdateChart"] = {{"ok", false}, {"error", "unknown customer"}};
+    return;
+  }
   const auto update = carts_.replaceRows(*customer, options);
-  if (!update) return;
-  const boost::json::object cart{{"id_cart", RecordShapes::idText(update->cartId)}};
-  answer[update->created ? "reqNewCart" : "reqUpdateChart"] = cart;
   answer["reqOrders"] = carts_.orders(*customer);
   answer["reqCarts"] = carts_.openCarts(*customer);
-  answer["reqAddToCart"] = boost::json::object{{"ok", true}, {"id_cart", RecordShapes::idText(update->cartId)}};
+  if (!update) {
+    answer["reqUpdateChart"] = {{"ok", false}, {"error", "rows refused"}};
+    return;
+  }
+  const auto cartId = RecordShapes::idText(update->cartId);
+  answer[update->created ? "reqNewCart" : "reqUpdateChart"] = {{"ok", true}, {"id_cart", cartId}};
+  answer["reqAddToCart"] = boost::json::object{{"ok", true}, {"id_cart", cartId}};
 }
 
 void AppService::addAddress(const boost::json::object& options, boost::json::object& answer) {
   const auto customer = customers_.authenticate(options);
-  if (!customer) return;
-  if (auto address = addresses_.add(*customer, options)) {
+  auto address = customer ? addresses_.add(*customer, options) : std::nullopt;
+  if (address) {
     answer["reqAddNewAddress"] = {{"ok", true}, {"answer", boost::json::object{{"address", std::move(*address)}}}};
   } else {
-    answer["reqAddNewAddress"] = {{"ok", false}, {"answer", boost::json::object{{"error", "invalid address"}}}};
+    const char* reason = customer ? "invalid address" : "unknown customer";
+    answer["reqAddNewAddress"] = {{"ok", false}, {"answer", boost::json::object{{"error", reason}}}};
   }
 }
 
@@ -148,7 +158,10 @@ void AppService::constants(const boost::json::object&, boost::json::object& answ
 
 void AppService::placeOrder(const boost::json::object& options, boost::json::object& answer) {
   const auto customer = customers_.authenticate(options);
-  if (!customer) return;
+  if (!customer) {
+    answer["reqPlaceOrder"] = OrderService::refused("unknown customer");
+    return;
+  }
   auto result = orders_.place(*customer, options);
   const bool placed = lumo::json::truthy(result.if_contains("ok"));
   answer["reqPlaceOrder"] = std::move(result);

@@ -24,16 +24,16 @@ double amount(const boost::json::object& options, std::string_view name) {
   return lumo::json::toNumber(options.if_contains(name));
 }
 
-boost::json::object refused(const std::string& reason) {
-  return {{"ok", false},
-          {"answer", boost::json::object{{"order", boost::json::object{{"valid", "0"}}},
-                                         {"error", reason}}}};
-}
-
 }  // namespace
 
 OrderService::OrderService(ShopDatabase& db, CartService& carts, AddressService& addresses)
     : db_(db), carts_(carts), addresses_(addresses) {}
+
+boost::json::object OrderService::refused(const std::string& reason) {
+  return {{"ok", false},
+          {"answer", boost::json::object{{"order", boost::json::object{{"valid", "0"}}},
+                                         {"error", reason}}}};
+}
 
 boost::json::object OrderService::place(std::int64_t customerId, const boost::json::object& options) {
   const auto cartId = RecordShapes::idOf(options.if_contains("id_cart"));

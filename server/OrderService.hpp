@@ -21,6 +21,8 @@ class OrderService {
   // "reqPlaceOrder": {"ok": true, "answer": {"order": {"valid": "1", ...}}} when the order
   // was stored, {"ok": false, "answer": {"order": {"valid": "0"}, "error": ...}} otherwise.
   boost::json::object place(std::int64_t customerId, const boost::json::object& options);
+  // The "reqPlaceOrder" answer of an order that was not placed, with the reason.
+  static boost::json::object refused(const std::string& reason);
 
  private:
   struct Totals {

@@ -106,10 +106,18 @@ TEST_F(CartTest, RefusesForeignCartsWrongKeysAndInvalidRows) {
   };
   for (const auto& c : cases) {
     const auto answer = addToCart(c.customer, c.cart, c.rows);
-    for (const char* member : {"reqNewCart", "reqUpdateChart", "reqCarts", "reqAddToCart"}) {
+    // The refusal still answers the member that takes the app's progress indicator down.
+    const auto* refusal = ShopHarness::path(answer, {"reqUpdateChart", "ok"});
+    EXPECT_TRUE(refusal && *refusal == false) << c.what;
+    for (const char* member : {"reqNewCart", "reqAddToCart"}) {
       EXPECT_FALSE(answer.contains(member)) << c.what << ": " << member;
     }
   }
+  EXPECT_FALSE(addToCart(forgedKey, annasCart, {{p2, c2, 5}}).contains("reqCarts")) << "no carts for a wrong key";
+  const auto refusedRows = addToCart(anna, annasCart, {{p1, c2, 1}});
+  const auto* kept = ShopHarness::path(refusedRows, {"reqCarts", "answer", "carts", "cart", "id"});
+  ASSERT_NE(kept, nullptr) << "a known customer gets the cart as it stands";
+  EXPECT_EQ(ShopHarness::text(*kept), annasCart);
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM cart"), 1);
   EXPECT_EQ(shop.scalar("SELECT quantity FROM cart_row WHERE id_cart = ?", annasCart), 1);
   EXPECT_EQ(shop.scalar("SELECT id_product FROM cart_row WHERE id_cart = ?", annasCart), p1);
@@ -171,8 +179,11 @@ TEST_F(AddressTest, RefusesAWrongSecureKey) {
   const auto anna = shop.registerCustomer("anna@example.hu");
   auto forged = anna;
   forged.key = std::string(32, '0');
-  EXPECT_FALSE(shop.request("reqAddNewAddress", ShopHarness::as(forged, address())).contains("reqAddNewAddress"));
-  EXPECT_FALSE(shop.request("reqAddNewAddress", address()).contains("reqAddNewAddress"));
+  for (const auto& options : {ShopHarness::as(forged, address()), address()}) {
+    const auto answer = shop.request("reqAddNewAddress", options);
+    EXPECT_EQ(answer.at("reqAddNewAddress").at("ok"), false);
+    EXPECT_FALSE(answer.contains("reqAddress"));
+  }
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM address"), 0);
 }
 

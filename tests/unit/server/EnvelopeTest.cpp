@@ -1,5 +1,6 @@
-// Requests that are not what the service expects get a JSON answer without the member
-// concerned, and the service keeps serving.
+// Requests that are not what the service expects get a JSON answer without the members
+// concerned (a change the app waits for is answered as refused), and the service keeps
+// serving.
 #include <gtest/gtest.h>
 
 #include "ShopHarness.hpp"
@@ -27,7 +28,8 @@ TEST(EnvelopeTest, MalformedRequestsGetAnEmptyAnswer) {
     const auto answer = lumo::json::parseOr(body, nullptr);
     ASSERT_TRUE(answer.is_object()) << body;
     for (const auto& [key, value] : answer.as_object()) {
-      EXPECT_TRUE(key == "now" || key == "debug") << key << " in " << body;
+      const bool refusal = value.is_object() && value.as_object().contains("ok") && value.at("ok") == false;
+      EXPECT_TRUE(key == "now" || key == "debug" || refusal) << key << " in " << body;
     }
   }
   EXPECT_TRUE(shop.request("reqFirstLoad", {{"lastupdate", 0}}).contains("reqProductsUpdate"));

@@ -175,7 +175,9 @@ TEST_F(OrderTest, RefusesSomeoneElsesCartAddressOrKey) {
 
   auto forged = order(anna, cartId);
   forged["secure_key"] = bela.key;
-  EXPECT_FALSE(shop.request("reqPlaceOrder", forged).contains("reqPlaceOrder"));
+  const auto forgedAnswer = shop.request("reqPlaceOrder", forged);
+  EXPECT_EQ(forgedAnswer.at("reqPlaceOrder").at("ok"), false);
+  EXPECT_FALSE(forgedAnswer.contains("reqOrders"));
 
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM orders"), 0);
   EXPECT_TRUE(accepted(shop.request("reqPlaceOrder", order(anna, cartId))));
