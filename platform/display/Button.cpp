@@ -15,6 +15,7 @@ Button::Button(std::shared_ptr<Texture> upState, std::string text, std::shared_p
 
 void Button::setUpState(std::shared_ptr<Texture> texture) {
   upState_ = std::move(texture);
+  if (textField_) fitCaptionBox();
   showState();
 }
 
@@ -32,12 +33,18 @@ void Button::setText(std::string value) { textField().setText(std::move(value));
 
 TextField& Button::textField() {
   if (!textField_) {
-    double w = upState_ ? upState_->width() : 0, h = upState_ ? upState_->height() : 0;
-    textField_ = std::make_shared<TextField>(w, h);
+    textField_ = std::make_shared<TextField>(0, 0);
     textField_->setTouchable(false);
+    fitCaptionBox();
     contents_->addChild(textField_);
   }
   return *textField_;
+}
+
+// The caption is centred in a box the size of the up state, so that the box never
+// makes the button larger (or smaller) than its picture.
+void Button::fitCaptionBox() {
+  textField_->setBoxSize(upState_ ? upState_->width() : 0, upState_ ? upState_->height() : 0);
 }
 
 void Button::setFontName(std::string name) { textField().setFontName(std::move(name)); }

@@ -3,7 +3,7 @@
 // downState, scales itself to 0.9 around its centre). Sends the bubbling "triggered"
 // event when a touch that began on it ends within its bounds plus a margin. A
 // disabled button is drawn at alpha 0.5 and ignores touches. The optional text is
-// drawn centred over the texture.
+// drawn centred over the texture, in a box that follows the up state's size.
 #include "platform/display/Image.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
@@ -51,6 +51,7 @@ class Button : public Sprite {
   void onTouch(TouchEvent& event);
   void setDown(bool down);
   void showState();
+  void fitCaptionBox();
   // The up state's area (the hit area; the pressed scaling does not shrink it).
   Rectangle buttonArea() const;
   bool withinMargin(const Touch& touch) const;

@@ -53,14 +53,12 @@ void MyThemeNew::styleLabel(lumo::Label& label, const LabelStyle& style) const {
   label.setFontStyle(fontStyle(style.bold, sizeOf(style.size), style.color));
 }
 
-// The picture is the whole look: no caption. The button's caption box keeps the size
-// of the texture the button was made with, so it is fitted to the new one, or it would
-// widen the button. A button without a texture of that name keeps the stock look.
+// The picture is the whole look: no caption. A button without a texture of that name
+// keeps the stock look.
 void MyThemeNew::styleStepperButton(lumo::Button& button, const std::string& textureName) const {
   if (auto texture = assetTexture(textureName)) {
     button.setUpState(texture);
     button.setText("");
-    button.textField().setBoxSize(texture->width(), texture->height());
   }
   button.setWidth(STEPPER_BUTTON_WIDTH);
 }

@@ -251,6 +251,26 @@ TEST_F(ButtonOnStage, CapturedTouchDoesNotTrigger) {
   EXPECT_EQ(triggered, 0);
 }
 
+// The caption box follows the up state, so sizing the button scales the new picture.
+TEST_F(ButtonOnStage, ANewUpStateResizesTheCaptionBoxWithIt) {
+  auto captioned = stage.addChild(std::make_shared<Button>(Texture::fromColor(40, 40, 0x000000), "+"));
+  auto icon = Texture::fromColor(24, 30, 0xFFFFFF);
+  captioned->setUpState(icon);
+  EXPECT_DOUBLE_EQ(captioned->width(), 24);
+  EXPECT_DOUBLE_EQ(captioned->height(), 30);
+  captioned->setText("");
+  captioned->setWidth(40);
+  EXPECT_DOUBLE_EQ(captioned->scaleX(), 40.0 / 24);
+  EXPECT_DOUBLE_EQ(captioned->width(), 40);
+  EXPECT_DOUBLE_EQ(captioned->textField().width(), 24);
+  EXPECT_DOUBLE_EQ(captioned->textField().height(), 30);
+
+  button->setUpState(icon);  // a caption made after the change takes the new size too
+  button->setText("x");
+  EXPECT_DOUBLE_EQ(button->textField().width(), 24);
+  EXPECT_DOUBLE_EQ(button->width(), 24);
+}
+
 TEST_F(ButtonOnStage, HandlerMayReplaceTheScreenHoldingTheButton) {
   stage.addEventListener(Event::TRIGGERED, [this](Event&) {
     screen->removeFromParent(true);
