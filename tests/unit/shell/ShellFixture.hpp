@@ -24,8 +24,9 @@ class ShellFixture : public ::testing::Test {
   ShellFixture();
   ~ShellFixture() override;
 
-  // Writes the settings file that the start reads, then starts the app.
-  void start(const boost::json::object& storedData = {});
+  // Writes the settings file that the start reads (the data of this version, or on a
+  // first start a record without data), then starts the app.
+  void start(const boost::json::object& storedData = {}, bool firstStart = false);
   // Runs what is due, hands decoded pictures over, and plays `ms` of time (timers
   // and the stage's animations) in 16 ms frames.
   void play(double ms = 0);
