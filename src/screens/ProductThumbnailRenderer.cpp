@@ -100,17 +100,21 @@ void ProductThumbnailRenderer::startPictureLoader() {
 }
 
 // The layouts keep a portrait slot for the picture. A shorter picture (a square one)
-// takes the texts up under it, so that a two-line name and the price stay within the
-// row instead of running under the next one.
+// takes what lies under it up by as much, so that a two-line name and the price stay
+// within the row instead of running under the next one, and the sale band stays at
+// the picture's foot.
 void ProductThumbnailRenderer::moveTextsUnderPicture() {
-  const double pictureBottom = _imageCont->y() + loader_->height();
-  if (type_ == 2) {
-    auto slot = std::dynamic_pointer_cast<lumo::Quad>(_imageCont->getChildAt(0));
-    if (slot && slot->height() > loader_->height()) slot->setHeight(loader_->height());
-  } else if (type_ == 4) {
+  const double pictureHeight = loader_->height();
+  if (type_ == 4) {
     lumo::Sprite* texts = _price->parent();
-    texts->setY(std::min(texts->y(), pictureBottom + kTextGap));
+    texts->setY(std::min(texts->y(), _imageCont->y() + pictureHeight + kTextGap));
+    return;
   }
+  auto slot = std::dynamic_pointer_cast<lumo::Quad>(_imageCont->getChildAt(0));
+  if (!slot || slot->height() <= pictureHeight) return;
+  const double shrink = slot->height() - pictureHeight;
+  slot->setHeight(pictureHeight);
+  if (_sale_lg) _sale_lg->setY(_sale_lg->y() - shrink);
 }
 
 void ProductThumbnailRenderer::showSaleMark() {

@@ -151,23 +151,30 @@ TEST_F(ProductThumbnailRendererTest, TextsFollowAPictureShorterThanItsSlot) {
   struct Case {
     Kind kind;
     int pictureWidth, pictureHeight;
-    double textsTop;  // of the name (two per row) or of the price's group (four per row)
+    double textsTop;  // of the name, or of the price's group at four per row
+    double bandTop;   // of the sale band at one per row
   };
   const Case cases[] = {
-      {kKinds[1], 30, 44, 220},  // a portrait picture fills the slot
-      {kKinds[1], 40, 40, 150},
-      {kKinds[2], 30, 44, 108},
-      {kKinds[2], 40, 40, 75},
+      {kKinds[0], 30, 44, 440, 414},  // a portrait picture fills the slot
+      {kKinds[0], 40, 40, 300, 274},
+      {kKinds[1], 30, 44, 220, 0},
+      {kKinds[1], 40, 40, 150, 0},
+      {kKinds[2], 30, 44, 108, 0},
+      {kKinds[2], 40, 40, 75, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pictureHeight);
-    auto thumb = show({.id = 4, .names = {"A name long enough to wrap onto a second line"}}, c.kind);
+    SCOPED_TRACE(std::to_string(c.kind.type) + " per row, picture height " + std::to_string(c.pictureHeight));
+    auto thumb = show({.id = 4, .names = {"A name long enough to wrap onto a second line"}, .price = "2000"},
+                      c.kind);
     answerPictures(c.pictureWidth, c.pictureHeight);
-    if (c.kind.type == 2) {
+    if (c.kind.type == 4) {
+      EXPECT_NEAR(thumb->_price->parent()->y(), c.textsTop, 0.5);
+    } else {
       thumb->_pCont->validate();
       EXPECT_NEAR(thumb->_name->y(), c.textsTop, 0.5);
-    } else {
-      EXPECT_NEAR(thumb->_price->parent()->y(), c.textsTop, 0.5);
+    }
+    if (c.kind.type == 1) {
+      EXPECT_NEAR(thumb->_sale_lg->y(), c.bandTop, 0.5);
     }
     stage_->removeChildren(true);
   }

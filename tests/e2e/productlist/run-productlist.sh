@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The product list against the reference shop: home screen, a category at two per row,
+# a pinch out to one per row, two pinches in to four per row, a search, back home.
+# Usage: run-productlist.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
+set -euo pipefail
+emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
+shop_pid=$!
+trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
+
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
+
+"$emulator" --headless --device 1080x1920 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
+
+for shot in home list2 list1 list4 search back; do
+  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
+done
+# 3.375 pixels a unit. The back button shows on the lists only.
+"$png_check" differ home.png list2.png 0 0 200 135
+"$png_check" same home.png back.png 0 0 1080 135
+# Each density draws the content area differently.
+"$png_check" differ list2.png list1.png 0 300 1080 1200
+"$png_check" differ list2.png list4.png 0 300 1080 1200
+# Four per row: the fourth column holds a picture; after the search only three match.
+"$png_check" differ list4.png search.png 830 300 200 300
+"$png_check" colour search.png 940 450 FFFFFF 4
+echo "product list end to end: all checks passed"
