@@ -1,5 +1,6 @@
 // lumo_mobile: the app in the desktop phone emulator. The emulator plays the phone's
 // runtime; the launcher is the object that runtime creates when the app starts.
+#include "platform/display/PictureDecoder.hpp"
 #include "platform/emulator/Emulator.hpp"
 #include "platform/emulator/EmulatorOptions.hpp"
 #include "platform/emulator/ScriptError.hpp"
@@ -21,8 +22,10 @@ int main(int argc, char** argv) {
     Lumo_Mobile launcher;
     const int status =
         emulator.run([&launcher] { return launcher.stage().get(); }, [] { return Game::readfromnet.empty(); });
-    // The controller's class-wide pictures and asset set go while the display engine's
+    // Decodes still running deliver to the loop, which must outlive them. The
+    // controller's class-wide pictures and asset set go while the display engine's
     // own libraries (fonts, textures) still exist, not among the static destructors.
+    lumo::PictureDecoder::shared().waitIdle();
     Game::loadedTextures.clear();
     Game::assets.reset();
     return status;
