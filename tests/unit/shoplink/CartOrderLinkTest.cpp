@@ -2,6 +2,7 @@
 // shop's tables and back into the settings record.
 #include "ShopLink.hpp"
 
+#include "platform/runtime/FileIO.hpp"
 #include "src/Game.hpp"
 
 #include <gmock/gmock.h>
@@ -81,6 +82,24 @@ TEST_F(CartOrderLinkTest, AddingStartsACartAndLaterAdditionsUpdateIt) {
   ASSERT_EQ(storedRows().size(), 1u);
   EXPECT_EQ(storedRows()[0].at("id_product"), json::value(picks_[1].first));
   EXPECT_EQ(shop_.scalar("SELECT COUNT(*) FROM cart"), 1);
+}
+
+TEST_F(CartOrderLinkTest, SigningInOnAFreshStartBringsTheOpenCartBack) {
+  addToCart(picks_[0], 2);
+  addToCart(picks_[1], 1);
+  addAddress();
+  const json::value cart = *setting({"currCart"});
+  const std::string id = cartId();
+
+  lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+  Game::currCartId.clear();
+  restart();
+  signIn(kPassword);
+  EXPECT_EQ(cartId(), id);
+  EXPECT_EQ(Game::currCartId, id);
+  EXPECT_EQ(*setting({"currCart"}), cart);
+  EXPECT_EQ(setting({"address"})->as_array().size(), 1u);
+  expectStoredAsInMemory();
 }
 
 TEST_F(CartOrderLinkTest, NewAddressesJoinTheListAndARefreshBringsTheSameList) {

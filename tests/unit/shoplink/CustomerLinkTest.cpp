@@ -62,6 +62,24 @@ TEST_F(CustomerLinkTest, SignInGreetsTheCustomerOrSaysThePasswordIsWrong) {
   expectStoredAsInMemory();
 }
 
+// The form encoding must carry every character of a password to the shop unchanged.
+TEST_F(CustomerLinkTest, PasswordsWithFormCharactersSignIn) {
+  const std::vector<std::string> passwords = {"plus+and&amp=", "100% sure?#", "árvíztűrő tükör", "  spaced out  "};
+  for (const std::string& password : passwords) {
+    shop_.db().execute("DELETE FROM customer");
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+    restart();
+    registerCustomer(password);
+    ASSERT_NE(setting({"customer"}), nullptr) << password;
+
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+    restart();
+    Game::screenCalls.clear();
+    signIn(password);
+    EXPECT_THAT(Game::screenCalls, Contains("addMessage(Hello Anna Kovács!)")) << password;
+  }
+}
+
 TEST_F(CustomerLinkTest, RefreshAndFirstLoadBringTheCustomersCurrentRecord) {
   registerCustomer();
   shop_.db().prepare("UPDATE customer SET firstname = 'Annamária' WHERE email = ?").bind(1, kEmail).run();

@@ -111,8 +111,8 @@ void ShopLink::firstLoad() {
   settle();
 }
 
-void ShopLink::registerCustomer() {
-  Game::createNewCustomer({{"passwd", kPassword},
+void ShopLink::registerCustomer(const std::string& password) {
+  Game::createNewCustomer({{"passwd", password},
                            {"lastname", "Kovács"},
                            {"firstname", "Anna"},
                            {"email", kEmail},

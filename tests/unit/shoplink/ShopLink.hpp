@@ -48,7 +48,7 @@ class ShopLink : public ::testing::Test {
 
   // Steps of a shopper, each sent through the app's own sender and settled.
   void firstLoad();
-  void registerCustomer();
+  void registerCustomer(const std::string& password = kPassword);
   void signIn(const std::string& password);
   void addToCart(const std::pair<std::string, std::string>& combination, int quantity);
   void addAddress();
