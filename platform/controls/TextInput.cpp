@@ -268,8 +268,10 @@ void TextInput::onKeyDown(int key) {
   if (key == KEY_ENTER) dispatchEventWith(ENTER);
 }
 
-void TextInput::editText(std::string value) {
-  setText(std::move(value));
+// Takes the text by reference: a string moved in here makes GCC 12 at -O3 report a
+// false maybe-uninitialized inside setText's comparison.
+void TextInput::editText(const std::string& value) {
+  setText(value);
   showCaret(true);
   if (caretTimer_) caretTimer_->start();
 }

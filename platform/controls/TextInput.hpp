@@ -91,7 +91,7 @@ class TextInput : public Control {
   void onStageTouch(TouchEvent& event);
   void onTextTyped(const std::string& typed);
   void onKeyDown(int key);
-  void editText(std::string value);
+  void editText(const std::string& value);
   void startListeningForInput();
   void stopListeningForInput();
   void blinkCaret();
