@@ -10,6 +10,7 @@
 namespace {
 
 namespace json = boost::json;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 
 constexpr const char* kCarrier = "12";
@@ -182,6 +183,30 @@ TEST_F(CartOrderLinkTest, AnOrderIsAcceptedOnceAndARepeatedTapIsRefused) {
   addToCart(picks_[0], 1);
   EXPECT_FALSE(cartId().empty());
   EXPECT_NE(cartId(), orderedCart);
+}
+
+TEST_F(CartOrderLinkTest, PickupWithoutChargeAndBankTransferAreAccepted) {
+  addToCart(picks_[0], 1);
+  addAddress();
+  fetchShopConstants();
+  ASSERT_EQ(settingText({"deliveries", "14", "price"}), "0.000000");
+  chooseForOrder("14", "bankwire");
+  const double net = cartNetTotal();
+
+  Game::screenCalls.clear();
+  Game::reqPlaceOrder(net);
+  settle();
+  EXPECT_EQ(lumo::json::toNumber(lastPosted().at("options").at("total_shipping")), 0);
+  EXPECT_EQ(lastPosted().at("options").at("order_payment"), json::value("Elektronikus Bank"));
+  EXPECT_THAT(Game::screenCalls, Contains("addMessage(CartSendOk)"));
+  auto order = shop_.db().prepare("SELECT id_carrier, module, payment, total_shipping, total_paid FROM orders");
+  ASSERT_TRUE(order.step());
+  EXPECT_EQ(order.integer(0), 14);
+  EXPECT_EQ(order.text(1), "bankwire");
+  EXPECT_EQ(order.text(2), "Elektronikus Bank");
+  EXPECT_EQ(order.real(3), 0);
+  EXPECT_DOUBLE_EQ(order.real(4), Game::addTax(net));
+  expectStoredAsInMemory();
 }
 
 TEST_F(CartOrderLinkTest, AWrongSecureKeyChangesNothingAndTakesTheIndicatorDown) {
