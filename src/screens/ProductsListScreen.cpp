@@ -5,12 +5,13 @@
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
+#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "src/Game.hpp"
 #include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 
-#include <clocale>
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>

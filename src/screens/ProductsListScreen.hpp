@@ -9,9 +9,10 @@
 // by a full pitch since the last pass; thumbnails that leave the window are dropped
 // with their pictures at once, and new ones fade in.
 #include "platform/display/Quad.hpp"
-#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 #include "src/screens/ScreenTB.hpp"
+
+#include <boost/json/value.hpp>
 
 #include <memory>
 #include <string>
