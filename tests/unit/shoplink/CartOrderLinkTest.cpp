@@ -85,6 +85,20 @@ TEST_F(CartOrderLinkTest, AddingStartsACartAndLaterAdditionsUpdateIt) {
   EXPECT_EQ(shop_.scalar("SELECT COUNT(*) FROM cart"), 1);
 }
 
+TEST_F(CartOrderLinkTest, AProductTakenOffSaleIsRefusedAndTheCartStaysAsTheShopHasIt) {
+  addToCart(picks_[0], 2);
+  const json::value cart = *setting({"currCart"});
+  shop_.db().prepare("UPDATE product SET active = 0 WHERE id = ?").bind(1, picks_[1].first).run();
+
+  Game::screenCalls.clear();
+  addToCart(picks_[1], 1);
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()", "hideProgressInd()", "refresh(mycart)"))
+      << "the indicator comes down and the cart page is not opened";
+  EXPECT_EQ(*setting({"currCart"}), cart);
+  EXPECT_EQ(rowsInShopCart(), 1);
+  expectStoredAsInMemory();
+}
+
 TEST_F(CartOrderLinkTest, SigningInOnAFreshStartBringsTheOpenCartBack) {
   addToCart(picks_[0], 2);
   addToCart(picks_[1], 1);
