@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The product list against the reference shop: home screen, a category at two per row,
+# a product page opened and closed,
 # a pinch out to one per row, two pinches in to four per row, a search, back home.
 # Usage: run-productlist.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
 set -euo pipefail
@@ -23,12 +24,16 @@ done
 
 "$emulator" --headless --device 1080x1920 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
 
-for shot in home list2 list1 list4 search back; do
+for shot in home list2 product closed list1 list4 search back; do
   [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
 done
 # 3.375 pixels a unit. The back button shows on the lists only.
 "$png_check" differ home.png list2.png 0 0 200 135
 "$png_check" same home.png back.png 0 0 1080 135
+# A tapped product opens its page over the list; closing it shows the list unchanged.
+"$png_check" differ list2.png product.png 0 300 1080 1200
+"$png_check" colour product.png 300 600 FFFFFF 4
+"$png_check" same list2.png closed.png 0 0 1080 1800
 # Each density draws the content area differently.
 "$png_check" differ list2.png list1.png 0 300 1080 1200
 "$png_check" differ list2.png list4.png 0 300 1080 1200
