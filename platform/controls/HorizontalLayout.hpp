@@ -12,9 +12,6 @@ class HorizontalLayout : public LinearLayout {
 
   int requestedColumnCount() const { return itemsPerLine(); }
   void setRequestedColumnCount(int count) { setItemsPerLine(count); }
-
- protected:
-  std::pair<std::optional<double>, std::optional<double>> percentsOf(const DisplayObject& item) const override;
 };
 
 }  // namespace lumo

@@ -1,5 +1,8 @@
 #include "platform/controls/LinearLayout.hpp"
 
+#include "platform/controls/Control.hpp"
+#include "platform/controls/HorizontalLayoutData.hpp"
+#include "platform/controls/VerticalLayoutData.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Sprite.hpp"
 
@@ -187,6 +190,26 @@ std::optional<double> LinearLayout::secondaryFraction() const {
     case HorizontalAlign::Justify: return std::nullopt;
   }
   return 0.0;
+}
+
+namespace {
+
+// The (width, height) percentages of data when it is of the type Data, else none.
+template <typename Data>
+std::pair<std::optional<double>, std::optional<double>> sharesOf(const LayoutData* data) {
+  const auto* typed = dynamic_cast<const Data*>(data);
+  if (typed == nullptr) return {};
+  return {typed->percentWidth(), typed->percentHeight()};
+}
+
+}  // namespace
+
+std::pair<std::optional<double>, std::optional<double>> LinearLayout::percentsOf(const DisplayObject& item) const {
+  const auto* control = dynamic_cast<const Control*>(&item);
+  const LayoutData* data = control ? control->layoutData().get() : nullptr;
+  if (horizontal_) return sharesOf<HorizontalLayoutData>(data);
+  auto [width, height] = sharesOf<VerticalLayoutData>(data);
+  return {height, width};
 }
 
 double LinearLayout::primarySizeOf(const DisplayObject& item) const {

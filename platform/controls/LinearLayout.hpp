@@ -38,8 +38,6 @@ class LinearLayout : public Layout {
   // 0: one line holding every item.
   int itemsPerLine() const { return itemsPerLine_; }
   void setItemsPerLine(int count);
-  // The item's percentages of (primary, secondary) room, from its layout data.
-  virtual std::pair<std::optional<double>, std::optional<double>> percentsOf(const DisplayObject& item) const = 0;
 
  private:
   struct Line;
@@ -49,6 +47,8 @@ class LinearLayout : public Layout {
   std::vector<Line> splitIntoLines(const std::vector<DisplayObject*>& items) const;
   void sizeLine(Line& line, const Room& room) const;
   void placeLine(const Line& line, double secondaryStart, double lineThickness, const Room& room) const;
+  // The item's percentages of (primary, secondary) room, from its layout data.
+  std::pair<std::optional<double>, std::optional<double>> percentsOf(const DisplayObject& item) const;
   double primaryFraction() const;
   std::optional<double> secondaryFraction() const;
   double primarySizeOf(const DisplayObject& item) const;

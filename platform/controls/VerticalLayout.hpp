@@ -12,9 +12,6 @@ class VerticalLayout : public LinearLayout {
 
   int requestedRowCount() const { return itemsPerLine(); }
   void setRequestedRowCount(int count) { setItemsPerLine(count); }
-
- protected:
-  std::pair<std::optional<double>, std::optional<double>> percentsOf(const DisplayObject& item) const override;
 };
 
 }  // namespace lumo

@@ -2,6 +2,7 @@
 #include "platform/controls/HorizontalLayoutData.hpp"
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/controls/VerticalLayout.hpp"
+#include "platform/controls/VerticalLayoutData.hpp"
 #include "platform/display/Quad.hpp"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,31 @@ TEST(LayoutPercentages, SharesAboveTheWholeAreScaledToFit) {
   EXPECT_DOUBLE_EQ(a->width(), 100);
   EXPECT_DOUBLE_EQ(b->width(), 100);
   EXPECT_DOUBLE_EQ(b->x(), 100);
+}
+
+// A column shares its height by vertical data; data meant for a row (as the cart
+// document gives its heading groups) leaves an item of a column as it is.
+TEST(LayoutPercentages, AColumnSharesItsHeightAndIgnoresDataForARow) {
+  auto group = std::make_shared<LayoutGroup>();
+  group->setLayout(column(10, 0, HorizontalAlign::Left, VerticalAlign::Top));
+  group->setSize(80, 300);
+  auto fixed = group->addChild(std::make_shared<Quad>(20, 50));
+  auto half1 = group->addChild(std::make_shared<LayoutGroup>());
+  auto half2 = group->addChild(std::make_shared<LayoutGroup>());
+  auto heading = group->addChild(std::make_shared<LayoutGroup>());
+  half1->setLayoutData(std::make_shared<VerticalLayoutData>(50, 50));
+  half2->setLayoutData(std::make_shared<VerticalLayoutData>(std::nullopt, 50));
+  heading->setLayoutData(std::make_shared<HorizontalLayoutData>(50, 50));
+  heading->setSize(30, 10);
+  group->validate();
+  EXPECT_DOUBLE_EQ(half1->height(), 105);
+  EXPECT_DOUBLE_EQ(half2->height(), 105);
+  EXPECT_DOUBLE_EQ(half1->y(), 60);
+  EXPECT_DOUBLE_EQ(half2->y(), 175);
+  EXPECT_DOUBLE_EQ(half1->width(), 40);
+  EXPECT_DOUBLE_EQ(heading->height(), 10);
+  EXPECT_DOUBLE_EQ(heading->y(), 290);
+  EXPECT_DOUBLE_EQ(fixed->height(), 50);
 }
 
 TEST(LayoutGroupUpdates, NoticesChildrenAddedRemovedAndResizedLater) {
