@@ -80,6 +80,19 @@ TEST_F(CustomerLinkTest, PasswordsWithFormCharactersSignIn) {
   }
 }
 
+TEST_F(CustomerLinkTest, NeitherSideTracesAPasswordOrKey) {
+  ::testing::internal::CaptureStderr();
+  registerCustomer();
+  signIn("not the password");
+  signIn(kPassword);
+  Game::reqUserUpdate();
+  settle();
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(trace, HasSubstr("reqLogin")) << "the shop logs its requests";
+  for (const std::string& secret : {std::string(kPassword), std::string("not the password"), customerKey()})
+    EXPECT_THAT(trace, Not(HasSubstr(secret)));
+}
+
 TEST_F(CustomerLinkTest, RefreshAndFirstLoadBringTheCustomersCurrentRecord) {
   registerCustomer();
   shop_.db().prepare("UPDATE customer SET firstname = 'Annamária' WHERE email = ?").bind(1, kEmail).run();
