@@ -68,13 +68,14 @@ ShellFixture::~ShellFixture() {
   std::filesystem::remove_all(storage_);
 }
 
-void ShellFixture::start(const boost::json::object& storedData, bool firstStart) {
+void ShellFixture::start(const boost::json::object& storedData, bool firstStart,
+                         std::shared_ptr<lumo::AssetManager> assets) {
   boost::json::object data = storedData;
   data["vers"] = "a" + lumo::Runtime::versionNumber();
   boost::json::object record{{"valid", true}};
   if (!firstStart) record["data"] = data;
   lumo::fileio::writeFile(storage_ / "prefs.conf", boost::json::serialize(record));
-  game_->aa_start(testAssets(), 2);
+  game_->aa_start(assets ? std::move(assets) : testAssets(), 2);
   for (int turn = 0; turn < 100 && !Game::_mainScreen; ++turn) loop_.runOnce();
   ASSERT_TRUE(Game::_mainScreen) << "the main menu was not built";
   play();

@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace lumo {
+class AssetManager;
+}
+
 class CategoriesList;
 class MainScreen;
 
@@ -26,7 +30,9 @@ class ShellFixture : public ::testing::Test {
 
   // Writes the settings file that the start reads (the data of this version, or on a
   // first start a record without data), then starts the app.
-  void start(const boost::json::object& storedData = {}, bool firstStart = false);
+  // Without an asset set, solid-colour textures stand in for the app's pictures.
+  void start(const boost::json::object& storedData = {}, bool firstStart = false,
+             std::shared_ptr<lumo::AssetManager> assets = nullptr);
   // Runs what is due, hands decoded pictures over, and plays `ms` of time (timers
   // and the stage's animations) in 16 ms frames.
   void play(double ms = 0);
