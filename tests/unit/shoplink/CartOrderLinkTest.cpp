@@ -158,13 +158,14 @@ TEST_F(CartOrderLinkTest, ShopConstantsBringCountriesCarriersAndDeliveryPrices) 
   expectStoredAsInMemory();
 }
 
-TEST_F(CartOrderLinkTest, AnOrderIsAcceptedOnceAndARepeatedTapIsRefused) {
+TEST_F(CartOrderLinkTest, AnOrderIsAcceptedOnceAndTheSameOrderSentAgainIsRefused) {
   readyToOrder();
   const std::string orderedCart = cartId();
   const double net = cartNetTotal();
   ASSERT_GT(net, 0);
 
   Game::screenCalls.clear();
+  // The second request waits in the queue and reaches the shop after the first was stored.
   Game::reqPlaceOrder(net);
   Game::reqPlaceOrder(net);
   settle();
