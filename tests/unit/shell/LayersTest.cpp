@@ -229,4 +229,22 @@ TEST_F(LayersTest, ComingBackAsksForASignedInCustomerOnly) {
   EXPECT_THAT(queuedActions(), ElementsAre("reqUserUpdate"));
 }
 
+TEST_F(LayersTest, ALostRequestTakesItsIndicatorDownAndTheScreenTakesTouchesAgain) {
+  while (!http_.pending().empty()) {
+    http_.answer(http_.pending().front().id, "{}");
+    play();
+  }
+  Game::settings.as_object()["customer"] = {{"id_customer", "5"}, {"secure_key", "k"}};
+  Game::reqAddNewAddress({{"alias", "home"}});
+  play(1000);
+  ASSERT_EQ(Game::progressLayer->numChildren(), 2);
+  ASSERT_FALSE(http_.pending().empty());
+  http_.fail(http_.pending().front().id, lumo::net::Outcome::IoError);
+  play();
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0);
+  Game::screenCalls.clear();
+  tap(160, 200);
+  EXPECT_THAT(Game::screenCalls, testing::Contains("currCat(2)")) << "a tap reaches the categories again";
+}
+
 }  // namespace
