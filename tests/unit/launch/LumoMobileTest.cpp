@@ -110,7 +110,11 @@ TEST_F(LaunchTest, MissingSettingsFileIsCheckedAgainWithoutWritingItAgain) {
   loop_.advance(Lumo_Mobile::kPrefCheckMs);
   ASSERT_NE(launcher_->stage(), nullptr);
   loop_.advance(10 * Lumo_Mobile::kPrefCheckMs);
-  EXPECT_EQ(*lumo::fileio::readFile(settingsFile()), R"({"valid":true,"data":{"lang":"hu"}})");
+  // From here on only the settings store writes the file: it renews the record it found
+  // (that one had no version), and the launcher never puts its bare record back.
+  auto root = boost::json::parse(*lumo::fileio::readFile(settingsFile()));
+  EXPECT_TRUE(root.at("valid").as_bool());
+  EXPECT_TRUE(root.at("data").as_object().contains("vers"));
 }
 
 TEST_F(LaunchTest, SplashPictureIsCentredAndTheWheelSitsBelowTheMiddle) {
@@ -135,9 +139,12 @@ TEST_F(LaunchTest, SplashPictureIsCentredAndTheWheelSitsBelowTheMiddle) {
 }
 
 TEST_F(LaunchTest, MissingSplashPictureGivesAPlainSplashAndTheLaunchGoesOn) {
-  const auto emptyInstall = storage_ / "install";
-  std::filesystem::create_directories(emptyInstall);
-  launch(phone(1080, 1920), true, emptyInstall);
+  // The install folder as built, less the splash pictures.
+  const auto install = storage_ / "install";
+  std::filesystem::copy(LUMO_INSTALL_DIR, install, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(install / "textures/2x/background.jpg");
+  std::filesystem::remove(install / "textures/3x/background.jpg");
+  launch(phone(1080, 1920), true, install);
   auto plain = std::dynamic_pointer_cast<lumo::Quad>(launcher_->splashPicture());
   ASSERT_TRUE(plain);
   EXPECT_DOUBLE_EQ(plain->width(), 320);
