@@ -287,8 +287,9 @@ void Seeder::seedProduct(std::int64_t id, int index) {
   std::string nameHu = std::string(style.hu) + " " + std::string(kind.noun.hu);
   std::string nameEn = std::string(style.en) + " " + std::string(kind.noun.en);
   if (round >= kStyles.size()) {
-    nameHu += " " + std::to_string(round + 1);
-    nameEn += " " + std::to_string(round + 1);
+    const std::string number = std::to_string(round + 1);
+    nameHu.append(" ").append(number);
+    nameEn.append(" ").append(number);
   }
   const double gross = kind.grossPrice + 1000.0 * static_cast<double>(round % 3);
   const bool onSale = index % 4 == 1;

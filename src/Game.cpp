@@ -45,9 +45,15 @@ std::shared_ptr<lumo::Sprite> Game::overlayContent;
 std::string Game::currCartId;
 std::string Game::shopUrl = LUMO_SHOP_URL;
 
+std::string Game::versionText() {
+  std::string text = ios ? "i" : "a";
+  text += lumo::Runtime::versionNumber();
+  return text;
+}
+
 Game::Game() : theme_(std::make_unique<MyThemeNew>()) {
   mobile = true;
-  version = (ios ? "i" : "a") + lumo::Runtime::versionNumber();
+  version = versionText();
   contentDir = lumo::Runtime::current().storageDir() / "content";
   catImagesDir = contentDir / shopHost() / "img" / "c";
   std::error_code ignored;

@@ -81,6 +81,8 @@ class Game : public lumo::Sprite {
   static bool ios;
   static bool mobile;
   static std::string version;
+  // "i" on iOS, else "a", followed by the app descriptor's version number.
+  static std::string versionText();
   static bool firstLoaded;
   static std::vector<std::shared_ptr<ReadData>> readfromnet;
   static std::string _currCat;

@@ -46,7 +46,7 @@ void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFacto
   layoutBuilder = std::move(machinery.builder);
   EmbeddedAssets::enqueueInto(*assets);
 
-  version = (ios ? "i" : "a") + lumo::Runtime::versionNumber();
+  version = versionText();
   const lumo::Stage* display = stage();
   stageWidth = static_cast<int>(display->stageWidth());
   statusBarHeight = ios ? GAP * kStatusBarGaps : 0;
