@@ -23,6 +23,7 @@ class FieldsOwner : public lumo::LayoutOwner {
     for (const auto& declare : declarations_) declare(fields);
   }
 
+  bool declares(const std::string& name) const { return readers_.count(name) != 0; }
   std::shared_ptr<lumo::DisplayObject> bound(const std::string& name) const { return readers_.at(name)(); }
   template <typename T>
   std::shared_ptr<T> as(const std::string& name) const {

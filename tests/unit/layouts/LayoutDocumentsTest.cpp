@@ -14,143 +14,21 @@
 #include "platform/display/TextField.hpp"
 #include "src/layouts/EmbeddedLayouts.hpp"
 #include "src/layouts/ParsedLayouts.hpp"
-#include "tests/unit/layouts/FieldsOwner.hpp"
+#include "tests/unit/layouts/DocumentOwners.hpp"
 #include "tests/unit/widgets/AppFixture.hpp"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <list>
+#include <optional>
 #include <set>
 
 using namespace lumo;
+using namespace document_owners;
 using testing::ElementsAre;
 
 namespace {
-
-// The owners of the documents, with the fields their screens bind.
-FieldsOwner mainScreen() {
-  FieldsOwner owner;
-  owner.field<Button>("_back").field<Button>("_searchButton").field<LayoutGroup>("_buttons");
-  owner.field<Sprite>("_products").field<Sprite>("_myaccount").field<Sprite>("_stores");
-  return owner;
-}
-
-FieldsOwner categoriesList() {
-  FieldsOwner owner;
-  owner.field<ScrollContainer>("_scrollContainer").field<ScrollContainer>("_promoScroll");
-  owner.field<LayoutGroup>("_layoutGroup");
-  return owner;
-}
-
-FieldsOwner catButtonCont() {
-  FieldsOwner owner;
-  owner.field<LayoutGroup>("_textCont").field<Label>("_cattext").field<LayoutGroup>("_catButtonLayout");
-  return owner;
-}
-
-FieldsOwner productsListScreen() {
-  FieldsOwner owner;
-  owner.field<ScrollContainer>("_scrollContainer").field<LayoutGroup>("_layoutGroup");
-  owner.field<LayoutGroup>("_catLayGroup").field<Button>("_settingsButton").field<TextInput>("_searchInput");
-  return owner;
-}
-
-FieldsOwner productThumbnailRenderer() {
-  FieldsOwner owner;
-  owner.field<Sprite>("_imageCont").field<TextField>("_sale").field<Label>("_price").field<LayoutGroup>("_pCont");
-  owner.field<Label>("_name").field<Sprite>("_sale_sp").field<LayoutGroup>("_sale_lg");
-  return owner;
-}
-
-FieldsOwner productPage() {
-  FieldsOwner owner;
-  owner.field<ScrollContainer>("_scrollContainer").field<Label>("_description").field<Sprite>("_addToCartC");
-  owner.field<Sprite>("_colors").field<Label>("_pname").field<LayoutGroup>("_sale_lg");
-  owner.field<LayoutGroup>("_layoutColor").field<Sprite>("_tsContainer").field<Button>("_closebutton");
-  return owner;
-}
-
-FieldsOwner selectSizeColor() {
-  FieldsOwner owner;
-  owner.field<Quad>("_bgscs").field<LayoutGroup>("_layoutRoot").field<Button>("_close");
-  owner.field<ScrollContainer>("_scrollColor").field<LayoutGroup>("_layoutColor");
-  owner.field<ScrollContainer>("_scrollSize").field<LayoutGroup>("_layoutSize");
-  owner.field<NumericStepper>("_qtyStepper");
-  return owner;
-}
-
-FieldsOwner myCartPage() {
-  FieldsOwner owner;
-  owner.field<ScrollContainer>("_cartitems").field<LayoutGroup>("_cartlist");
-  for (const char* name : {"_delAddrLabel", "_invAddrLabel", "_delivLabel", "_payLabel"}) owner.field<Label>(name);
-  for (const char* name : {"_deladdresses", "_invaddresses", "_seldev", "_selpay"}) owner.field<ScrollContainer>(name);
-  return owner;
-}
-
-FieldsOwner cartLine() {
-  FieldsOwner owner;
-  owner.field<Button>("_bgbutton").field<Sprite>("_thumb").field<Button>("_delprod");
-  for (const char* name : {"_pname", "_qty", "_price", "_pov"}) owner.field<Label>(name);
-  return owner;
-}
-
-FieldsOwner myAccountPage() {
-  FieldsOwner owner;
-  owner.field<Button>("_settings").field<Button>("_close").field<LayoutGroup>("_userInfos");
-  owner.field<LayoutGroup>("_loginPanel").field<Label>("_ExistingCustomer").field<Label>("_NewCustomer");
-  owner.field<Sprite>("_loginCont").field<Sprite>("_newUserCont");
-  for (const char* name : {"_euFirstName", "_euLastName", "_euEmail", "_euBirthDay", "_emailTextInput",
-                           "_passTextInput", "_newEmailTextInput"}) {
-    owner.field<TextInput>(name);
-  }
-  return owner;
-}
-
-FieldsOwner newUserPage() {
-  FieldsOwner owner;
-  owner.field<Button>("_close").field<Button>("_settings").field<Label>("_title");
-  owner.field<DateTimeSpinner>("_bdayTimeSpinner").field<Sprite>("_loginCont");
-  for (const char* name : {"_lastnameTextInput", "_fornameTextInput", "_emailTextInput", "_passTextInput"}) {
-    owner.field<TextInput>(name);
-  }
-  return owner;
-}
-
-const std::vector<std::string> kAddressInputs = {"_euFirstName", "_euLastName", "_euCountry",   "_euAddr1",
-                                                 "_euAddr2",     "_euZip",      "_euCity",      "_euOtherInfo",
-                                                 "_euHomePhone", "_euMobilPhone", "_euAddressName"};
-
-FieldsOwner addressEdit() {
-  FieldsOwner owner;
-  owner.field<Sprite>("_root").field<Button>("_close").field<Button>("_settings").field<Sprite>("_addressEdit");
-  for (const std::string& name : kAddressInputs) owner.field<TextInput>(name);
-  return owner;
-}
-
-struct DocumentCase {
-  const char* name;
-  bool trim;
-  FieldsOwner (*owner)();
-  std::vector<std::string> bound;
-};
-
-const std::vector<DocumentCase> kDocuments = {
-    {"top", true, mainScreen, {"_back", "_searchButton"}},
-    {"bottom", true, mainScreen, {"_buttons", "_products", "_myaccount", "_stores"}},
-    {"categorieslist", false, categoriesList, {"_scrollContainer", "_promoScroll", "_layoutGroup"}},
-    {"categButton", true, catButtonCont, {"_textCont", "_cattext", "_catButtonLayout"}},
-    {"productslist", false, productsListScreen, {"_scrollContainer", "_layoutGroup"}},
-    {"searchfield", false, productsListScreen, {"_searchInput"}},
-    {"prod_thumb", true, productThumbnailRenderer, {"_imageCont", "_sale", "_price"}},
-    {"prod_thumb2", true, productThumbnailRenderer, {"_pCont", "_imageCont", "_name", "_price", "_sale_sp"}},
-    {"prod_thumb1", true, productThumbnailRenderer, {"_pCont", "_imageCont", "_name", "_price", "_sale_lg"}},
-    {"productpage", true, productPage, productPage().names()},
-    {"selColoSize", true, selectSizeColor, selectSizeColor().names()},
-    {"cart", true, myCartPage, myCartPage().names()},
-    {"cartline", true, cartLine, cartLine().names()},
-    {"myaccountpage", true, myAccountPage, myAccountPage().names()},
-    {"newuserpage", true, newUserPage, newUserPage().names()},
-    {"addressedit", true, addressEdit, addressEdit().names()},
-};
 
 class LayoutDocumentsTest : public AppFixture {
  protected:
@@ -160,6 +38,35 @@ class LayoutDocumentsTest : public AppFixture {
   std::shared_ptr<Sprite> build(const DocumentCase& document, FieldsOwner& owner) {
     return build(document.name, document.trim, owner);
   }
+  // An element of a built document: a bound name, "^" + a path for the parent of the
+  // element the path names, or any other name, found depth first.
+  static DisplayObject* locate(Sprite& root, const FieldsOwner& owner, const std::string& path) {
+    if (path.starts_with("^")) {
+      DisplayObject* child = locate(root, owner, path.substr(1));
+      return child ? child->parent() : nullptr;
+    }
+    if (owner.declares(path) && owner.bound(path)) return owner.bound(path).get();
+    return findByName(root, path);
+  }
+  static DisplayObject* findByName(Sprite& container, const std::string& name) {
+    for (const auto& child : container.children()) {
+      if (child->name() == name) return child.get();
+      auto* inner = dynamic_cast<Sprite*>(child.get());
+      if (DisplayObject* found = inner ? findByName(*inner, name) : nullptr) return found;
+    }
+    return nullptr;
+  }
+  // Builds the document for its owner and gives the element a path names in it.
+  template <typename T>
+  T* element(const std::string& document, const std::string& path) {
+    owners_.push_back(documentNamed(document).owner());
+    roots_.push_back(build(documentNamed(document), owners_.back()));
+    return dynamic_cast<T*>(locate(*roots_.back(), owners_.back(), path));
+  }
+
+  std::list<FieldsOwner> owners_;
+  std::vector<std::shared_ptr<Sprite>> roots_;
+
   const DocumentCase& documentNamed(const std::string& name) {
     for (const DocumentCase& document : kDocuments) {
       if (document.name == name) return document;
@@ -329,6 +236,320 @@ TEST_F(LayoutDocumentsTest, BothCloseButtonsOfTheRegistrationPageReachThePageAsC
   auto spinner = owner.as<DateTimeSpinner>("_bdayTimeSpinner");
   EXPECT_EQ(spinner->editingMode(), "date");
   EXPECT_EQ(spinner->explicitWidth(), 200);
+}
+
+TEST_F(LayoutDocumentsTest, EveryDocumentHasItsDesignCanvas) {
+  const std::map<std::string, std::pair<int, int>> unusual = {
+      {"categButton", {320, 800}}, {"searchfield", {320, 40}}, {"prod_thumb", {72, 140}}};
+  for (const DocumentCase& document : kDocuments) {
+    auto found = unusual.find(document.name);
+    auto [width, height] = found == unusual.end() ? std::make_pair(320, 480) : found->second;
+    const boost::json::value& size = ParsedLayouts::get(document.name)->at("setting").at("canvasSize");
+    EXPECT_EQ(size.at("x"), width) << document.name;
+    EXPECT_EQ(size.at("y"), height) << document.name;
+  }
+}
+
+// Sizes are the explicit sizes of controls and the drawn sizes of everything else;
+// positions are those after the build (trimmed where the owner trims).
+TEST_F(LayoutDocumentsTest, ElementsHaveTheirSizesAndPlaces) {
+  using std::nullopt;
+  struct Case {
+    const char* document;
+    const char* element;
+    std::optional<double> width, height, x, y;
+  };
+  const Case cases[] = {
+      {"top", "quad", 320, 40, 0, 0},
+      {"top", "_back", 40, 36, nullopt, nullopt},
+      {"top", "_searchButton", 24, 24, nullopt, nullopt},
+      {"categorieslist", "_scrollContainer", 320, 480, nullopt, nullopt},
+      {"categorieslist", "_promoScroll", 320, nullopt, nullopt, nullopt},
+      {"categorieslist", "_layoutGroup", 320, nullopt, nullopt, nullopt},
+      {"categorieslist", "quad", 60, 80, nullopt, nullopt},
+      {"categButton", "_textCont", 320, 48, nullopt, nullopt},
+      {"categButton", "_catButtonLayout", 320, nullopt, nullopt, 50},
+      {"searchfield", "^_searchInput", 320, 40, nullopt, nullopt},
+      {"prod_thumb", "_sale", 58, 34, nullopt, 80},
+      {"prod_thumb", "^_price", 72, nullopt, nullopt, 108},
+      {"prod_thumb", "_price", 67, nullopt, nullopt, nullopt},
+      {"prod_thumb2", "_pCont", 150, 255, nullopt, nullopt},
+      {"prod_thumb2", "quad", 150, 220, nullopt, nullopt},
+      {"prod_thumb1", "quad", 300, 440, nullopt, nullopt},
+      {"prod_thumb1", "_sale_lg", 300, 19, nullopt, 414},
+      {"productpage", "_scrollContainer", 330, 447, 165, 31},  // trimmed 5 right: its left edge was at -5
+      {"productpage", "^_description", 320, nullopt, 5, nullopt},
+      {"productpage", "^_pname", 320, 24, nullopt, nullopt},
+      {"productpage", "_sale_lg", 320, 26, nullopt, 375},
+      {"productpage", "_layoutColor", nullopt, nullopt, 300, 84},
+      {"productpage", "_closebutton", 24, 24, nullopt, nullopt},
+      {"selColoSize", "_bgscs", 320, 342, nullopt, nullopt},
+      {"selColoSize", "_layoutRoot", 320, 480, nullopt, nullopt},
+      {"selColoSize", "^_close", 320, nullopt, nullopt, nullopt},
+      {"selColoSize", "_close", 24, 24, nullopt, nullopt},
+      {"selColoSize", "_scrollColor", 320, 80, nullopt, nullopt},
+      {"selColoSize", "_scrollSize", 320, 80, nullopt, nullopt},
+      {"cart", "_cartitems", 320, 400, nullopt, nullopt},
+      {"cart", "^_delAddrLabel", 320, nullopt, nullopt, nullopt},
+      {"cart", "^_payLabel", 320, nullopt, nullopt, nullopt},
+      {"cart", "_deladdresses", 320, 80, nullopt, nullopt},
+      {"cart", "_invaddresses", 320, 80, nullopt, nullopt},
+      {"cart", "_seldev", 320, 40, nullopt, nullopt},
+      {"cart", "_selpay", 320, 40, nullopt, nullopt},
+      {"cartline", "_bgbutton", 320, 90, nullopt, nullopt},
+      {"cartline", "_pname", 231, 22, nullopt, nullopt},
+      {"cartline", "_qty", 33, 22, nullopt, nullopt},
+      {"cartline", "_price", 79, 22, nullopt, nullopt},
+      {"cartline", "_delprod", 40, 40, nullopt, nullopt},
+      {"cartline", "_pov", 231, 22, nullopt, nullopt},
+      {"myaccountpage", "_settings", 24, 24, nullopt, nullopt},
+      {"myaccountpage", "_close", 24, 24, nullopt, nullopt},
+      {"myaccountpage", "_userInfos", 320, nullopt, nullopt, nullopt},
+      {"myaccountpage", "_euFirstName", 280, nullopt, nullopt, nullopt},
+      {"myaccountpage", "_euLastName", 280, nullopt, nullopt, nullopt},
+      {"myaccountpage", "_euEmail", 280, nullopt, nullopt, nullopt},
+      {"myaccountpage", "_euBirthDay", 280, nullopt, nullopt, nullopt},
+      {"myaccountpage", "_loginPanel", 320, nullopt, nullopt, 40},
+      {"myaccountpage", "_emailTextInput", 300, nullopt, nullopt, nullopt},
+      {"myaccountpage", "_newEmailTextInput", 300, nullopt, nullopt, nullopt},
+      {"newuserpage", "_close", 24, 24, nullopt, nullopt},
+      {"newuserpage", "_settings", 24, 24, nullopt, nullopt},
+      {"newuserpage", "^_title", 320, nullopt, nullopt, 50},
+      {"newuserpage", "_lastnameTextInput", 300, nullopt, nullopt, nullopt},
+      {"newuserpage", "_fornameTextInput", 300, nullopt, nullopt, nullopt},
+      {"newuserpage", "_emailTextInput", 300, nullopt, nullopt, nullopt},
+      {"newuserpage", "_passTextInput", 300, nullopt, nullopt, nullopt},
+      {"addressedit", "_close", 24, 24, nullopt, nullopt},
+      {"addressedit", "_settings", 24, 24, nullopt, nullopt},
+  };
+  auto widthOf = [](DisplayObject& e) {
+    auto* control = dynamic_cast<Control*>(&e);
+    return control ? control->explicitWidth().value_or(NAN) : e.width();
+  };
+  auto heightOf = [](DisplayObject& e) {
+    auto* control = dynamic_cast<Control*>(&e);
+    return control ? control->explicitHeight().value_or(NAN) : e.height();
+  };
+  for (const Case& c : cases) {
+    auto* made = element<DisplayObject>(c.document, c.element);
+    ASSERT_TRUE(made) << c.document << " " << c.element;
+    if (c.width) {
+      EXPECT_NEAR(widthOf(*made), *c.width, 1e-9) << c.document << " " << c.element;
+    }
+    if (c.height) {
+      EXPECT_NEAR(heightOf(*made), *c.height, 1e-9) << c.document << " " << c.element;
+    }
+    if (c.x) {
+      EXPECT_NEAR(made->x(), *c.x, 1e-9) << c.document << " " << c.element;
+    }
+    if (c.y) {
+      EXPECT_NEAR(made->y(), *c.y, 1e-9) << c.document << " " << c.element;
+    }
+  }
+}
+
+TEST_F(LayoutDocumentsTest, GroupsLayTheirChildrenOutAsDesigned) {
+  enum class Axis { None, Horizontal, Vertical };
+  using H = HorizontalAlign;
+  using V = VerticalAlign;
+  struct Case {
+    const char* document;
+    const char* element;
+    Axis axis;
+    double gap = 0;
+    double padding = 0;
+    H horizontal = H::Left;
+    V vertical = V::Top;
+  };
+  const Case cases[] = {
+      {"bottom", "_buttons", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"categorieslist", "_scrollContainer", Axis::Vertical, 0, 0, H::Center},
+      {"categorieslist", "_promoScroll", Axis::Horizontal},
+      {"categorieslist", "_layoutGroup", Axis::Vertical, 3, 0, H::Center},
+      {"categButton", "_textCont", Axis::Horizontal, 0, 15},
+      {"categButton", "_catButtonLayout", Axis::Vertical},
+      {"productslist", "_scrollContainer", Axis::None},
+      {"searchfield", "^_searchInput", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"prod_thumb", "^_price", Axis::Horizontal, 0, 0, H::Center},
+      {"prod_thumb2", "_pCont", Axis::Vertical, 0, 0, H::Center},
+      {"prod_thumb1", "_pCont", Axis::Vertical, 0, 0, H::Center},
+      {"prod_thumb1", "_sale_lg", Axis::Horizontal, 5, 0, H::Center},
+      {"productpage", "_scrollContainer", Axis::Vertical, 10, 0, H::Center},
+      {"productpage", "^_description", Axis::Horizontal, 0, 0, H::Center},
+      {"productpage", "^_pname", Axis::Horizontal, 0, 0, H::Center},
+      {"productpage", "_sale_lg", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"productpage", "_layoutColor", Axis::Vertical, 5, 0, H::Center},
+      {"selColoSize", "_layoutRoot", Axis::Vertical, 5, 0, H::Center},
+      {"selColoSize", "^_close", Axis::Horizontal, 0, 10, H::Right},
+      {"selColoSize", "_layoutColor", Axis::Horizontal, 2},
+      {"selColoSize", "_layoutSize", Axis::Horizontal, 2},
+      {"cart", "_cartitems", Axis::Vertical, 5},
+      {"cart", "^_delAddrLabel", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"cart", "^_invAddrLabel", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"cart", "^_delivLabel", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"cart", "^_payLabel", Axis::Horizontal, 0, 0, H::Center, V::Middle},
+      {"cart", "_deladdresses", Axis::Horizontal, 5},
+      {"cart", "_invaddresses", Axis::Horizontal, 5},
+      {"cart", "_seldev", Axis::Horizontal, 5, 0, H::Center, V::Middle},
+      {"cart", "_selpay", Axis::Horizontal, 5, 0, H::Center, V::Middle},
+      {"cart", "_cartlist", Axis::Vertical, 5},
+      {"myaccountpage", "_userInfos", Axis::None},
+      {"myaccountpage", "_loginPanel", Axis::Vertical, 5, 0, H::Center},
+      {"newuserpage", "^_title", Axis::Vertical, 5, 0, H::Center},
+  };
+  for (const Case& c : cases) {
+    auto* group = element<LayoutGroup>(c.document, c.element);
+    ASSERT_TRUE(group) << c.document << " " << c.element;
+    const std::shared_ptr<Layout>& layout = group->layout();
+    auto* linear = dynamic_cast<LinearLayout*>(layout.get());
+    Axis axis = dynamic_cast<HorizontalLayout*>(linear) ? Axis::Horizontal
+                : dynamic_cast<VerticalLayout*>(linear) ? Axis::Vertical
+                                                          : Axis::None;
+    ASSERT_EQ(axis, c.axis) << c.document << " " << c.element;
+    if (!linear) {
+      EXPECT_FALSE(layout) << c.document << " " << c.element;
+      continue;
+    }
+    EXPECT_EQ(linear->gap(), c.gap) << c.document << " " << c.element;
+    EXPECT_EQ((std::vector{linear->paddingTop(), linear->paddingRight(), linear->paddingBottom(),
+                           linear->paddingLeft()}),
+              std::vector<double>(4, c.padding))
+        << c.document << " " << c.element;
+    EXPECT_EQ(linear->horizontalAlign(), c.horizontal) << c.document << " " << c.element;
+    EXPECT_EQ(linear->verticalAlign(), c.vertical) << c.document << " " << c.element;
+  }
+}
+
+TEST_F(LayoutDocumentsTest, LabelsHaveTheirStylesAndFixedTexts) {
+  using std::nullopt;
+  struct Case {
+    const char* document;
+    const char* element;
+    std::optional<std::string> style;
+    std::optional<std::string> text;
+    std::optional<bool> wordWrap;
+  };
+  const Case cases[] = {
+      {"categButton", "_cattext", "blacknormnorm", "", nullopt},
+      {"prod_thumb", "_price", "blacknormxsmall", nullopt, true},
+      {"prod_thumb2", "_name", "blacknormxsmall", nullopt, nullopt},
+      {"prod_thumb2", "_price", "blacknormxsmall", nullopt, nullopt},
+      {"prod_thumb1", "_name", "blacknormxsmall", nullopt, nullopt},
+      {"prod_thumb1", "_price", "blacknormxsmall", nullopt, nullopt},
+      {"prod_thumb1", "label", nullopt, "sale", nullopt},
+      {"productpage", "_description", nullopt, nullopt, true},
+      {"productpage", "label", nullopt, "SALE", nullopt},
+      {"cart", "_delAddrLabel", nullopt, "Delivery Address", nullopt},
+      {"cart", "_invAddrLabel", nullopt, "Invoice Address", nullopt},
+      {"cart", "_delivLabel", nullopt, "Delivery method", nullopt},
+      {"cart", "_payLabel", nullopt, "Payment method", nullopt},
+      {"cartline", "_pname", "blacknormsmall", nullopt, nullopt},
+      {"cartline", "_qty", "blacknormsmall", nullopt, nullopt},
+      {"cartline", "_price", "blacknormsmall", nullopt, nullopt},
+      {"cartline", "_pov", "graynormsmall", nullopt, nullopt},
+      {"myaccountpage", "_ExistingCustomer", "graynormsmall", nullopt, nullopt},
+      {"myaccountpage", "_NewCustomer", "graynormsmall", nullopt, nullopt},
+      {"newuserpage", "_title", "blacknormnorm", "New User", nullopt},
+  };
+  for (const Case& c : cases) {
+    auto* label = element<Label>(c.document, c.element);
+    ASSERT_TRUE(label) << c.document << " " << c.element;
+    if (c.style) {
+      EXPECT_EQ(label->styleName(), *c.style) << c.document << " " << c.element;
+    }
+    if (c.text) {
+      EXPECT_EQ(label->text(), *c.text) << c.document << " " << c.element;
+    }
+    if (c.wordWrap) {
+      EXPECT_EQ(label->wordWrap(), *c.wordWrap) << c.document << " " << c.element;
+    }
+  }
+}
+
+TEST_F(LayoutDocumentsTest, PicturesAndTextureButtonsShowTheirTextures) {
+  struct Case {
+    const char* document;
+    const char* element;
+    const char* texture;
+  };
+  const Case cases[] = {
+      {"top", "lumologo", "lumologo"},           {"top", "_back", "back"},
+      {"top", "_searchButton", "search"},        {"productpage", "_closebutton", "close"},
+      {"selColoSize", "_close", "close"},        {"cartline", "_bgbutton", "white"},
+      {"cartline", "_delprod", "close"},         {"myaccountpage", "lumologo", "lumologo"},
+      {"myaccountpage", "_settings", "settings"}, {"myaccountpage", "_close", "close"},
+      {"newuserpage", "lumologo", "lumologo"},   {"newuserpage", "_settings", "settings"},
+      {"newuserpage", "_close", "close"},        {"addressedit", "lumologo", "lumologo"},
+      {"addressedit", "_close", "close"},        {"addressedit", "_settings", "settings"},
+  };
+  for (const Case& c : cases) {
+    auto* made = element<DisplayObject>(c.document, c.element);
+    ASSERT_TRUE(made) << c.document << " " << c.element;
+    auto* button = dynamic_cast<Button*>(made);
+    auto* image = dynamic_cast<Image*>(made);
+    ASSERT_TRUE(button || image) << c.document << " " << c.element;
+    EXPECT_EQ(button ? button->upState() : image->texture(), Game::assets->getTexture(c.texture))
+        << c.document << " " << c.element;
+  }
+}
+
+TEST_F(LayoutDocumentsTest, SaleBandsLieOnRedBackgrounds) {
+  struct Case {
+    const char* document;
+    std::uint32_t color;
+    double scaleX, scaleY;
+  };
+  for (const Case& c : {Case{"prod_thumb1", 0xFF0000, 6, 0.38}, Case{"productpage", 0xFD0000, 6.4, 0.52}}) {
+    auto* band = element<LayoutGroup>(c.document, "_sale_lg");
+    ASSERT_TRUE(band) << c.document;
+    auto background = std::dynamic_pointer_cast<Quad>(band->backgroundSkin());
+    ASSERT_TRUE(background) << c.document;
+    EXPECT_EQ(background->color(), c.color) << c.document;
+    EXPECT_DOUBLE_EQ(background->scaleX(), c.scaleX) << c.document;
+    EXPECT_DOUBLE_EQ(background->scaleY(), c.scaleY) << c.document;
+  }
+}
+
+TEST_F(LayoutDocumentsTest, ContainersHoldTheirPartsInOrder) {
+  struct Case {
+    const char* document;
+    const char* element;
+    std::vector<std::string> children;
+  };
+  const Case cases[] = {
+      {"categorieslist", "_scrollContainer", {"_promoScroll", "_layoutGroup"}},
+      {"categorieslist", "_layoutGroup", {"quad", "quad"}},
+      {"categButton", "_textCont", {"_cattext"}},
+      {"prod_thumb2", "_pCont", {"_imageCont", "_name", "_price"}},
+      {"prod_thumb2", "_imageCont", {"quad"}},
+      {"prod_thumb1", "_pCont", {"_imageCont", "_name", "_price"}},
+      {"prod_thumb1", "_sale_lg", {"label"}},
+      {"productpage", "^_description", {"_description"}},
+      {"productpage", "_addToCartC", {}},
+      {"productpage", "_colors", {}},
+      {"productpage", "_tsContainer", {}},
+      {"prod_thumb2", "_sale_sp", {}},
+      {"prod_thumb", "_imageCont", {}},
+      {"selColoSize", "_scrollColor", {"_layoutColor"}},
+      {"selColoSize", "_scrollSize", {"_layoutSize"}},
+      {"myaccountpage", "_userInfos", {"_euFirstName", "_euLastName", "_euEmail", "_euBirthDay"}},
+      {"myaccountpage", "^_settings", {"lumologo", "_settings", "_close"}},
+      {"newuserpage", "^_settings", {"lumologo", "_close", "_settings", "_close"}},
+      {"newuserpage", "^_title",
+       {"_title", "_lastnameTextInput", "_fornameTextInput", "_emailTextInput", "_passTextInput",
+        "_bdayTimeSpinner", "_loginCont"}},
+      {"addressedit", "^_settings", {"lumologo", "_close", "_settings"}},
+  };
+  for (const Case& c : cases) {
+    auto* container = element<Sprite>(c.document, c.element);
+    ASSERT_TRUE(container) << c.document << " " << c.element;
+    std::vector<std::string> names;
+    for (const auto& child : container->children()) {
+      auto* group = dynamic_cast<LayoutGroup*>(container);
+      if (!group || child != group->backgroundSkin()) names.push_back(child->name());
+    }
+    EXPECT_EQ(names, c.children) << c.document << " " << c.element;
+  }
 }
 
 }  // namespace
