@@ -210,6 +210,11 @@ TEST_F(LayoutDocumentsTest, AddressEditorBindsItsRootAndStacksElevenInputs) {
     EXPECT_EQ(editor->getChildAt(i), owner.bound(kAddressInputs[i]));
     EXPECT_DOUBLE_EQ(editor->getChildAt(i)->y(), 27 * i);
   }
+  // Each input ends where the next begins, so none covers the underline above it.
+  for (int i = 0; i + 1 < 11; ++i) {
+    EXPECT_LE(editor->getChildAt(i)->getBounds(editor.get()).bottom(), editor->getChildAt(i + 1)->y())
+        << kAddressInputs[i];
+  }
 }
 
 TEST_F(LayoutDocumentsTest, BothCloseButtonsOfTheRegistrationPageReachThePageAsClose) {
