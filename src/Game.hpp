@@ -125,8 +125,10 @@ class Game : public lumo::Sprite {
   // ---- settings store ----
   static std::filesystem::path settingsFile();
   // Reads "prefs.conf", merges `changes` (member -> value) and writes it back;
-  // settings becomes a fresh copy of the record.
-  static void aa_readwriteSOL(std::optional<boost::json::object> changes = std::nullopt);
+  // settings becomes a fresh copy of the record. The members named in
+  // `undefinedMembers` are changed to undefined: they leave the record.
+  static void aa_readwriteSOL(std::optional<boost::json::object> changes = std::nullopt,
+                              const std::vector<std::string>& undefinedMembers = {});
   static bool settingsHas(const std::vector<std::string>& path);
 
   // ---- answers and the catalogue ----

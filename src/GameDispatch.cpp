@@ -21,18 +21,26 @@ constexpr double maxCategoryId = 1000000;
 struct Dispatch {
   const json::object& answer;
   json::object changes;
+  // Members set from members that the answer does not have: they are undefined, so
+  // the store removes them from the record (put keeps them out of `changes`).
+  std::vector<std::string> undefinedMembers;
   // Maps that rows built in settings; they move into the change record at the end.
   std::vector<std::string> mapsInSettings;
   // Cart ids of the orders this answer listed under "reqOrders".
   std::set<std::string> orderedCarts;
 
-  json::value now() const {
-    const json::value* stamp = answer.if_contains("now");
-    return stamp != nullptr ? *stamp : json::value(nullptr);
-  }
+  // `key` := the value at `source`, or undefined when there is none.
   void put(const char* key, const json::value* source) {
-    changes[key] = source != nullptr ? *source : json::value(nullptr);
+    std::erase(undefinedMembers, key);
+    if (source != nullptr) {
+      changes[key] = *source;
+      return;
+    }
+    changes.erase(key);
+    undefinedMembers.emplace_back(key);
   }
+  // A last-update marker: the answer's "now".
+  void putNow(const char* key) { put(key, answer.if_contains("now")); }
 };
 
 json::object& settingsRecord() {
@@ -239,17 +247,17 @@ void addresses(Dispatch& d, const json::value& v) {
 
 void imagesUpdate(Dispatch& d, const json::value& v) {
   mergeMap(d, "images", v);
-  d.changes["reqImagesUpdate"] = d.now();
+  d.putNow("reqImagesUpdate");
 }
 
 void optionsUpdate(Dispatch& d, const json::value& v) {
   mergeMap(d, "po", v);
-  d.changes["lastpovUpdate"] = d.now();
+  d.putNow("lastpovUpdate");
 }
 
 void optionValuesUpdate(Dispatch& d, const json::value& v) {
   mergeMap(d, "pov", v);
-  d.changes["lastpovUpdate"] = d.now();
+  d.putNow("lastpovUpdate");
 }
 
 void categoriesUpdate(Dispatch& d, const json::value& v) {
@@ -266,7 +274,7 @@ void categoriesUpdate(Dispatch& d, const json::value& v) {
     if (list.size() <= position) list.resize(position + 1);
     list[position] = std::move(category);
   });
-  d.changes["lastCatUpdate"] = d.now();
+  d.putNow("lastCatUpdate");
 }
 
 void specificPrices(Dispatch& d, const json::value& v) {
@@ -304,7 +312,7 @@ void productsUpdate(Dispatch& d, const json::value& v) {
     map[std::to_string(productId)] = std::move(product);
     if (productId > Game::maxProdId) Game::maxProdId = productId;
   });
-  d.changes["lastProdUpdate"] = d.now();
+  d.putNow("lastProdUpdate");
   Game::prodlistUpdate();
 }
 
@@ -389,11 +397,12 @@ void Game::aa_loaded(const boost::json::value& answer) {
   if (members.contains("B") || members.contains("O")) return;
   if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(withoutSecrets(*debug)));
 
-  Dispatch d{members, {}, {}, {}};
+  Dispatch d{members, {}, {}, {}, {}};
   for (const Row& row : rows) {
     if (const json::value* v = members.if_contains(row.key)) row.handle(d, *v);
   }
   // settings is replaced by the store's copy right after, so its maps can move.
   for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(settingsRecord()[name]);
-  if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes));
+  // Undefined members alone make no JSON text, so such an answer stores nothing.
+  if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes), d.undefinedMembers);
 }

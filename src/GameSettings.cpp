@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -136,10 +138,15 @@ void applyStoredRecord(const json::object& record, bool fresh) {
   }
 }
 
-void refreshScreensFor(const json::object& changes) {
-  if (changes.contains("products")) Game::refreshScreen("catlist");
-  if (changes.contains("currCart")) Game::refreshScreen("mycart");
-  if (changes.contains("categories") || changes.contains("lastCatMod")) {
+// A member changed to undefined counts as changed, like one given a value.
+void refreshScreensFor(const json::object* changes, const std::vector<std::string>& undefinedMembers) {
+  auto holds = [&](std::string_view name) {
+    return (changes != nullptr && changes->contains(name)) ||
+           std::ranges::find(undefinedMembers, name) != undefinedMembers.end();
+  };
+  if (holds("products")) Game::refreshScreen("catlist");
+  if (holds("currCart")) Game::refreshScreen("mycart");
+  if (holds("categories") || holds("lastCatMod")) {
     if (Game::firstLoaded) {
       Game::refreshScreen("catlist");
     } else {
@@ -152,7 +159,8 @@ void refreshScreensFor(const json::object& changes) {
 
 std::filesystem::path Game::settingsFile() { return lumo::Runtime::current().storageDir() / "prefs.conf"; }
 
-void Game::aa_readwriteSOL(std::optional<boost::json::object> changes) {
+void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
+                           const std::vector<std::string>& undefinedMembers) {
   const std::filesystem::path file = settingsFile();
   json::object root = readRoot(file);
   json::value& data = root["data"];
@@ -172,19 +180,23 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes) {
     putDefaults(record);
     lang = devicelang;
   }
+  const bool changed = changes || !undefinedMembers.empty();
   if (changes) {
     for (auto& member : *changes) {
       replaceNonFiniteNumbers(member.value());
       record[member.key()] = std::move(member.value());
     }
   }
+  // JSON cannot hold an undefined value: such a member is gone from the record, an
+  // earlier value included, as writing the record out and reading it back would give.
+  for (const std::string& name : undefinedMembers) record.erase(name);
 
   settings = record;
-  if (!changes) applyStoredRecord(record, fresh);
+  if (!changed) applyStoredRecord(record, fresh);
 
   root["data"] = std::move(record);
   writeRoot(file, std::move(root));
-  if (changes) refreshScreensFor(*changes);
+  if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
 }
 
 bool Game::settingsHas(const std::vector<std::string>& path) {

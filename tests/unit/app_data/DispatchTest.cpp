@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -128,7 +130,61 @@ TEST_F(DispatchTest, ProductsAreKeyedByIntegerIdWithFlatAssociations) {
   dispatch(R"({"reqProductsUpdate":[{"id":"30","associations":{}}]})");
   EXPECT_EQ(Game::maxProdId, 40);
   EXPECT_EQ(stored("products").as_object().size(), 1u);  // earlier products are gone
-  EXPECT_TRUE(stored("lastProdUpdate").is_null());      // an answer without "now" clears it
+  EXPECT_EQ(stored("lastProdUpdate"), json::value("<absent>"));  // an answer without "now" clears it
+}
+
+// A row that stores a member the answer does not have stores it undefined: the member
+// leaves the record, its earlier value included, once anything else is stored with it.
+TEST_F(DispatchTest, MembersAnAnswerLacksLeaveTheRecord) {
+  const json::object before = json::parse(R"({"pai":{"1":["2"]},"pac":{"1":["3"]},"countries":[{"id":"143"}],
+      "langs":[{"id":"2"},{"id":"7"}],"reqImagesUpdate":"t0","lastpovUpdate":"t0","lastCatUpdate":"t0",
+      "lastProdUpdate":"t0"})").as_object();
+  struct Case {
+    const char* answer;
+    std::vector<std::string> gone;  // empty: nothing is stored at all
+    std::vector<std::string> calls;
+  } cases[] = {
+      {R"({"reqPAI":{"pai":{"1":["2"]}},"reqProductsImageOrder":{}})", {"pac"}, {}},
+      {R"({"reqPAI":null,"reqProductsImageOrder":{}})", {"pai", "pac"}, {}},
+      {R"({"loadCountries":{"countries":[]},"reqCarriers":{}})", {"countries"}, {}},
+      {R"({"reqLangs":{},"reqCarriers":{}})", {"langs"}, {}},
+      {R"({"reqImagesUpdate":[],"reqProductOptionsUpdate":[]})", {"reqImagesUpdate", "lastpovUpdate"}, {}},
+      {R"({"reqProductOptionValuesUpdate":[{"id":"1"}]})", {"lastpovUpdate"}, {}},
+      {R"({"reqCategoriesUpdate":[]})", {"lastCatUpdate"}, {"refresh(catlist)"}},
+      {R"({"reqProductsUpdate":[]})", {"lastProdUpdate"}, {"prodlistUpdate()", "refresh(catlist)"}},
+      {R"({"reqPAI":{},"loadCountries":5,"reqLangs":{"id":"2"}})", {}, {}},
+  };
+  for (const Case& c : cases) {
+    storeMembers(json::serialize(before));
+    Game::firstLoaded = true;
+    const std::string bytesBefore = fileBytes();
+    dispatch(c.answer);
+    EXPECT_EQ(Game::screenCalls, c.calls) << c.answer;
+    if (c.gone.empty()) {
+      EXPECT_EQ(fileBytes(), bytesBefore) << c.answer;
+    }
+    restartFromFile();
+    for (const auto& member : before) {
+      bool gone = std::ranges::find(c.gone, member.key()) != c.gone.end();
+      const json::value* held = setting({member.key()});
+      if (gone) {
+        EXPECT_EQ(stored(member.key().data()), json::value("<absent>")) << c.answer << " " << member.key();
+        EXPECT_EQ(held, nullptr) << c.answer << " " << member.key();
+      } else {
+        ASSERT_NE(held, nullptr) << c.answer << " " << member.key();
+        EXPECT_EQ(*held, member.value()) << c.answer << " " << member.key();
+      }
+    }
+  }
+}
+
+TEST_F(DispatchTest, AFirstLoadWithoutNowOrLanguagesLeavesNoMarkerAndNoLanguageList) {
+  storeMembers(R"({"lastpovUpdate":"t0","langs":[{"id":"2"},{"id":"7"}]})");
+  EXPECT_EQ(Game::getLangArrayItem(7), 1);
+  dispatch(R"({"reqLangs":{},"reqProductOptionsUpdate":[{"id":"1"}]})");
+  EXPECT_EQ(Game::getLangArrayItem(7), 0);  // as with no list at all
+  Game::reqFirstLoad();
+  EXPECT_EQ(*lumo::json::walk(lastPosted(), {"options", "lastupdate"}), json::value(0));
 }
 
 TEST_F(DispatchTest, OptionsOptionValuesAndImagesMergeIntoTheStoredMaps) {

@@ -131,6 +131,45 @@ TEST_F(SettingsStoreTest, ChangesRefreshTheScreensThatShowThem) {
   }
 }
 
+TEST_F(SettingsStoreTest, MembersChangedToUndefinedLeaveTheRecordAndCountAsChanges) {
+  struct Case {
+    const char* changes;  // nullptr: only the undefined members are given
+    std::vector<std::string> undefinedMembers;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {R"({"selDeliv":"2"})", {"products"}, {"refresh(catlist)"}},
+      {nullptr, {"currCart"}, {"refresh(mycart)"}},
+      {nullptr, {"lastCatMod"}, {"refresh(catlist)"}},
+      {R"({"currCart":{"id":"4"}})", {"pai", "pac", "absent"}, {"refresh(mycart)"}},
+  };
+  launcherFile();
+  Game::aa_readwriteSOL();
+  const json::object kept{{"vers", "a1.0"}, {"lang", "hu"}, {"basetexts", {{"search", {{"en", "Find"}}}}}};
+  for (const Case& c : cases) {
+    Game::aa_readwriteSOL(json::parse(R"({"products":{"1":{}},"currCart":{"id":"3"},"lastCatMod":"2024",
+        "pai":{},"pac":{},"basetexts":{"search":{"en":"Find"}}})").as_object());
+    Game::firstLoaded = true;
+    Game::screenCalls.clear();
+    std::optional<json::object> changes;
+    if (c.changes != nullptr) changes = json::parse(c.changes).as_object();
+    Game::aa_readwriteSOL(changes, c.undefinedMembers);
+
+    EXPECT_EQ(Game::screenCalls, c.calls) << c.undefinedMembers[0];
+    EXPECT_TRUE(Game::l.words.is_null()) << "a change applies no stored words";
+    for (const std::string& name : c.undefinedMembers) {
+      EXPECT_EQ(lumo::json::member(storedRecord(), name), nullptr) << name;
+      EXPECT_EQ(setting({name}), nullptr) << name;
+    }
+    for (const auto& member : kept) EXPECT_EQ(*setting({member.key()}), member.value()) << member.key();
+    if (changes) {
+      for (const auto& member : *changes) EXPECT_EQ(*setting({member.key()}), member.value()) << member.key();
+    }
+    restartFromFile();
+    for (const std::string& name : c.undefinedMembers) EXPECT_EQ(setting({name}), nullptr) << name;
+    Game::l = Lang{};
+  }
+}
+
 TEST_F(SettingsStoreTest, SettingsIsAFreshCopyAndDirectEditsDoNotLast) {
   launcherFile();
   json::value categories = json::parse(R"([null,null,null,{"id":"3"},null,null,null,{"id":"7"}])");
