@@ -18,6 +18,7 @@ ButtonVantor::ButtonVantor(std::shared_ptr<lumo::Texture> upState, const std::st
   requireTexture(upState_);
   contents_ = std::make_shared<lumo::Sprite>();
   body_ = std::make_shared<lumo::Image>(upState_);
+  body_->setPixelSnapping(true);
   textBounds_ = {0, 0, body_->width(), body_->height()};
   contents_->addChild(body_);
   addChild(contents_);

@@ -40,6 +40,20 @@ TEST_F(ButtonVantorTest, AnEmptyUpTextureIsRefused) {
   EXPECT_EQ(button->upState(), up);
 }
 
+TEST_F(ButtonVantorTest, ANewButtonShowsItsUpTextureWithTheStockLooks) {
+  EXPECT_EQ(button->state(), "up");
+  EXPECT_TRUE(button->enabled());
+  EXPECT_EQ(button->body()->texture(), up);
+  EXPECT_TRUE(button->body()->pixelSnapping());
+  EXPECT_EQ(button->body()->parent(), button->contents().get());
+  EXPECT_EQ(button->contents()->parent(), button.get());
+  EXPECT_EQ(button->textBounds(), (lumo::Rectangle{0, 0, 100, 40}));
+  EXPECT_DOUBLE_EQ(button->scaleWhenDown(), 0.99);
+  EXPECT_DOUBLE_EQ(button->alphaWhenDown(), 1);
+  EXPECT_DOUBLE_EQ(button->alphaWhenDisabled(), 0.5);
+  EXPECT_EQ(button->textStyle(), "whiteboldnorm");
+}
+
 TEST_F(ButtonVantorTest, ATapSendsOneEventAndShowsTheDownTextureWhilePressed) {
   press(100, 120);
   EXPECT_EQ(button->state(), "down");
