@@ -65,6 +65,9 @@ class Lumo_Mobile {
   const std::shared_ptr<lumo::DisplayObject>& splashPicture() const { return splashPicture_; }
   const std::shared_ptr<ProgressBar>& progressBar() const { return progressBar_; }
   const std::shared_ptr<lumo::AssetManager>& assets() const { return assets_; }
+  // The launch is over: the display is up, the controller has started and the splash
+  // is gone (it goes only after the hand-over, once the first content shows).
+  bool launched() const { return stage_ && !splashPicture_; }
 
  private:
   void checkpref();

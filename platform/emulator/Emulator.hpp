@@ -50,8 +50,8 @@ class Emulator : public ScriptHost {
   Runtime& runtime() { return *runtime_; }
 
   // Runs until the window is closed (or the script ends). stage gives the app's stage
-  // (nullptr until the app has made it); appIdle tells whether the app has no request
-  // waiting. Gives the process exit code.
+  // (nullptr until the app has made it); appIdle tells whether the app has settled
+  // (its launch done, no request waiting). Gives the process exit code.
   int run(StageSource stage, IdleCheck appIdle);
 
   // ScriptHost

@@ -22,7 +22,8 @@ class ScriptHost {
   // Fingers that change at the same moment (two for a pinch).
   virtual void touch(const std::vector<Finger>& fingers) = 0;
   virtual void typeText(const std::string& text) = 0;
-  // No request queued or in flight and no tween running.
+  // The app has settled: no request queued or in flight, no picture decoding, no
+  // tween running.
   virtual bool idle() const = 0;
   // Renders the current frame and writes it as PNG; gives "" or what went wrong.
   virtual std::string saveScreenshot(const std::filesystem::path& file) = 0;

@@ -1,5 +1,6 @@
 // Checks on screenshots for the end-to-end tests.
 //   png_check colour FILE X Y RRGGBB TOLERANCE   the pixel is that colour within TOLERANCE per channel
+//   png_check not-colour FILE X Y RRGGBB TOLERANCE  the pixel is not that colour
 //   png_check differ FILE1 FILE2 X Y W H         some pixel of the rectangle differs by more than 16
 //   png_check same FILE1 FILE2 X Y W H           no pixel of the rectangle differs by more than 16
 // Exits 0 when the check holds, 1 when it does not, 2 on bad use or an unreadable file.
@@ -38,7 +39,8 @@ int channelDistance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::a
 
 bool inside(const SDL_Surface& surface, int x, int y) { return x >= 0 && y >= 0 && x < surface.w && y < surface.h; }
 
-int checkColour(char** argv) {
+// Gives 0 when the pixel matches the colour as `wantMatch` says.
+int checkColour(char** argv, bool wantMatch) {
   const SurfacePtr shot = load(argv[2]);
   if (!shot) return std::fprintf(stderr, "png_check: cannot read %s\n", argv[2]), 2;
   const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
@@ -46,9 +48,9 @@ int checkColour(char** argv) {
   const long rgb = std::strtol(argv[5], nullptr, 16);
   const Rgb want{int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF};
   const Rgb got = pixelAt(*shot, x, y);
-  if (channelDistance(got, want) <= std::atoi(argv[6])) return 0;
-  std::fprintf(stderr, "png_check: %s at %d,%d is %02X%02X%02X, expected %s\n", argv[2], x, y, got.r, got.g, got.b,
-               argv[5]);
+  if ((channelDistance(got, want) <= std::atoi(argv[6])) == wantMatch) return 0;
+  std::fprintf(stderr, "png_check: %s at %d,%d is %02X%02X%02X, expected %s%s\n", argv[2], x, y, got.r, got.g, got.b,
+               wantMatch ? "" : "anything but ", argv[5]);
   return 1;
 }
 
@@ -72,10 +74,10 @@ int checkRegion(char** argv, bool wantDifferent) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "colour" && argc == 7) return checkColour(argv);
+  if ((mode == "colour" || mode == "not-colour") && argc == 7) return checkColour(argv, mode == "colour");
   if ((mode == "differ" || mode == "same") && argc == 8) return checkRegion(argv, mode == "differ");
   std::fprintf(stderr,
-               "usage: png_check colour FILE X Y RRGGBB TOLERANCE\n"
+               "usage: png_check colour|not-colour FILE X Y RRGGBB TOLERANCE\n"
                "       png_check differ|same FILE1 FILE2 X Y W H\n");
   return 2;
 }

@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     if (!options.shopUrl.empty()) Game::shopUrl = options.shopUrl;
     Emulator emulator(options, LUMO_INSTALL_DIR);
     Lumo_Mobile launcher;
-    const int status =
-        emulator.run([&launcher] { return launcher.stage().get(); }, [] { return Game::readfromnet.empty(); });
+    // Idle for the app: launched (splash gone) and no request queued.
+    const int status = emulator.run([&launcher] { return launcher.stage().get(); },
+                                    [&launcher] { return launcher.launched() && Game::readfromnet.empty(); });
     // Decodes still running deliver to the loop, which must outlive them. The
     // controller's class-wide pictures and asset set go while the display engine's
     // own libraries (fonts, textures) still exist, not among the static destructors.

@@ -90,6 +90,7 @@ TEST_F(LaunchTest, FirstStartWritesTheSettingsFileOnceAndSetsUpOnTheRecheck) {
   ASSERT_TRUE(written);
   EXPECT_EQ(boost::json::parse(*written), boost::json::parse(R"({"valid":true})"));
   EXPECT_EQ(launcher_->stage(), nullptr);
+  EXPECT_FALSE(launcher_->launched());
 
   loop_.advance(Lumo_Mobile::kPrefCheckMs - 1);
   EXPECT_EQ(launcher_->stage(), nullptr);
@@ -163,8 +164,10 @@ TEST_F(LaunchTest, SplashGoesWithinHalfASecondAfterTheFirstContent) {
   Game::firstLoaded = true;  // at 2500: the next check is at 2800
   loop_.advance(Lumo_Mobile::kSplashRecheckMs - 200 - 1);
   EXPECT_EQ(overlayChildren(), 2);
+  EXPECT_FALSE(launcher_->launched()) << "a script waiting for idle still waits";
   loop_.advance(1);
   EXPECT_EQ(overlayChildren(), 0);
+  EXPECT_TRUE(launcher_->launched());
   EXPECT_FALSE(launcher_->progressBar());
   EXPECT_FALSE(launcher_->splashPicture());
 }
