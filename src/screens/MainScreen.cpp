@@ -132,7 +132,9 @@ void MainScreen::centreContent() {
 
 void MainScreen::showCategoriesList(bool show) {
   Game::firstLoaded = true;
-  _back->setVisible(false);
+  // A rebuild that is not shown leaves the screen on display, a product list keeping
+  // its back button.
+  if (show) _back->setVisible(false);
   if (categoryScreen_) {
     if (container->contains(categoryScreen_.get())) container->removeChild(categoryScreen_.get());
     categoryScreen_->dispose();

@@ -1,6 +1,7 @@
 #include "platform/controls/Label.hpp"
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/BlurFilter.hpp"
+#include "platform/display/Button.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/display/Event.hpp"
@@ -204,6 +205,7 @@ TEST_F(LayersTest, CategoryPicturesAreDeletedAndTheScreenRebuiltUnseen) {
   EXPECT_FALSE(std::filesystem::exists(Game::catImagesDir));
   EXPECT_EQ(Game::loadedTextures.size(), 1u);
   EXPECT_EQ(content(), list) << "the product list stays on show";
+  EXPECT_TRUE(mainScreen()._back->visible()) << "and keeps its back button";
   ASSERT_NE(mainScreen().categoryScreen(), nullptr);
   EXPECT_EQ(mainScreen().categoryScreen()->parent(), nullptr);
 
