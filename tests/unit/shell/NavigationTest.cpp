@@ -143,6 +143,23 @@ TEST_F(NavigationTest, TwoFingersFromOnePointGiveNoScale) {
   EXPECT_EQ(mainScreen().container->scaleX(), 1);
 }
 
+TEST_F(NavigationTest, NewProductsRedrawTheShownListInPlaceAtItsDensity) {
+  Game::currCat("2");
+  mainScreen().zoomOUT();
+  auto list = content();
+  ASSERT_FALSE(productList()->rows().empty());
+  EXPECT_EQ(productList()->rows().front().productIds.front(), "12");
+
+  boost::json::object newest = Game::settings.at("products").at("12").as_object();
+  newest["id"] = "13";
+  Game::settings.as_object()["products"].as_object()["13"] = newest;
+  Game::maxProdId = 13;
+  Game::prodlistUpdate();
+  EXPECT_EQ(content(), list);
+  EXPECT_EQ(shownListType(), 4);
+  EXPECT_EQ(productList()->rows().front().productIds.front(), "13");
+}
+
 TEST_F(NavigationTest, BottomBarButtonsCarryTheirTextsAndLeadToTheirScreens) {
   for (const auto& slot : {mainScreen()._products, mainScreen()._myaccount, mainScreen()._stores}) {
     ASSERT_EQ(slot->numChildren(), 1);
