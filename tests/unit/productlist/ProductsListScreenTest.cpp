@@ -246,6 +246,38 @@ TEST_F(ProductsListScreenTest, OnlyAPassAfterAFullPitchChangesTheThumbnails) {
   EXPECT_TRUE(list_->isShown(fourthRow));
 }
 
+// The window runs from a pitch above the scroll position to a pitch below the stage's
+// height (480 here, not the list's own 360): a row whose top is at its upper edge is in,
+// one at its lower edge is out.
+TEST_F(ProductsListScreenTest, RowsWithThumbnailsAreThoseWhoseTopLiesInTheWindow) {
+  setCatalogue(numbered(40));
+  showList(2, 255);
+  struct Case {
+    double position;
+    std::vector<int> rows;
+  };
+  const std::vector<Case> cases{
+      {0, {0, 1, 2}},       // [-255, 735)
+      {255, {0, 1, 2, 3}},  // [0, 990)
+      {610, {2, 3, 4, 5}},  // [355, 1345)
+      {355, {1, 2, 3, 4}},  // [100, 1090)
+      {100, {0, 1, 2, 3}},  // [-155, 835)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    scrollTo(c.position);
+    std::vector<int> shownRows;
+    for (int row = 0; row < static_cast<int>(list_->rows().size()); ++row) {
+      const std::vector<std::string>& ids = list_->rows()[row].productIds;
+      const bool shown = list_->isShown(ids[0]);
+      EXPECT_EQ(list_->isShown(ids[1]), shown);
+      if (shown) shownRows.push_back(row);
+    }
+    EXPECT_THAT(shownRows, ElementsAreArray(c.rows));
+    EXPECT_EQ(thumbnailsOnShow().size(), 2 * c.rows.size());
+  }
+}
+
 TEST_F(ProductsListScreenTest, ScrollingFarAndBackMakesNewThumbnailsThatFadeIn) {
   setCatalogue(numbered(40));
   showList(2, 255);
