@@ -153,6 +153,8 @@ void MainScreen::showProductList(int perRow, double rowPitch) {
   _back->setVisible(true);
   auto list = std::make_shared<ProductsListScreen>(perRow, static_cast<int>(contentHeight_), static_cast<int>(rowPitch));
   productLists_[perRow] = list;
+  // Drawn once before it joins the content area and once more on show.
+  list->redraw();
   showScreen(list);
   centreContent();
 }

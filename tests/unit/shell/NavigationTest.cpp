@@ -143,6 +143,16 @@ TEST_F(NavigationTest, TwoFingersFromOnePointGiveNoScale) {
   EXPECT_EQ(mainScreen().container->scaleX(), 1);
 }
 
+TEST_F(NavigationTest, ANewListIsDrawnBeforeAndOnShowAndWaitsForAMissingCatalogue) {
+  Game::settings.as_object()["products"] = boost::json::object{};
+  Game::screenCalls.clear();
+  Game::currCat("2");
+  EXPECT_THAT(Game::screenCalls, ElementsAre("currCat(2)", "showProgressInd()", "showProgressInd()"));
+  EXPECT_EQ(Game::progressLayer->numChildren(), 4);
+  Game::hideProgressInd();
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0);
+}
+
 TEST_F(NavigationTest, NewProductsRedrawTheShownListInPlaceAtItsDensity) {
   Game::currCat("2");
   mainScreen().zoomOUT();
