@@ -89,7 +89,8 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
 
 Emulator::~Emulator() {
   renderer_.reset();
-  screenshotRenderer_.reset();
+  if (windowFrame_ != nullptr) SDL_DestroyTexture(windowFrame_);
+  if (windowRenderer_ != nullptr) SDL_DestroyRenderer(windowRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   runtime_->setHttp(nullptr);
   transport_.reset();
@@ -97,26 +98,29 @@ Emulator::~Emulator() {
   SDL_Quit();
 }
 
+// The stage is always drawn in software at the device's pixel size (the frame that
+// screenshots save); a window shows it scaled to the window, letterboxed. Drawing the
+// stage straight into a zoomed window would clip it to the window's pixel size.
 void Emulator::openOutput() {
   const int width = options_.deviceWidth, height = options_.deviceHeight;
-  if (options_.headless) {
-    renderer_ = Renderer::createSoftware(width, height);
-    if (!renderer_) throw EmulatorError(std::string("cannot make a software renderer: ") + SDL_GetError());
-    return;
-  }
+  renderer_ = Renderer::createSoftware(width, height);
+  if (!renderer_) throw EmulatorError(std::string("cannot make a software renderer: ") + SDL_GetError());
+  if (options_.headless) return;
   const double zoom = options_.zoom.value_or(fittingZoom(width, height));
   window_ = SDL_CreateWindow("Lumo Mobile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, int(width * zoom)), std::max(1, int(height * zoom)), SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr)
     throw EmulatorError(std::string("cannot open a window: ") + SDL_GetError() +
                         "\nWithout a display, run headless: lumo_mobile --headless --script FILE");
-  SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (sdl == nullptr) sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (sdl == nullptr) throw EmulatorError(std::string("cannot make a renderer: ") + SDL_GetError());
-  // The stage draws in device pixels; SDL scales them to the window and maps the
-  // mouse back into device pixels.
-  SDL_RenderSetLogicalSize(sdl, width, height);
-  renderer_ = std::make_unique<Renderer>(sdl);
+  windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (windowRenderer_ == nullptr) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (windowRenderer_ == nullptr) throw EmulatorError(std::string("cannot make a renderer: ") + SDL_GetError());
+  // SDL scales the device-sized frame to the window and maps the mouse back into
+  // device pixels.
+  SDL_RenderSetLogicalSize(windowRenderer_, width, height);
+  windowFrame_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (windowFrame_ == nullptr) throw EmulatorError(std::string("cannot make the window's frame: ") + SDL_GetError());
+  SDL_SetTextureScaleMode(windowFrame_, SDL_ScaleModeLinear);
 }
 
 int Emulator::run(StageSource stage, IdleCheck appIdle) {
@@ -162,8 +166,7 @@ void Emulator::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_->setActive(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_->setActive(false);
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-        if (Stage* current = stage_()) current->markDirty();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showFrameInWindow();
       break;
     default:
       break;
@@ -197,7 +200,18 @@ void Emulator::runFrameIfDue() {
   if (now - lastFrame_ < kFrameMs) return;
   loop_.runFrame(now - lastFrame_);
   lastFrame_ = now;
-  if (Stage* current = stage_()) renderer_->renderFrame(*current);
+  Stage* current = stage_();
+  if (current != nullptr && renderer_->renderFrame(*current)) showFrameInWindow();
+}
+
+void Emulator::showFrameInWindow() {
+  if (window_ == nullptr) return;
+  const SDL_Surface* frame = renderer_->surface();
+  SDL_UpdateTexture(windowFrame_, nullptr, frame->pixels, frame->pitch);
+  SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
+  SDL_RenderClear(windowRenderer_);
+  SDL_RenderCopy(windowRenderer_, windowFrame_, nullptr, nullptr);
+  SDL_RenderPresent(windowRenderer_);
 }
 
 // Sleeps until the next frame or timer is due, waking early for input.
@@ -237,13 +251,7 @@ std::string Emulator::saveScreenshot(const std::filesystem::path& file) {
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
   }
-  Renderer* target = renderer_.get();
-  if (!options_.headless) {
-    // The window may be zoomed; the shot is taken at the device's pixel size.
-    if (!screenshotRenderer_) screenshotRenderer_ = Renderer::createSoftware(options_.deviceWidth, options_.deviceHeight);
-    target = screenshotRenderer_.get();
-  }
-  if (target == nullptr || !target->saveScreenshot(*current, file))
+  if (!renderer_->saveScreenshot(*current, file))
     return std::string("cannot write the screenshot: ") + SDL_GetError();
   return "";
 }

@@ -18,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 
+struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -67,6 +69,7 @@ class Emulator : public ScriptHost {
   void handleEvent(const SDL_Event& event);
   void handleMouse(const SDL_Event& event);
   void runFrameIfDue();
+  void showFrameInWindow();
   void waitForWork() const;
   Point toStage(double pixelX, double pixelY) const;
 
@@ -76,8 +79,11 @@ class Emulator : public ScriptHost {
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<net::CurlTransport> transport_;
   SDL_Window* window_ = nullptr;
+  SDL_Renderer* windowRenderer_ = nullptr;
+  SDL_Texture* windowFrame_ = nullptr;
+  // The stage is drawn at the device's pixel size into this renderer's surface; a
+  // window shows that surface scaled to its own size.
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<Renderer> screenshotRenderer_;
   MouseFingers mouse_{0, 0};
   StageSource stage_;
   IdleCheck appIdle_;
