@@ -203,8 +203,11 @@ class Game : public lumo::Sprite {
   static void reqShowProduct(const std::string& productId);
   // Opens the category's product list at two per row (the back stack is left alone).
   static void currCat(const std::string& categoryId);
-  // Every call of the screen operations above, in order, with its arguments.
+  // Every call of the screen operations above, in order, with its arguments, kept
+  // while recordScreenCalls is on (tests switch it on; the app leaves it off, so the
+  // record does not grow for the life of the process).
   static std::vector<std::string> screenCalls;
+  static bool recordScreenCalls;
 
  private:
   void listenForKeys();

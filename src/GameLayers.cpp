@@ -1,6 +1,6 @@
 // Screen operations of the controller: the overlay, message and progress layers, the
 // picture-cache deletions and the main-screen operations reached through Game. Each
-// call is also recorded in screenCalls (name and arguments).
+// call is also recorded in screenCalls (name and arguments) while recording is on.
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/BlurFilter.hpp"
 #include "platform/display/Event.hpp"
@@ -13,6 +13,7 @@
 #include <system_error>
 
 std::vector<std::string> Game::screenCalls;
+bool Game::recordScreenCalls = false;
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr double kDialogBackdropAlpha = 0.5;
 constexpr double kMessageBackdropAlpha = 0.8;
 constexpr double kProgressBackdropAlpha = 0.5;
 
-void record(const std::string& call) { Game::screenCalls.push_back(call); }
+void record(const std::string& call) {
+  if (Game::recordScreenCalls) Game::screenCalls.push_back(call);
+}
 
 void removeFolder(const std::filesystem::path& folder) {
   std::error_code ignored;  // a folder that is not there is no error

@@ -36,6 +36,7 @@ class AppFixture : public ::testing::Test {
     Game::currCartId.clear();
     Game::loadedTextures.clear();
     Game::screenCalls.clear();
+    Game::recordScreenCalls = true;
     Game::shopUrl = "http://shop.test:8080";
     Game::contentDir = storage_ / "content";
     Game::catImagesDir = Game::contentDir / Game::shopHost() / "img" / "c";

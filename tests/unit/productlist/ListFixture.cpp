@@ -37,6 +37,7 @@ ListFixture::ListFixture() {
   Game::maxProdId = 0;
   Game::settings = json::object{};
   Game::screenCalls.clear();
+  Game::recordScreenCalls = true;
 }
 
 ListFixture::~ListFixture() {

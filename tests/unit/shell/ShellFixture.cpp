@@ -52,6 +52,7 @@ ShellFixture::ShellFixture() {
   Game::zoom = false;
   Game::loadedTextures.clear();
   Game::screenCalls.clear();
+  Game::recordScreenCalls = true;
   stage_ = std::make_shared<lumo::Stage>(320, 480);
   game_ = stage_->createRoot<Game>();
 }

@@ -33,6 +33,7 @@ void resetController(const std::filesystem::path& storage, const std::string& sh
   Game::currCartId.clear();
   Game::loadedTextures.clear();
   Game::screenCalls.clear();
+  Game::recordScreenCalls = true;
   Game::shopUrl = shopUrl;
   Game::contentDir = storage / "content";
   Game::catImagesDir = Game::contentDir / Game::shopHost() / "img" / "c";
