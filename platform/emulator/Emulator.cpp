@@ -261,7 +261,10 @@ void Emulator::setActive(bool active) { runtime_->setActive(active); }
 bool Emulator::showsText(const std::string& text) const {
   const Stage* current = stage_ ? stage_() : nullptr;
   if (current == nullptr) return false;
-  return VisibleText::contains(*current, text) || VisibleText::contains(*current->nativeOverlay(), text);
+  const Rectangle screen{0, 0, current->stageWidth(), current->stageHeight()};
+  const Rectangle overlayFrame{0, 0, current->nativeOverlayWidth(), current->nativeOverlayHeight()};
+  return VisibleText::contains(*current, text, screen) ||
+         VisibleText::contains(*current->nativeOverlay(), text, overlayFrame);
 }
 
 }  // namespace lumo::emulator

@@ -38,22 +38,48 @@ TEST(EmulatorInput, MouseIsOneFingerAndAModifierDragPinchesThroughTheCentre) {
   EXPECT_EQ(mouse.press(1, 1, false).size(), 1u) << "a plain press after a pinch is one finger again";
 }
 
-TEST(EmulatorInput, OnlyVisibleTextIsFound) {
+TEST(EmulatorInput, OnlyTextAUserCanSeeIsFound) {
+  const lumo::Rectangle screen{0, 0, 320, 568};
   auto root = std::make_shared<lumo::Sprite>();
-  auto shown = std::make_shared<lumo::Sprite>();
-  auto hidden = std::make_shared<lumo::Sprite>();
-  auto faded = std::make_shared<lumo::Sprite>();
-  root->addChild(shown);
-  root->addChild(hidden);
-  root->addChild(faded);
-  shown->addChild(std::make_shared<lumo::TextField>(100, 20, "My Cart"));
-  hidden->addChild(std::make_shared<lumo::TextField>(100, 20, "Secret"));
+  const auto addText = [](const std::shared_ptr<lumo::Sprite>& parent, const std::string& text, double x, double y) {
+    auto field = std::make_shared<lumo::TextField>(100, 20, text);
+    field->setPosition(x, y);
+    parent->addChild(field);
+  };
+  const auto addLayer = [&root] {
+    auto layer = std::make_shared<lumo::Sprite>();
+    root->addChild(layer);
+    return layer;
+  };
+  addText(addLayer(), "My Cart", 10, 10);
+  auto hidden = addLayer();
+  addText(hidden, "Secret", 10, 40);
   hidden->setVisible(false);
-  faded->addChild(std::make_shared<lumo::TextField>(100, 20, "Ghost"));
+  auto faded = addLayer();
+  addText(faded, "Ghost", 10, 70);
   faded->setAlpha(0);
+  auto offScreen = addLayer();
+  addText(offScreen, "Beyond the right edge", 330, 100);
+  addText(offScreen, "Half past the bottom", 10, 558);
+  // A list 200 units high whose content has scrolled up by 300 units.
+  auto list = addLayer();
+  list->setY(100);
+  list->setClipRect(lumo::Rectangle{0, 300, 320, 200});
+  auto rows = std::make_shared<lumo::Sprite>();
+  list->addChild(rows);
+  addText(rows, "Scrolled away", 10, 50);
+  addText(rows, "In the window", 10, 350);
+  addText(rows, "Below the window", 10, 520);
+  // Moved onto the screen by its container's scale.
+  auto scaled = addLayer();
+  scaled->setScale(0.5);
+  addText(scaled, "Shrunk into view", 400, 20);
 
-  EXPECT_TRUE(VisibleText::contains(*root, "Cart"));
-  EXPECT_FALSE(VisibleText::contains(*root, "Secret"));
-  EXPECT_FALSE(VisibleText::contains(*root, "Ghost"));
-  EXPECT_FALSE(VisibleText::contains(*root, "Products"));
+  const std::pair<const char*, bool> cases[] = {
+      {"Cart", true},          {"Secret", false},         {"Ghost", false},
+      {"Beyond", false},       {"Half past", true},       {"Scrolled away", false},
+      {"In the window", true}, {"Below the window", false}, {"Shrunk into view", true},
+      {"Products", false},
+  };
+  for (const auto& [text, found] : cases) EXPECT_EQ(VisibleText::contains(*root, text, screen), found) << text;
 }
