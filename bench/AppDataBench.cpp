@@ -7,12 +7,13 @@
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 
+#include "bench/BenchReport.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 
 namespace {
@@ -132,27 +133,14 @@ BENCHMARK(plainParseSerializeWrite)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(firstLoadDispatch)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(storeCall)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Keeps each benchmark's real time per iteration while the console table goes to stderr.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) realMs[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> realMs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   app();
-  RecordingReporter reporter;
-  reporter.SetOutputStream(&std::cerr);
-  reporter.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double baseline = reporter.realMs["plainParseSerializeWrite"];
-  std::cout << "firstload-dispatch-ratio: " << reporter.realMs["firstLoadDispatch"] / baseline << '\n'
-            << "store-call-ratio: " << reporter.realMs["storeCall"] / baseline << '\n';
+  auto realMs = lumo::bench::runBenchmarks();
+  const double baseline = realMs["plainParseSerializeWrite"];
+  std::cout << "firstload-dispatch-ratio: " << realMs["firstLoadDispatch"] / baseline << '\n'
+            << "store-call-ratio: " << realMs["storeCall"] / baseline << '\n';
   benchmark::Shutdown();
 }

@@ -9,11 +9,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "bench/BenchReport.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,28 +106,15 @@ BENCHMARK(decodeOnTheEventThread)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(eventThreadPartWithTheDecoder)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(wholeTripThroughTheDecoder)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-// Keeps each benchmark's real time per iteration while the console table goes to stderr.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) realMs[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> realMs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   picture();
-  RecordingReporter reporter;
-  reporter.SetOutputStream(&std::cerr);
-  reporter.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double baseline = reporter.realMs["decodeOnTheEventThread"];
-  std::cout << "picture-event-thread-ratio: " << reporter.realMs["eventThreadPartWithTheDecoder"] / baseline << '\n'
-            << "picture-whole-trip-ratio: " << reporter.realMs["wholeTripThroughTheDecoder"] / baseline << '\n';
+  auto realMs = lumo::bench::runBenchmarks();
+  const double baseline = realMs["decodeOnTheEventThread"];
+  std::cout << "picture-event-thread-ratio: " << realMs["eventThreadPartWithTheDecoder"] / baseline << '\n'
+            << "picture-whole-trip-ratio: " << realMs["wholeTripThroughTheDecoder"] / baseline << '\n';
   lumo::PictureDecoder::shared().waitIdle();
   benchmark::Shutdown();
 }

@@ -15,6 +15,8 @@
 #include "src/screens/MyThemeNew.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 
+#include "bench/BenchReport.hpp"
+
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
@@ -193,10 +195,7 @@ BENCHMARK(scrollSmallAndLargeSideBySide)->Unit(benchmark::kMicrosecond)->MinTime
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   app();
-  benchmark::ConsoleReporter reporter;
-  reporter.SetOutputStream(&std::cerr);
-  reporter.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  lumo::bench::runBenchmarks();
   std::cout << "productlist-scroll-ratio: " << figures.largeNs / figures.smallNs << '\n'
             << "productlist-live-thumbnails-max: " << figures.mostLive << '\n';
   benchmark::Shutdown();
