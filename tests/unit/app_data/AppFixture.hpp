@@ -9,10 +9,10 @@
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/utils/ReadData.hpp"
+#include "tests/support/TestStorage.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,22 +25,7 @@ class AppFixture : public ::testing::Test {
         transport_(loop_),
         runtime_(loop_, lumo::DeviceFacts{}, storage_, storage_) {
     runtime_.setHttp(&transport_);
-    Game::settings = boost::json::object{};
-    Game::l = Lang{};
-    Game::lang = "en";
-    Game::devicelang = "hu";
-    Game::version = "a1.0";
-    Game::firstLoaded = false;
-    Game::readfromnet.clear();
-    Game::maxProdId = 0;
-    Game::currCartId.clear();
-    Game::loadedTextures.clear();
-    Game::screenCalls.clear();
-    Game::recordScreenCalls = true;
-    Game::shopUrl = "http://shop.test:8080";
-    Game::contentDir = storage_ / "content";
-    Game::catImagesDir = Game::contentDir / Game::shopHost() / "img" / "c";
-    std::filesystem::create_directories(Game::catImagesDir);
+    lumo::testing::resetController(storage_, "http://shop.test:8080");
   }
 
   ~AppFixture() override {
@@ -48,10 +33,7 @@ class AppFixture : public ::testing::Test {
     std::filesystem::remove_all(storage_);
   }
 
-  static std::filesystem::path makeStorage() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-app-data-XXXXXX").string();
-    return mkdtemp(pattern.data());
-  }
+  static std::filesystem::path makeStorage() { return lumo::testing::makeTempFolder("lumo-app-data"); }
 
   // Runs what is due now (posted completions included).
   void pump() { loop_.advance(0); }

@@ -1,10 +1,9 @@
 #include "tests/unit/loaders/LoaderFixture.hpp"
+#include "tests/support/TestStorage.hpp"
 
 #include "platform/display/PictureDecoder.hpp"
 #include "src/Game.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <random>
 
@@ -40,14 +39,4 @@ void LoaderFixture::answerOldest(std::string body) {
   http_.answer(http_.pending().front().id, std::move(body));
 }
 
-std::string LoaderFixture::jpeg(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 40, 40));
-  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SaveJPG_RW(surface, out, 0, 90);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
-}
+std::string LoaderFixture::jpeg(int width, int height) { return lumo::testing::jpegBytes(width, height, 200, 40, 40); }

@@ -1,11 +1,10 @@
 #include "tests/unit/productlist/ListFixture.hpp"
+#include "tests/support/TestStorage.hpp"
 
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/display/PictureDecoder.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -13,17 +12,6 @@ namespace json = boost::json;
 
 namespace {
 
-std::string jpegPicture(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 90, 200));
-  std::string bytes(64 * 1024, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SaveJPG_RW(surface, out, 0, 90);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
-}
 
 }  // namespace
 
@@ -107,7 +95,7 @@ std::vector<std::shared_ptr<ProductThumbnailRenderer>> ListFixture::thumbnailsOn
 }
 
 void ListFixture::answerPictures(int width, int height) {
-  const std::string picture = jpegPicture(width, height);
+  const std::string picture = lumo::testing::jpegBytes(width, height, 40, 90, 200);
   for (const auto& request : http_.pending()) http_.answer(request.id, picture);
   // Answers arrive at the next turn; decoded pictures come back one turn after that.
   for (int turn = 0; turn < 3; ++turn) {

@@ -1,4 +1,5 @@
 #include "tests/unit/shell/ShellFixture.hpp"
+#include "tests/support/TestStorage.hpp"
 
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/PictureDecoder.hpp"
@@ -8,8 +9,6 @@
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MainScreen.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <random>
 #include <tuple>
@@ -145,17 +144,7 @@ boost::json::object ShellFixture::productWithPictures(const std::string& id, std
   return {{"id", id}, {"active", true}, {"associations", {{"images", images}, {"categories", boost::json::array{}}}}};
 }
 
-std::string ShellFixture::jpeg(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 60, 200));
-  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SaveJPG_RW(surface, out, 0, 90);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
-}
+std::string ShellFixture::jpeg(int width, int height) { return lumo::testing::jpegBytes(width, height, 40, 60, 200); }
 
 void ShellFixture::answerPictures() {
   const std::string picture = jpeg(320, 160);

@@ -3,10 +3,9 @@
 #include "platform/runtime/FileIO.hpp"
 #include "src/Game.hpp"
 #include "src/utils/ReadData.hpp"
+#include "tests/support/TestStorage.hpp"
 
 #include <chrono>
-#include <cstdlib>
-#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -15,41 +14,16 @@ namespace json = boost::json;
 
 constexpr auto kLongestSettle = std::chrono::seconds(20);
 
-std::filesystem::path makeStorage() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lumo-shoplink-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a storage folder");
-  return pattern;
-}
-
-void resetController(const std::filesystem::path& storage, const std::string& shopUrl) {
-  Game::settings = json::object{};
-  Game::l = Lang{};
-  Game::lang = "en";
-  Game::devicelang = "hu";
-  Game::version = "a1.0";
-  Game::firstLoaded = false;
-  Game::readfromnet.clear();
-  Game::maxProdId = 0;
-  Game::currCartId.clear();
-  Game::loadedTextures.clear();
-  Game::screenCalls.clear();
-  Game::recordScreenCalls = true;
-  Game::shopUrl = shopUrl;
-  Game::contentDir = storage / "content";
-  Game::catImagesDir = Game::contentDir / Game::shopHost() / "img" / "c";
-  std::filesystem::create_directories(Game::catImagesDir);
-}
-
 }  // namespace
 
 ShopLink::ShopLink()
-    : storage_(makeStorage()),
+    : storage_(lumo::testing::makeTempFolder("lumo-shoplink")),
       loop_(clock_),
       curl_(loop_),
       transport_(curl_),
       runtime_(loop_, lumo::DeviceFacts{}, storage_, storage_) {
   runtime_.setHttp(&transport_);
-  resetController(storage_, shop_.url());
+  lumo::testing::resetController(storage_, shop_.url());
   lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
   Game::aa_readwriteSOL();
   Game::settleLanguage();

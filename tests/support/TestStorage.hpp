@@ -1,0 +1,21 @@
+#pragma once
+// Helpers several test areas share: a private temporary folder, a controller reset to a
+// first start, and JPEG bytes of one colour.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace lumo::testing {
+
+// A new empty folder under the system's temporary folder, named prefix-XXXXXX.
+std::filesystem::path makeTempFolder(const std::string& prefix);
+
+// Resets the controller's shared state to a first start with storage and shop address:
+// empty settings and queue, words table and registry, "en"/"hu", version "a1.0", screen
+// operations recorded, picture folders under storage/content.
+void resetController(const std::filesystem::path& storage, const std::string& shopUrl);
+
+// A width x height JPEG (quality 90) filled with one colour, as the shop would send it.
+std::string jpegBytes(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+}  // namespace lumo::testing
