@@ -14,7 +14,9 @@ namespace lumo::emulator {
 class ScriptRunner {
  public:
   static constexpr double kTapHoldMs = 30;        // finger down to finger up
-  static constexpr double kIdleQuietMs = 100;     // idle this long counts as settled
+  // Idle this long counts as settled, so that the short follow-up delays an app
+  // starts after an answer or a picture (such as a relayout 100 ms later) run first.
+  static constexpr double kIdleQuietMs = 250;
   static constexpr double kIdleTimeoutMs = 30000; // wait-until-idle gives up after this
 
   ScriptRunner(std::vector<ScriptStep> steps, std::string fileName, ScriptHost& host, const Clock& clock);
