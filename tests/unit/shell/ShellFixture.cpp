@@ -1,5 +1,4 @@
 #include "tests/unit/shell/ShellFixture.hpp"
-#include "tests/support/TestStorage.hpp"
 
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/PictureDecoder.hpp"
@@ -8,29 +7,10 @@
 #include "platform/runtime/FileIO.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MainScreen.hpp"
-
+#include "tests/support/TestAssets.hpp"
+#include "tests/support/TestStorage.hpp"
 
 #include <random>
-#include <tuple>
-
-namespace {
-
-std::shared_ptr<lumo::AssetManager> testAssets() {
-  auto assets = std::make_shared<lumo::AssetManager>(2);
-  const std::tuple<const char*, double, double, std::uint32_t> textures[] = {
-      {"add", 20, 20, 0x1A1816},      {"back", 40, 36, 0x1A1816},       {"back_sec", 24, 24, 0x1A1816},
-      {"black", 8, 8, 0x000000},      {"close", 24, 24, 0x1A1816},      {"lumologo", 90, 30, 0x1A1816},
-      {"minusz", 40, 40, 0x555555},   {"myacount", 20, 20, 0x1A1816},   {"plusz", 40, 40, 0x555555},
-      {"products", 20, 20, 0x1A1816}, {"progressindicator", 40, 40, 0x1A1816},
-      {"sale", 36, 16, 0xD0021B},     {"search", 24, 24, 0x1A1816},     {"settings", 24, 24, 0x1A1816},
-      {"shopbag", 20, 20, 0x1A1816},  {"white", 8, 8, 0xFFFFFF},
-  };
-  for (const auto& [name, width, height, rgb] : textures)
-    assets->addTexture(name, lumo::Texture::fromColor(width, height, rgb, 1, 2));
-  return assets;
-}
-
-}  // namespace
 
 ShellFixture::ShellFixture() {
   storage_ = std::filesystem::temp_directory_path() / ("lumo-shell-" + std::to_string(std::random_device{}()));
@@ -75,7 +55,7 @@ void ShellFixture::start(const boost::json::object& storedData, bool firstStart,
   boost::json::object record{{"valid", true}};
   if (!firstStart) record["data"] = data;
   lumo::fileio::writeFile(storage_ / "prefs.conf", boost::json::serialize(record));
-  game_->aa_start(assets ? std::move(assets) : testAssets(), 2);
+  game_->aa_start(assets ? std::move(assets) : lumo::testing::namedTextures(), 2);
   for (int turn = 0; turn < 100 && !Game::_mainScreen; ++turn) loop_.runOnce();
   ASSERT_TRUE(Game::_mainScreen) << "the main menu was not built";
   play();

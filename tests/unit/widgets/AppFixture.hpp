@@ -10,13 +10,13 @@
 #include "src/Game.hpp"
 #include "src/layouts/LayoutMachinery.hpp"
 #include "src/screens/MyThemeNew.hpp"
+#include "tests/support/TestAssets.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <tuple>
 
 class AppFixture : public ::testing::Test {
  protected:
@@ -27,7 +27,7 @@ class AppFixture : public ::testing::Test {
     Game::stageWidth = 320;
     Game::stageHeight = 480;
     Game::stageHeightFull = 480;
-    Game::assets = makeAssets();
+    Game::assets = lumo::testing::namedTextures();
     theme_ = std::make_unique<MyThemeNew>();
     layouts_ = LayoutMachinery::setUp(Game::assets);
   }
@@ -36,22 +36,6 @@ class AppFixture : public ::testing::Test {
     Game::assets.reset();
   }
 
-  // Every texture that documents and widgets name, with the size of the real picture.
-  static std::shared_ptr<lumo::AssetManager> makeAssets() {
-    auto assets = std::make_shared<lumo::AssetManager>(2);
-    const std::tuple<const char*, double, double, std::uint32_t> textures[] = {
-        {"add", 20, 20, 0x1A1816},      {"back", 40, 36, 0x1A1816},       {"back_sec", 24, 24, 0x1A1816},
-        {"black", 8, 8, 0x000000},      {"close", 24, 24, 0x1A1816},      {"lumologo", 90, 30, 0x1A1816},
-        {"minusz", 40, 40, 0x555555},   {"myacount", 20, 20, 0x1A1816},   {"plusz", 40, 40, 0x555555},
-        {"products", 20, 20, 0x1A1816}, {"progressindicator", 40, 40, 0x1A1816},
-        {"sale", 36, 16, 0xD0021B},     {"search", 24, 24, 0x1A1816},     {"settings", 24, 24, 0x1A1816},
-        {"shopbag", 20, 20, 0x1A1816},  {"white", 8, 8, 0xFFFFFF},
-    };
-    for (const auto& [name, width, height, rgb] : textures) {
-      assets->addTexture(name, lumo::Texture::fromColor(width, height, rgb, 1, 2));
-    }
-    return assets;
-  }
 
   void press(double x, double y, int id = 1) { stage_->processTouch(id, lumo::TouchPhase::Began, x, y); }
   void moveTo(double x, double y, int id = 1) { stage_->processTouch(id, lumo::TouchPhase::Moved, x, y); }
