@@ -4,7 +4,9 @@
 #include "platform/display/Quad.hpp"
 #include "platform/json/Json.hpp"
 #include "src/utils/ProgressBar.hpp"
+#include "src/utils/ReadData.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -210,18 +212,35 @@ TEST_F(LaunchTest, WheelSpokesFadeFromBlackToLightGrey) {
   EXPECT_NEAR(all.top(), -13, 1e-9);
 }
 
-TEST_F(LaunchTest, PhoneStopsTheDisplayInTheBackgroundAndRestartsIt) {
+TEST_F(LaunchTest, PhoneStopsTheDisplayInTheBackgroundAndRestartsAndRefreshesIt) {
+  // What the controller's refresh does for a signed-in customer: ask for the record anew.
+  const auto userUpdatesQueued = [] {
+    return std::count_if(Game::readfromnet.begin(), Game::readfromnet.end(), [](const auto& request) {
+      return request->requestText().find("reqUserUpdate") != std::string::npos;
+    });
+  };
+  const auto signIn = [] { Game::settings = boost::json::parse(R"({"customer":{"id":"7","secure_key":"k"}})"); };
+
   launch(phone(1080, 1920));
+  signIn();
   runtime_->setActive(false);
   EXPECT_FALSE(stage().isStarted());
+  EXPECT_EQ(userUpdatesQueued(), 0);
   runtime_->setActive(true);
   EXPECT_TRUE(stage().isStarted());
+  EXPECT_EQ(userUpdatesQueued(), 1);
 
   auto desktop = phone(1080, 1920);
   desktop.desktop = true;
   launch(desktop);
+  signIn();
+  Game::readfromnet.clear();
   runtime_->setActive(false);
   EXPECT_TRUE(stage().isStarted());
+  runtime_->setActive(true);
+  EXPECT_EQ(userUpdatesQueued(), 0) << "a desktop runtime is not refreshed on activation";
+  Game::readfromnet.clear();
+  Game::settings = boost::json::object();
 }
 
 TEST_F(LaunchTest, SpaceKeySwitchesTheStatisticsDisplayOnceStarted) {
