@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <tuple>
 
-namespace lumo::testing {
+namespace lumo::testsupport {
 
 std::shared_ptr<lumo::AssetManager> namedTextures() {
   auto assets = std::make_shared<lumo::AssetManager>(2);
@@ -22,4 +22,4 @@ std::shared_ptr<lumo::AssetManager> namedTextures() {
   return assets;
 }
 
-}  // namespace lumo::testing
+}  // namespace lumo::testsupport

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-namespace lumo::testing {
+namespace lumo::testsupport {
 
 std::shared_ptr<lumo::AssetManager> namedTextures();
 
-}  // namespace lumo::testing
+}  // namespace lumo::testsupport

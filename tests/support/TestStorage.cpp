@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace lumo::testing {
+namespace lumo::testsupport {
 
 std::filesystem::path makeTempFolder(const std::string& prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -47,4 +47,4 @@ std::string jpegBytes(int width, int height, std::uint8_t red, std::uint8_t gree
   return bytes;
 }
 
-}  // namespace lumo::testing
+}  // namespace lumo::testsupport

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace lumo::testing {
+namespace lumo::testsupport {
 
 // A new empty folder under the system's temporary folder, named prefix-XXXXXX.
 std::filesystem::path makeTempFolder(const std::string& prefix);
@@ -18,4 +18,4 @@ void resetController(const std::filesystem::path& storage, const std::string& sh
 // A width x height JPEG (quality 90) filled with one colour, as the shop would send it.
 std::string jpegBytes(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
-}  // namespace lumo::testing
+}  // namespace lumo::testsupport

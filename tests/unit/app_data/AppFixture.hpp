@@ -25,7 +25,7 @@ class AppFixture : public ::testing::Test {
         transport_(loop_),
         runtime_(loop_, lumo::DeviceFacts{}, storage_, storage_) {
     runtime_.setHttp(&transport_);
-    lumo::testing::resetController(storage_, "http://shop.test:8080");
+    lumo::testsupport::resetController(storage_, "http://shop.test:8080");
   }
 
   ~AppFixture() override {
@@ -33,7 +33,7 @@ class AppFixture : public ::testing::Test {
     std::filesystem::remove_all(storage_);
   }
 
-  static std::filesystem::path makeStorage() { return lumo::testing::makeTempFolder("lumo-app-data"); }
+  static std::filesystem::path makeStorage() { return lumo::testsupport::makeTempFolder("lumo-app-data"); }
 
   // Runs what is due now (posted completions included).
   void pump() { loop_.advance(0); }

@@ -39,4 +39,4 @@ void LoaderFixture::answerOldest(std::string body) {
   http_.answer(http_.pending().front().id, std::move(body));
 }
 
-std::string LoaderFixture::jpeg(int width, int height) { return lumo::testing::jpegBytes(width, height, 200, 40, 40); }
+std::string LoaderFixture::jpeg(int width, int height) { return lumo::testsupport::jpegBytes(width, height, 200, 40, 40); }

@@ -95,7 +95,7 @@ std::vector<std::shared_ptr<ProductThumbnailRenderer>> ListFixture::thumbnailsOn
 }
 
 void ListFixture::answerPictures(int width, int height) {
-  const std::string picture = lumo::testing::jpegBytes(width, height, 40, 90, 200);
+  const std::string picture = lumo::testsupport::jpegBytes(width, height, 40, 90, 200);
   for (const auto& request : http_.pending()) http_.answer(request.id, picture);
   // Answers arrive at the next turn; decoded pictures come back one turn after that.
   for (int turn = 0; turn < 3; ++turn) {

@@ -55,7 +55,7 @@ void ShellFixture::start(const boost::json::object& storedData, bool firstStart,
   boost::json::object record{{"valid", true}};
   if (!firstStart) record["data"] = data;
   lumo::fileio::writeFile(storage_ / "prefs.conf", boost::json::serialize(record));
-  game_->aa_start(assets ? std::move(assets) : lumo::testing::namedTextures(), 2);
+  game_->aa_start(assets ? std::move(assets) : lumo::testsupport::namedTextures(), 2);
   for (int turn = 0; turn < 100 && !Game::_mainScreen; ++turn) loop_.runOnce();
   ASSERT_TRUE(Game::_mainScreen) << "the main menu was not built";
   play();
@@ -124,7 +124,7 @@ boost::json::object ShellFixture::productWithPictures(const std::string& id, std
   return {{"id", id}, {"active", true}, {"associations", {{"images", images}, {"categories", boost::json::array{}}}}};
 }
 
-std::string ShellFixture::jpeg(int width, int height) { return lumo::testing::jpegBytes(width, height, 40, 60, 200); }
+std::string ShellFixture::jpeg(int width, int height) { return lumo::testsupport::jpegBytes(width, height, 40, 60, 200); }
 
 void ShellFixture::answerPictures() {
   const std::string picture = jpeg(320, 160);

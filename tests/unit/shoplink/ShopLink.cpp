@@ -17,13 +17,13 @@ constexpr auto kLongestSettle = std::chrono::seconds(20);
 }  // namespace
 
 ShopLink::ShopLink()
-    : storage_(lumo::testing::makeTempFolder("lumo-shoplink")),
+    : storage_(lumo::testsupport::makeTempFolder("lumo-shoplink")),
       loop_(clock_),
       curl_(loop_),
       transport_(curl_),
       runtime_(loop_, lumo::DeviceFacts{}, storage_, storage_) {
   runtime_.setHttp(&transport_);
-  lumo::testing::resetController(storage_, shop_.url());
+  lumo::testsupport::resetController(storage_, shop_.url());
   lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
   Game::aa_readwriteSOL();
   Game::settleLanguage();

@@ -27,7 +27,7 @@ class AppFixture : public ::testing::Test {
     Game::stageWidth = 320;
     Game::stageHeight = 480;
     Game::stageHeightFull = 480;
-    Game::assets = lumo::testing::namedTextures();
+    Game::assets = lumo::testsupport::namedTextures();
     theme_ = std::make_unique<MyThemeNew>();
     layouts_ = LayoutMachinery::setUp(Game::assets);
   }
