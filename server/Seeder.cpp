@@ -1,6 +1,8 @@
 #include "server/Seeder.hpp"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string_view>
 
 #include "server/RecordShapes.hpp"
@@ -152,9 +154,17 @@ constexpr std::array kBanners = {
 
 std::string net(double gross) { return RecordShapes::priceText(gross / 1.27); }
 
+bool isSeededCategory(std::int64_t id) {
+  return std::any_of(kCategories.begin(), kCategories.end(), [id](const CategorySeed& c) { return c.id == id; });
+}
+
 }  // namespace
 
-Seeder::Seeder(ShopDatabase& db, int productCount) : db_(db), productCount_(productCount) {}
+Seeder::Seeder(ShopDatabase& db, int productCount, std::int64_t sharedCategory)
+    : db_(db), productCount_(productCount), sharedCategory_(sharedCategory) {
+  if (sharedCategory != 0 && !isSeededCategory(sharedCategory))
+    throw std::invalid_argument("--seed-category: no seeded category has the id " + std::to_string(sharedCategory));
+}
 
 void Seeder::seedIfEmpty() {
   if (!db_.isEmpty()) return;
@@ -316,6 +326,8 @@ void Seeder::seedProduct(std::int64_t id, int index) {
   std::vector<std::int64_t> categories{category};
   if (kind.parent != 0) categories.push_back(kind.parent);
   if (onSale) categories.push_back(kSaleCategory);
+  if (sharedCategory_ != 0 && std::find(categories.begin(), categories.end(), sharedCategory_) == categories.end())
+    categories.push_back(sharedCategory_);
   for (std::size_t i = 0; i < categories.size(); ++i) {
     link.bindAll(id, categories[i], static_cast<int>(i)).run();
     link.reset();

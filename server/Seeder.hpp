@@ -17,7 +17,9 @@ class Seeder {
   static constexpr std::int64_t kPromotionProduct = 1722;
   static constexpr int kSampleProducts = 80;
 
-  Seeder(ShopDatabase& db, int productCount = kSampleProducts);
+  // sharedCategory: a seeded category that every generated product also belongs to, or
+  // 0 for none; std::invalid_argument when no seeded category has that id.
+  Seeder(ShopDatabase& db, int productCount = kSampleProducts, std::int64_t sharedCategory = 0);
   // Seeds inside one transaction; does nothing when the shop already has products.
   void seedIfEmpty();
 
@@ -43,6 +45,7 @@ class Seeder {
 
   ShopDatabase& db_;
   int productCount_;
+  std::int64_t sharedCategory_;
   std::string stamp_;
   std::mt19937 random_{20240601};
   std::int64_t nextImage_ = 1;

@@ -36,14 +36,16 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
       options.fastHash = true;
       continue;
     }
-    static const std::set<std::string> valued = {"--listen",     "--db",   "--seed-products", "--latency-ms",
-                                                 "--fault-rate", "--cert", "--key",           "--font"};
+    static const std::set<std::string> valued = {"--listen",     "--db",   "--seed-products", "--seed-category",
+                                                 "--latency-ms", "--fault-rate", "--cert",    "--key",
+                                                 "--font"};
     if (!valued.count(name)) throw std::invalid_argument("unknown option " + name);
     if (i + 1 >= arguments.size()) throw std::invalid_argument(name + " needs a value");
     const std::string& value = arguments[++i];
     if (name == "--listen") parseListen(options, value);
     else if (name == "--db") options.database = value;
     else if (name == "--seed-products") options.seedProducts = numberOption(name, value, 1, 1000000);
+    else if (name == "--seed-category") options.seedCategory = numberOption<std::int64_t>(name, value, 1, 1000000);
     else if (name == "--latency-ms") options.latencyMs = numberOption(name, value, 0, 600000);
     else if (name == "--fault-rate") options.faultRate = numberOption(name, value, 0.0, 1.0);
     else if (name == "--cert") options.certificate = value;
@@ -57,7 +59,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
 }
 
 std::string ServerOptions::usage() {
-  return "usage: shop_service [--listen HOST:PORT] [--db FILE] [--seed-products N]\n"
+  return "usage: shop_service [--listen HOST:PORT] [--db FILE] [--seed-products N] [--seed-category ID]\n"
          "                    [--latency-ms MS] [--fault-rate R] [--cert FILE --key FILE]\n"
          "                    [--font FILE] [--fast-hash]\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of shop_service.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ class ServerOptions {
   int port = 8080;  // 0 picks a free port
   std::string database = "shop.db";
   int seedProducts = 80;
+  // A seeded category that every generated product also belongs to (0: none), so that
+  // one category holds the whole generated catalogue.
+  std::int64_t seedCategory = 0;
   int latencyMs = 0;
   double faultRate = 0;
   std::string certificate;

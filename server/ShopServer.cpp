@@ -43,7 +43,7 @@ ShopServer::ShopServer(const ServerOptions& options)
       db_(std::make_unique<ShopDatabase>(options.database)),
       faults_(std::make_unique<FaultInjector>(options.faultRate)),
       http_(makeHttpServer(options)) {
-  Seeder(*db_, options.seedProducts).seedIfEmpty();
+  Seeder(*db_, options.seedProducts, options.seedCategory).seedIfEmpty();
   app_ = std::make_unique<AppService>(*db_, hasherFor(options));
   pictures_ = std::make_unique<PictureService>(*db_, options.fontPath);
   routes();

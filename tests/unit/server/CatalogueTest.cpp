@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ShopHarness.hpp"
+#include "server/Seeder.hpp"
 #include "server/WordsTable.hpp"
 
 namespace {
@@ -247,6 +248,28 @@ TEST(GeneratedCatalogueTest, SeedsTheAskedNumberOfProductsBesideThePromotion) {
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM product WHERE id = 1722 AND reference = 'PROMO'"), 1);
   const auto answer = shop.request("reqProductsUpdate", {{"lastupdate", 0}});
   EXPECT_EQ(answer.at("reqProductsUpdate").as_array().size(), 2001u);
+}
+
+TEST(GeneratedCatalogueTest, SharedCategoryHoldsEveryGeneratedProductOnce) {
+  // 300 products cover every kind, including those whose own category is 11.
+  ShopHarness shop({.seedProducts = 300, .seedCategory = 11});
+  EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM product_category WHERE id_category = 11"), 300);
+  EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM product_category WHERE id_category = 11 AND id_product = 1722"), 0);
+  const auto answer = shop.request("reqProductsUpdate", {{"lastupdate", 0}});
+  for (const auto& product : answer.at("reqProductsUpdate").as_array()) {
+    const auto& record = product.as_object();
+    std::multiset<std::string> categories;
+    for (const auto& link : ShopHarness::records(ShopHarness::path(record, {"associations", "categories", "category"})))
+      categories.insert(ShopHarness::text(link.at("id")));
+    const bool promotion = record.at("id") == "1722";
+    EXPECT_EQ(categories.count("11"), promotion ? 0u : 1u) << record.at("id");
+    EXPECT_EQ(categories.count(ShopHarness::text(record.at("id_category_default"))), 1u) << record.at("id");
+  }
+}
+
+TEST(GeneratedCatalogueTest, RefusesASharedCategoryThatIsNotSeeded) {
+  lumo::shop::ShopDatabase db(":memory:");
+  EXPECT_THROW(lumo::shop::Seeder(db, 10, 999), std::invalid_argument);
 }
 
 }  // namespace

@@ -8,12 +8,13 @@ using lumo::shop::ServerOptions;
 
 TEST(ServerOptionsTest, ReadsEveryOption) {
   const auto options = ServerOptions::parse({"--listen", "0.0.0.0:9090", "--db", "/tmp/x.db", "--seed-products",
-                                             "5000", "--latency-ms", "250", "--fault-rate", "0.25", "--cert",
+                                             "5000", "--seed-category", "11", "--latency-ms", "250", "--fault-rate", "0.25", "--cert",
                                              "c.pem", "--key", "k.pem", "--fast-hash"});
   EXPECT_EQ(options.host, "0.0.0.0");
   EXPECT_EQ(options.port, 9090);
   EXPECT_EQ(options.database, "/tmp/x.db");
   EXPECT_EQ(options.seedProducts, 5000);
+  EXPECT_EQ(options.seedCategory, 11);
   EXPECT_EQ(options.latencyMs, 250);
   EXPECT_DOUBLE_EQ(options.faultRate, 0.25);
   EXPECT_EQ(options.certificate, "c.pem");
@@ -26,6 +27,7 @@ TEST(ServerOptionsTest, DefaultsToTheLoopbackShop) {
   EXPECT_EQ(options.host, "127.0.0.1");
   EXPECT_EQ(options.port, 8080);
   EXPECT_EQ(options.seedProducts, 80);
+  EXPECT_EQ(options.seedCategory, 0);
   EXPECT_FALSE(options.fastHash);
   EXPECT_FALSE(options.fontPath.empty());
 }
@@ -35,6 +37,7 @@ TEST(ServerOptionsTest, RefusesBadArguments) {
       {"--listen", "8080"},        {"--listen", "host:99999"}, {"--listen", "host:80x"},
       {"--fault-rate", "1.5"},     {"--latency-ms", "-1"},     {"--seed-products", "0"},
       {"--db"},                    {"--cert", "c.pem"},        {"--verbose"},
+      {"--seed-category", "0"},    {"--seed-category", "x"},
   };
   for (const auto& arguments : bad) {
     EXPECT_THROW(ServerOptions::parse(arguments), std::invalid_argument) << arguments.front();

@@ -24,6 +24,7 @@ ShopHarness::ShopHarness(Options options) : folder_(makeTemporaryFolder()) {
   serverOptions.port = 0;
   serverOptions.database = (folder_ / "shop.db").string();
   serverOptions.seedProducts = options.seedProducts;
+  serverOptions.seedCategory = options.seedCategory;
   serverOptions.faultRate = options.faultRate;
   serverOptions.fastHash = true;
   if (options.https) {

@@ -23,6 +23,7 @@ class ShopHarness {
   };
   struct Options {
     int seedProducts = 80;
+    std::int64_t seedCategory = 0;
     double faultRate = 0;
     bool https = false;
   };
