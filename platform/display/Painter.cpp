@@ -38,6 +38,28 @@ Rectangle roundedPixels(const Rectangle& r) {
   return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
 }
 
+// The clip in force as SDL takes it: whole pixels, at least one wide and high.
+SDL_Rect sdlClip(const Rectangle& c) {
+  auto x0 = static_cast<int>(std::lround(c.left())), y0 = static_cast<int>(std::lround(c.top()));
+  auto x1 = static_cast<int>(std::lround(c.right())), y1 = static_cast<int>(std::lround(c.bottom()));
+  return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+Rectangle rectangleOf(const SDL_Rect& r) {
+  return {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.w), static_cast<double>(r.h)};
+}
+
+Rectangle boundsOf(const SDL_Vertex (&vertices)[4]) {
+  float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+  for (const SDL_Vertex& v : vertices) {
+    left = std::min(left, v.position.x);
+    right = std::max(right, v.position.x);
+    top = std::min(top, v.position.y);
+    bottom = std::max(bottom, v.position.y);
+  }
+  return {left, top, static_cast<double>(right) - left, static_cast<double>(bottom) - top};
+}
+
 void unpremultiply(SDL_Surface* picture) {
   for (int y = 0; y < picture->h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
@@ -53,7 +75,18 @@ void unpremultiply(SDL_Surface* picture) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+void Painter::Trace::clear() {
+  sdlTime = std::chrono::nanoseconds{0};
+  quads.clear();
+}
+
+Painter::Painter(SDL_Renderer* renderer, Trace* trace) : renderer_(renderer), trace_(trace) {}
+
+void Painter::record(DrawnQuad quad) {
+  if (!trace_ || offscreen_) return;
+  quad.clip = rectangleOf(sdlClip(clips_.back()));
+  trace_->quads.push_back(quad);
+}
 
 void Painter::begin(const Matrix& base, const Rectangle& clipPixels) {
   state_ = {base, 1, 0xFFFFFF};
@@ -97,13 +130,22 @@ void Painter::fillRect(const Rectangle& rect, std::uint32_t rgb, double alpha) {
   if ((argb >> 24) == 0 || rect.isEmpty() || clippedOut()) return;
   if (isAxisAligned(state_.matrix)) {
     Rectangle out = state_.matrix.transformBounds(rect);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
     SDL_FRect area{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
                    static_cast<float>(out.height)};
-    SDL_RenderFillRectF(renderer_, &area);
+    {
+      Trace::Span inSdl(trace_);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
+      SDL_RenderFillRectF(renderer_, &area);
+    }
+    if (trace_) {
+      DrawnQuad quad;
+      quad.destination = {area.x, area.y, area.w, area.h};
+      quad.argb = argb;
+      record(quad);
+    }
   } else {
-    drawGeometry(rect, argb, nullptr, {});
+    drawGeometry(rect, argb, nullptr, {}, false);
   }
   ++drawCount_;
 }
@@ -111,33 +153,53 @@ void Painter::fillRect(const Rectangle& rect, std::uint32_t rgb, double alpha) {
 void Painter::drawTexture(Texture& texture, const Rectangle& destination, bool smoothing, bool snap) {
   std::uint32_t argb = currentColor(0xFFFFFF, 1);
   if ((argb >> 24) == 0 || destination.isEmpty() || clippedOut()) return;
-  SDL_Texture* gpu = texture.textureFor(renderer_);
+  SDL_Texture* gpu = nullptr;
+  {
+    Trace::Span inSdl(trace_);
+    gpu = texture.textureFor(renderer_);
+    if (gpu) SDL_SetTextureScaleMode(gpu, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
   if (!gpu) return;
-  SDL_SetTextureScaleMode(gpu, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   Rectangle region = texture.pixelRegion();
   if (isAxisAligned(state_.matrix)) {
-    SDL_SetTextureColorMod(gpu, channel(argb, 16), channel(argb, 8), channel(argb, 0));
-    SDL_SetTextureAlphaMod(gpu, channel(argb, 24));
     SDL_Rect source{static_cast<int>(std::lround(region.x)), static_cast<int>(std::lround(region.y)),
                     static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))};
     Rectangle out = state_.matrix.transformBounds(destination);
     if (snap) out = roundedPixels(out);
     SDL_FRect target{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
                      static_cast<float>(out.height)};
-    SDL_RenderCopyF(renderer_, gpu, &source, &target);
+    {
+      Trace::Span inSdl(trace_);
+      SDL_SetTextureColorMod(gpu, channel(argb, 16), channel(argb, 8), channel(argb, 0));
+      SDL_SetTextureAlphaMod(gpu, channel(argb, 24));
+      SDL_RenderCopyF(renderer_, gpu, &source, &target);
+    }
+    if (trace_) {
+      DrawnQuad quad;
+      quad.kind = DrawnQuad::Kind::Copy;
+      quad.texture = gpu;
+      quad.source = rectangleOf(source);
+      quad.destination = {target.x, target.y, target.w, target.h};
+      quad.argb = argb;
+      quad.smoothing = smoothing;
+      record(quad);
+    }
   } else {
     int w = 1, h = 1;
-    SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
-    SDL_SetTextureColorMod(gpu, 255, 255, 255);
-    SDL_SetTextureAlphaMod(gpu, 255);
-    drawGeometry(destination, argb, gpu,
-                 {region.x / w, region.y / h, region.width / w, region.height / h});
+    {
+      Trace::Span inSdl(trace_);
+      SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
+      SDL_SetTextureColorMod(gpu, 255, 255, 255);
+      SDL_SetTextureAlphaMod(gpu, 255);
+    }
+    drawGeometry(destination, argb, gpu, {region.x / w, region.y / h, region.width / w, region.height / h},
+                 smoothing);
   }
   ++drawCount_;
 }
 
 void Painter::drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture,
-                           const Rectangle& uv) {
+                           const Rectangle& uv, bool smoothing) {
   SDL_Color color{channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24)};
   const Point corners[] = {{rect.left(), rect.top()}, {rect.right(), rect.top()},
                            {rect.right(), rect.bottom()}, {rect.left(), rect.bottom()}};
@@ -151,8 +213,23 @@ void Painter::drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Textur
                    {static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y)}};
   }
   const int indices[] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+  {
+    Trace::Span inSdl(trace_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+  }
+  if (!trace_) return;
+  DrawnQuad quad;
+  quad.kind = DrawnQuad::Kind::Geometry;
+  quad.texture = texture;
+  quad.destination = boundsOf(vertices);
+  quad.argb = argb;
+  quad.smoothing = smoothing;
+  for (int i = 0; i < 4; ++i) {
+    quad.corners[i] = {vertices[i].position.x, vertices[i].position.y};
+    quad.uvs[i] = {vertices[i].tex_coord.x, vertices[i].tex_coord.y};
+  }
+  record(quad);
 }
 
 void Painter::pushClip(const Rectangle& local) {
@@ -169,9 +246,8 @@ void Painter::popClip() {
 void Painter::applyClip() {
   const Rectangle& c = clips_.back();
   if (c.isEmpty()) return;  // nothing is drawn at all while the clip is empty
-  auto x0 = static_cast<int>(std::lround(c.left())), y0 = static_cast<int>(std::lround(c.top()));
-  auto x1 = static_cast<int>(std::lround(c.right())), y1 = static_cast<int>(std::lround(c.bottom()));
-  SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_Rect rect = sdlClip(c);
+  Trace::Span inSdl(trace_);
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -219,14 +295,18 @@ void Painter::drawFiltered(DisplayObject& object) {
 SDL_Surface* Painter::renderOffscreen(DisplayObject& object, const Rectangle& area, double resolution) {
   int w = std::max(1, static_cast<int>(std::ceil(area.width * resolution)));
   int h = std::max(1, static_cast<int>(std::ceil(area.height * resolution)));
-  SDL_Texture* target =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!target) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  SDL_Texture* target = nullptr;
+  SDL_Texture* previous = nullptr;
+  {
+    Trace::Span inSdl(trace_);
+    target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+  }
 
   State saved = state_;
   std::vector<Rectangle> savedClips = clips_;
@@ -234,12 +314,18 @@ SDL_Surface* Painter::renderOffscreen(DisplayObject& object, const Rectangle& ar
   state_.alpha = 1;
   clips_.assign(1, Rectangle{0, 0, static_cast<double>(w), static_cast<double>(h)});
   applyClip();
+  offscreen_ = true;
   object.render(*this);
+  offscreen_ = false;
 
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (picture) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_DestroyTexture(target);
+  SDL_Surface* picture = nullptr;
+  {
+    Trace::Span inSdl(trace_);
+    picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (picture) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(target);
+  }
   state_ = saved;
   clips_ = savedClips;
   applyClip();

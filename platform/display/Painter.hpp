@@ -4,9 +4,15 @@
 // the tree, and counts draw calls. Axis-aligned rectangles are drawn as rectangles;
 // rotated, skewed or mirrored ones as geometry with the full 2D matrix. Objects with a
 // filter are drawn into an offscreen target first (see FragmentFilter).
+//
+// With a Trace attached (benchmarks), the painter also adds up the time it spends inside
+// SDL and keeps every quad it draws to the output, so that a plain SDL loop can draw the
+// same quads for comparison. Without one, drawing does no timing and keeps nothing.
 #include "platform/display/Matrix.hpp"
+#include "platform/display/Point.hpp"
 #include "platform/display/Rectangle.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +29,47 @@ class Texture;
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer);
+  // One quad drawn to the output, as SDL was asked to draw it.
+  struct DrawnQuad {
+    enum class Kind { Fill, Copy, Geometry };
+    Kind kind = Kind::Fill;
+    SDL_Texture* texture = nullptr;  // Copy, and Geometry with a texture
+    Rectangle source;                // pixels of the texture (Copy)
+    Rectangle destination;           // output pixels (Fill, Copy; Geometry: its bounds)
+    Point corners[4];                // output pixels (Geometry)
+    Point uvs[4];                    // 0..1 of the texture (Geometry)
+    std::uint32_t argb = 0;          // colour and alpha the quad is modulated with
+    bool smoothing = true;
+    Rectangle clip;                  // output pixels
+  };
+
+  // What drawing cost inside SDL (draw calls, uploads, clipping, present) and what it
+  // drew. The renderer clears it at the start of every frame.
+  struct Trace {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::nanoseconds sdlTime{0};
+    std::vector<DrawnQuad> quads;
+    void clear();
+
+    // Counts the time from its making to its end as time inside SDL; nothing without a trace.
+    class Span {
+     public:
+      explicit Span(Trace* trace) : trace_(trace) {
+        if (trace_) start_ = Clock::now();
+      }
+      ~Span() {
+        if (trace_) trace_->sdlTime += Clock::now() - start_;
+      }
+      Span(const Span&) = delete;
+      Span& operator=(const Span&) = delete;
+
+     private:
+      Trace* trace_;
+      Clock::time_point start_;
+    };
+  };
+
+  explicit Painter(SDL_Renderer* renderer, Trace* trace = nullptr);
 
   SDL_Renderer* renderer() const { return renderer_; }
 
@@ -64,15 +110,20 @@ class Painter {
   // pixels) at `resolution`; premultiplied ARGB, caller frees it.
   SDL_Surface* renderOffscreen(DisplayObject& object, const Rectangle& area, double resolution);
   // Two triangles through the current matrix; uv in 0..1 of the texture (if any).
-  void drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture, const Rectangle& uv);
+  void drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture, const Rectangle& uv,
+                    bool smoothing);
   void applyClip();
   bool clippedOut() const;
   std::uint32_t currentColor(std::uint32_t rgb, double alpha) const;
+  // Keeps a quad drawn to the output in the trace (not one drawn offscreen).
+  void record(DrawnQuad quad);
 
   SDL_Renderer* renderer_;
   State state_;
   std::vector<Rectangle> clips_;
   int drawCount_ = 0;
+  Trace* trace_;
+  bool offscreen_ = false;
 };
 
 }  // namespace lumo

@@ -50,7 +50,10 @@ bool Renderer::renderFrame(Stage& stage, bool force) {
   if (!stage.isStarted() || (!force && !stage.requiresRedraw())) return false;
   measureFrameRate();
   drawStage(stage);
-  SDL_RenderPresent(renderer_);
+  {
+    Painter::Trace::Span inSdl(trace_);
+    SDL_RenderPresent(renderer_);
+  }
   ++renderedFrames_;
   stage.clearRedraw();
   return true;
@@ -60,6 +63,7 @@ SDL_Surface* Renderer::renderToSurface(Stage& stage) {
   drawStage(stage);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputWidth(), outputHeight(), 32,
                                                      SDL_PIXELFORMAT_ARGB8888);
+  Painter::Trace::Span inSdl(trace_);
   if (shot) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
   return shot;
 }
@@ -78,14 +82,18 @@ void Renderer::handleContextLoss(Stage& stage) {
 }
 
 void Renderer::drawStage(Stage& stage) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (trace_) trace_->clear();
+  {
+    Painter::Trace::Span inSdl(trace_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
 
   const Rectangle& vp = stage.viewPort();
   Rectangle output{0, 0, static_cast<double>(outputWidth()), static_cast<double>(outputHeight())};
   Rectangle clip = vp.intersection(output);
-  Painter painter(renderer_);
+  Painter painter(renderer_, trace_);
   Matrix toViewport = Matrix::translation(vp.x, vp.y) *
                       Matrix::scaling(vp.width / stage.stageWidth(), vp.height / stage.stageHeight());
   painter.begin(toViewport, clip);

@@ -40,6 +40,11 @@ class Renderer {
   int renderedFrames() const { return renderedFrames_; }
   int lastDrawCount() const { return lastDrawCount_; }
 
+  // Benchmarks: while a trace is attached, each frame drawn first clears it and then
+  // records in it the time spent inside SDL (clearing, drawing, uploads, present and
+  // readback) and the quads drawn to the output. nullptr (the default) turns it off.
+  void setTrace(Painter::Trace* trace) { trace_ = trace; }
+
   // The current frame as a new ARGB surface of the output's size (caller frees it).
   SDL_Surface* renderToSurface(Stage& stage);
   // Writes the current frame as PNG; false when it cannot.
@@ -59,6 +64,7 @@ class Renderer {
   bool ownsRenderer_ = false;
   int renderedFrames_ = 0;
   int lastDrawCount_ = 0;
+  Painter::Trace* trace_ = nullptr;
   std::uint64_t lastFrameCounter_ = 0;
   double fps_ = 0;
   std::shared_ptr<Quad> statsBackground_;
