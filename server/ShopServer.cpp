@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <mutex>
+#include <sstream>
 #include <stdexcept>
 
 #include "server/AppService.hpp"
@@ -20,9 +22,14 @@ constexpr std::size_t kLargestRequest = 1 << 20;
 
 using Clock = std::chrono::steady_clock;
 
+// Requests are served on several threads: each line is written whole, one at a time.
 void logRequest(const std::string& what, int status, Clock::time_point started) {
+  static std::mutex logMutex;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-  std::cerr << "shop_service: " << what << ' ' << status << ' ' << ms << "ms\n";
+  std::ostringstream line;
+  line << "shop_service: " << what << ' ' << status << ' ' << ms << "ms\n";
+  std::lock_guard<std::mutex> lock(logMutex);
+  std::cerr << line.str() << std::flush;
 }
 
 std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions& options) {

@@ -32,6 +32,9 @@ struct LayoutCase {
   Size2 expectedGroup;
 };
 
+// Named by its case, so test names stay short.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 std::shared_ptr<HorizontalLayout> row(double gap, double padding, HorizontalAlign h, VerticalAlign v, int columns = 0) {
   auto layout = std::make_shared<HorizontalLayout>();
   layout->setGap(gap);

@@ -206,6 +206,9 @@ struct FailureCase {
   int httpStatus;
 };
 
+// Named by its case, so test names stay short.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class CurlFailures : public CurlTransportTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CurlFailures, EndInOneOutcome) {

@@ -33,6 +33,9 @@ struct TimerOrderCase {
   std::vector<Fired> expected;
 };
 
+// Named by its case, so test names stay short.
+void PrintTo(const TimerOrderCase& c, std::ostream* os) { *os << c.name; }
+
 class TimerOrder : public testing::TestWithParam<TimerOrderCase> {};
 
 TEST_P(TimerOrder, FiresByDueTimeThenCreationAtTheirOwnTimes) {
