@@ -6,8 +6,8 @@
 // replaces). The raster is judged against a plain SDL loop that draws the same quads on
 // the same renderer right after each frame.
 //
-// The software raster of one frame takes about 50 ms here, so dragging all 5 000 rows
-// at a finger's pace would take tens of minutes. The finger drags instead in stretches
+// The software raster of one frame takes tens of milliseconds, so dragging all 5 000
+// rows at a finger's pace would take tens of minutes. The finger drags instead in stretches
 // spread over the list, from its top to its end: the list jumps to each stretch's start
 // (as a scroll bar would), settles with its pictures, and every frame of the drag that
 // follows is measured.
@@ -15,16 +15,16 @@
 #include "bench/QuadReplay.hpp"
 #include "bench/ShopProcess.hpp"
 #include "platform/controls/ScrollContainer.hpp"
-#include "platform/display/Stage.hpp"
 #include "src/Game.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <memory>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,9 +132,11 @@ class StretchRunner {
     jumpTo(position);
     lumo::ScrollContainer& scroller = *list_._scrollContainer;
     const std::string& lastProduct = list_.rows().back().productIds.front();
+    const auto atTheEnd = [&] {
+      return list_.isShown(lastProduct) && scroller.verticalScrollPosition() >= scroller.maxVerticalScrollPosition();
+    };
     DraggingFinger finger;
-    for (int frame = 0; !list_.isShown(lastProduct) || scroller.verticalScrollPosition() < scroller.maxVerticalScrollPosition();
-         ++frame) {
+    for (int frame = 0; !atTheEnd(); ++frame) {
       if (frame == kLastStretchFrameLimit) throw std::runtime_error("the drag did not reach the end of the list");
       measureFrame(finger.next());
     }
@@ -178,8 +180,9 @@ Figures dragThroughTheList(lumo::bench::HeadlessPhone& phone, ProductsListScreen
   return runner.figures();
 }
 
-// Rows whose tops can lie in the window of a visibility pass (one pitch above the
-// scroll position to a stage height and one pitch below it), times products per row.
+// Rows whose tops can lie in the window of a visibility pass (from one pitch above the
+// scroll position to a stage height and one pitch below it, end excluded), times
+// products per row.
 std::size_t windowThumbnails(const ProductsListScreen& list) {
   const double window = Game::stageHeight + 2.0 * list.rowPitch();
   return static_cast<std::size_t>(kPerRow * std::ceil(window / list.rowPitch()));
