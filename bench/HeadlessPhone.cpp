@@ -37,6 +37,9 @@ double millisecondsOf(Clock::duration duration) {
 
 HeadlessPhone::SdlVideo::SdlVideo() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // SDL would turn SIGINT and SIGTERM into quit events that nothing here reads; without
+  // its handlers a stopped benchmark ends at once (and its shop with it).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
 }
