@@ -23,6 +23,7 @@ class DisplayObject;
 class Event;
 class Image;
 class LayoutBuilder;
+class LayoutOwner;
 class Texture;
 class TouchEvent;
 }  // namespace lumo
@@ -96,6 +97,10 @@ class Game : public lumo::Sprite {
   // The layout machinery, set up by aa_start.
   static std::shared_ptr<AssetMediator> _assetMediator;
   static std::shared_ptr<lumo::LayoutBuilder> layoutBuilder;
+  // Builds the named layout document for owner, binding its "_" elements; throws when
+  // the document is not loaded.
+  static std::shared_ptr<lumo::DisplayObject> buildLayout(const std::string& name, bool trim,
+                                                          lumo::LayoutOwner* owner);
   // The layer stack, bottom to top; the overlay's current page or dialog.
   static std::shared_ptr<MainScreen> _mainScreen;
   static std::shared_ptr<lumo::Sprite> overlay;

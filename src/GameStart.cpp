@@ -10,9 +10,11 @@
 #include "src/Game.hpp"
 #include "src/layouts/EmbeddedAssets.hpp"
 #include "src/layouts/LayoutMachinery.hpp"
+#include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/MainScreen.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <system_error>
 
@@ -33,6 +35,13 @@ bool beginsGesture(const lumo::TouchEvent& event) {
 }
 
 }  // namespace
+
+std::shared_ptr<lumo::DisplayObject> Game::buildLayout(const std::string& name, bool trim,
+                                                       lumo::LayoutOwner* owner) {
+  const boost::json::value* document = ParsedLayouts::get(name);
+  if (document == nullptr) throw std::logic_error("layout document " + name + " is not loaded");
+  return layoutBuilder->create(*document, trim, owner);
+}
 
 void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFactor) {
   // Category pictures are fetched again on every start.

@@ -5,9 +5,7 @@
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/display/Event.hpp"
-#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "src/Game.hpp"
-#include "src/layouts/ParsedLayouts.hpp"
 
 CatButtonCont::CatButtonCont() {
   auto white = Game::assets->getTexture("white");
@@ -15,7 +13,7 @@ CatButtonCont::CatButtonCont() {
   stripButton_ = addChild(std::make_shared<lumo::Button>(white, "", white));
   stripButton_->setWidth(STRIP_WIDTH);
   stripButton_->setHeight(STRIP_HEIGHT);
-  addChild(Game::layoutBuilder->create(*ParsedLayouts::get("categButton"), true, this));
+  addChild(Game::buildLayout("categButton", true, this));
   _textCont->setTouchable(false);
   _cattext->setTouchable(false);
   addEventListener(lumo::Event::REMOVED, [this](lumo::Event&) { dispose(); });

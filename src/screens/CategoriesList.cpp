@@ -8,10 +8,8 @@
 #include "platform/display/Texture.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
-#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
-#include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 
@@ -49,7 +47,7 @@ constexpr double kPlaceholderPixelsPerUnit = 8.0 / CategoriesList::PICTURE_WIDTH
 
 CategoriesList::CategoriesList(int height)
     : promoStep_(lumo::Runtime::current().loop(), PROMO_STEP_DELAY_MS, [this] { stepPromotion(); }) {
-  root_ = addChild(Game::layoutBuilder->create(*ParsedLayouts::get("categorieslist"), false, this));
+  root_ = addChild(Game::buildLayout("categorieslist", false, this));
   _scrollContainer->setHeight(height);
   _scrollContainer->setWidth(Game::stageWidth);
   _scrollContainer->validate();

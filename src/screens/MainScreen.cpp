@@ -8,10 +8,8 @@
 #include "platform/display/Quad.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/json/Json.hpp"
-#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
-#include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/ProductPage.hpp"
@@ -40,14 +38,10 @@ void MainScreen::declareLayoutFields(lumo::LayoutFields& fields) {
   fields.add("_products", _products).add("_myaccount", _myaccount).add("_stores", _stores);
 }
 
-std::shared_ptr<lumo::DisplayObject> MainScreen::buildLayout(const char* name) {
-  return Game::layoutBuilder->create(*ParsedLayouts::get(name), true, this);
-}
-
 void MainScreen::init() {
   addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, kWhite));
-  auto top = addChild(buildLayout("top"));
-  auto bottom = buildLayout("bottom");
+  auto top = addChild(Game::buildLayout("top", true, this));
+  auto bottom = Game::buildLayout("bottom", true, this);
   addBottomButtons();
 
   // The bars are as high as their backgrounds: the top bar's rectangle and the bottom

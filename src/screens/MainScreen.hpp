@@ -64,7 +64,6 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
 
  private:
   void declareLayoutFields(lumo::LayoutFields& fields) override;
-  std::shared_ptr<lumo::DisplayObject> buildLayout(const char* name);
   void addBottomButtons();
   void onTriggered(lumo::Event& event);
   void goBack();

@@ -67,7 +67,7 @@ bool ProductThumbnailRenderer::isOnSale(const boost::json::value& product) {
 
 void ProductThumbnailRenderer::build() {
   built_ = true;
-  addChild(ProductsListScreen::buildLayout(layoutNameOf(type_), true, this));
+  addChild(Game::buildLayout(layoutNameOf(type_), true, this));
   addPlaceholderLogo();
   startPictureLoader();
   _price->setTouchable(false);

@@ -5,9 +5,7 @@
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
-#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "src/Game.hpp"
-#include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 
@@ -90,8 +88,8 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
   itemWidth_ = size.width;
   rowPitch_ = rowPitch != 0 ? rowPitch : static_cast<int>(itemHeight_ + Game::GAP / 2);
 
-  addChild(buildLayout("productslist", false, this));
-  auto searchField = addChild(buildLayout("searchfield", false, this));
+  addChild(Game::buildLayout("productslist", false, this));
+  auto searchField = addChild(Game::buildLayout("searchfield", false, this));
   _searchInput->setPrompt(Game::l.getLang("search"));
   const double searchHeight = searchField->height();
   _scrollContainer->setY(searchHeight);
@@ -105,13 +103,6 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
 }
 
 ProductsListScreen::~ProductsListScreen() = default;
-
-std::shared_ptr<lumo::DisplayObject> ProductsListScreen::buildLayout(const std::string& name, bool trim,
-                                                                     lumo::LayoutOwner* owner) {
-  const boost::json::value* document = ParsedLayouts::get(name);
-  if (document == nullptr) throw std::logic_error("layout document " + name + " is not loaded");
-  return Game::layoutBuilder->create(*document, trim, owner);
-}
 
 std::string ProductsListScreen::shownName(const boost::json::value& record) {
   const boost::json::value* name = lumo::json::walk(record, {"name", "language", std::to_string(Game::langID)});

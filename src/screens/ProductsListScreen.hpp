@@ -48,10 +48,6 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   // Rebuilds the list for the current category and search text.
   void redraw() override;
 
-  // Builds a layout document for an owner with the app's layout builder.
-  static std::shared_ptr<lumo::DisplayObject> buildLayout(const std::string& name, bool trim,
-                                                          lumo::LayoutOwner* owner);
-
   // The name of a catalogue record (product or category) in the shown language: the
   // entry at langID of its "name" list, or "" when there is no text.
   static std::string shownName(const boost::json::value& record);
