@@ -7,6 +7,7 @@
 #include "src/layouts/AssetMediator.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/MyThemeNew.hpp"
+#include "src/utils/PictureAddress.hpp"
 #include "src/utils/ReadData.hpp"
 
 #include <iostream>
@@ -75,12 +76,8 @@ Game::~Game() {
 
 std::string Game::serviceUrl() { return shopUrl + "/appservice/App.php"; }
 
-std::string Game::shopHost() {
-  std::string host = shopUrl;
-  if (auto scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
-  if (auto path = host.find('/'); path != std::string::npos) host.erase(path);
-  return host;
-}
+// The same host the picture addresses and the cache folders use.
+std::string Game::shopHost() { return PictureAddress::hostOf(shopUrl); }
 
 int Game::getLangArrayItem(int languageId) {
   const boost::json::value* langs = lumo::json::member(settings, "langs");

@@ -14,8 +14,8 @@
 #include "src/screens/MainScreen.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
 
 namespace {
