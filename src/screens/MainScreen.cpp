@@ -14,6 +14,7 @@
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/ProductPage.hpp"
 #include "src/screens/ProductsListScreen.hpp"
+#include "src/utils/ButtonName.hpp"
 
 namespace {
 
@@ -21,13 +22,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::int64_t kBlackIcon = 0x000000;
 constexpr double kBackLift = 2;
 constexpr double kDefaultRowPitch = 0;
-
-std::string kindOf(const std::string& buttonName) { return buttonName.substr(0, buttonName.find('#')); }
-
-std::string idOf(const std::string& buttonName) {
-  const auto hash = buttonName.find('#');
-  return hash == std::string::npos ? "" : buttonName.substr(hash + 1);
-}
 
 }  // namespace
 
@@ -83,11 +77,11 @@ void MainScreen::addBottomButtons() {
 void MainScreen::onTriggered(lumo::Event& event) {
   auto* button = event.targetAs<lumo::DisplayObject>();
   if (button == nullptr) return;
-  const std::string& name = button->name();
-  const std::string kind = kindOf(name);
+  const ButtonName name(button->name());
+  const std::string& kind = name.kind();
   if (kind == "subcat") {
     Game::lastcat.push_back(Game::_currCat);
-    Game::currCat(idOf(name));
+    Game::currCat(name.id());
   } else if (kind == "_back") {
     goBack();
   } else if (kind == "Products") {

@@ -1,0 +1,38 @@
+#include "src/screens/PageTB.hpp"
+
+#include "platform/display/Event.hpp"
+#include "platform/display/Quad.hpp"
+#include "src/Game.hpp"
+#include "src/utils/ButtonName.hpp"
+
+namespace {
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+}  // namespace
+
+PageTB::PageTB(Lifetime lifetime, char separator) : separator_(separator) {
+  addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& event) { onTriggered(event); });
+  if (lifetime == Lifetime::DisposedWhenRemoved) {
+    addEventListener(lumo::Event::REMOVED_FROM_STAGE, [this](lumo::Event& event) {
+      // Only the page's own removal disposes it, not that of one of its children.
+      if (event.targetAs<lumo::DisplayObject>() != this || isDisposed()) return;
+      onLeavingStage();
+      dispose();
+    });
+  }
+}
+
+void PageTB::addBackground(double width, double height) {
+  addChildAt(std::make_shared<lumo::Quad>(width, height, kWhite), 0);
+}
+
+void PageTB::addStageBackground() { addBackground(Game::stageWidth, Game::stageHeight); }
+
+std::shared_ptr<lumo::DisplayObject> PageTB::addLayout(const std::string& name, bool trim) {
+  return addChild(Game::buildLayout(name, trim, this));
+}
+
+void PageTB::onTriggered(lumo::Event& event) {
+  auto* button = event.targetAs<lumo::DisplayObject>();
+  if (button == nullptr || button == this) return;
+  onButton(ButtonName(button->name(), separator_), event);
+}

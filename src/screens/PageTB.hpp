@@ -1,0 +1,48 @@
+#pragma once
+// The base of the full pages and dialogs (product page, selector, account, registration,
+// address page): a white background, the page's layout document built and bound to its
+// fields, the activation events of its buttons split by name, and disposal of the whole
+// page once it leaves the stage (unless the page is one that is kept between showings).
+#include "platform/layoutbuilder/LayoutOwner.hpp"
+#include "platform/display/Sprite.hpp"
+
+#include <memory>
+#include <string>
+
+namespace lumo {
+class DisplayObject;
+class Event;
+}  // namespace lumo
+
+class ButtonName;
+
+class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
+ public:
+  enum class Lifetime {
+    DisposedWhenRemoved,  // leaves the stage once, then is gone
+    Kept,                 // taken off and shown again (the selector of a product page)
+  };
+
+ protected:
+  // separator: what joins a button's kind and id in this page's button names.
+  explicit PageTB(Lifetime lifetime = Lifetime::DisposedWhenRemoved, char separator = '#');
+
+  // A white quad of the given size at the page's origin, below everything added later.
+  void addBackground(double width, double height);
+  // A white quad as large as the stage.
+  void addStageBackground();
+  // Builds the named layout document for this page (its "_" elements bound to the
+  // page's fields) and adds it on top.
+  std::shared_ptr<lumo::DisplayObject> addLayout(const std::string& name, bool trim);
+
+  // An activation event that reached the page from one of its buttons. The page's
+  // handler stops the event when it acted on it; the rest bubble on.
+  virtual void onButton(const ButtonName& button, lumo::Event& event) = 0;
+  // Called once, just before a disposed-when-removed page is disposed.
+  virtual void onLeavingStage() {}
+
+ private:
+  void onTriggered(lumo::Event& event);
+
+  char separator_;
+};
