@@ -9,16 +9,15 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 }  // namespace
 
-PageTB::PageTB(Lifetime lifetime, char separator) : separator_(separator) {
+PageTB::PageTB(Lifetime lifetime, char separator) : lifetime_(lifetime), separator_(separator) {
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& event) { onTriggered(event); });
-  if (lifetime == Lifetime::DisposedWhenRemoved) {
-    addEventListener(lumo::Event::REMOVED_FROM_STAGE, [this](lumo::Event& event) {
-      // Only the page's own removal disposes it, not that of one of its children.
-      if (event.targetAs<lumo::DisplayObject>() != this || isDisposed()) return;
-      onLeavingStage();
-      dispose();
-    });
-  }
+  addEventListener(lumo::Event::REMOVED_FROM_STAGE, [this](lumo::Event& event) {
+    // Only the page's own removal disposes it, not that of one of its children.
+    if (lifetime_ != Lifetime::DisposedWhenRemoved) return;
+    if (event.targetAs<lumo::DisplayObject>() != this || isDisposed()) return;
+    onLeavingStage();
+    dispose();
+  });
 }
 
 void PageTB::addBackground(double width, double height) {
