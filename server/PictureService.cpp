@@ -26,10 +26,10 @@ void PictureService::loadIndex(ShopDatabase& db) {
   while (pictures.step()) {
     std::string caption = pictures.text(1);
     if (caption.empty()) caption = pictures.text(4);
-    images_[pictures.integer(0)] = {caption, pictures.text(2), pictures.integer(3) != 0};
+    images_[pictures.integer(0)] = {caption, pictures.text(2), static_cast<int>(pictures.integer(3))};
   }
   auto categories = db.prepare("SELECT id, name_hu, color FROM category");
-  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), false};
+  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), kUpright};
 }
 
 std::optional<std::pair<std::int64_t, std::string>> PictureService::parseProductPath(const std::string& path) {
@@ -51,12 +51,13 @@ std::optional<std::pair<std::int64_t, int>> PictureService::parseCategoryPath(co
   return std::make_pair(std::stoll(match[1]), std::stoi(match[2]));
 }
 
-std::pair<int, int> PictureService::productSize(const std::string& size, bool banner) {
+std::pair<int, int> PictureService::productSize(const std::string& size, int shape) {
   int width = 250;
   if (size == "home-2") width = 500;
-  if (size.rfind("toapp", 0) == 0) width = (banner ? 320 : 400) * (size.back() - '0');
-  const int height = banner ? width / 2 : (size.rfind("toapp", 0) == 0 ? width * 5 / 4 : width);
-  return {width, height};
+  if (size.rfind("toapp", 0) == 0) width = (shape == kBanner ? 320 : 400) * (size.back() - '0');
+  if (shape == kBanner) return {width, width / 2};
+  if (shape == kWide) return {width, width / 3};
+  return {width, size.rfind("toapp", 0) == 0 ? width * 5 / 4 : width};
 }
 
 std::optional<std::string> PictureService::productPicture(const std::string& path) {
@@ -64,7 +65,7 @@ std::optional<std::string> PictureService::productPicture(const std::string& pat
   if (!parsed) return std::nullopt;
   const auto found = images_.find(parsed->first);
   if (found == images_.end()) return std::nullopt;
-  const auto [width, height] = productSize(parsed->second, found->second.banner);
+  const auto [width, height] = productSize(parsed->second, found->second.shape);
   return cached("p/" + path, {width, height, found->second.color, found->second.caption});
 }
 
