@@ -107,7 +107,7 @@ std::string emulatorUsage() {
          "  --shop URL            the shop's base address (default: the build's)\n"
          "  --headless            no window: SDL's offscreen video driver, software rendering\n"
          "  --script FILE         replay FILE, one step a line, then exit:\n"
-         "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS | type TEXT | wait MS\n"
+         "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS [CX2 CY2] | type TEXT | wait MS\n"
          "      wait-until-idle | screenshot NAME.png | background | foreground | expect-text TEXT\n"
          "    (coordinates in logical stage units; blank lines and lines starting with # are skipped)\n";
 }

@@ -11,7 +11,7 @@ struct ScriptStep {
   StepKind kind = StepKind::Wait;
   int line = 0;                 // 1-based line number in the script
   std::string source;           // the line as written, without surrounding blanks
-  std::vector<double> numbers;  // tap: X Y; drag: X1 Y1 X2 Y2 MS; pinch: CX CY FROM TO MS; wait: MS
+  std::vector<double> numbers;  // tap: X Y; drag: X1 Y1 X2 Y2 MS; pinch: CX CY FROM TO MS [CX2 CY2]; wait: MS
   std::string text;             // type, expect-text: the text; screenshot: the file name
 };
 
