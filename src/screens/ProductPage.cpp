@@ -41,14 +41,24 @@ std::vector<std::string> idsOf(const json::value* listOrId) {
   return ids;
 }
 
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
+  std::string replaced;
+  std::size_t start = 0;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+    replaced.append(text, start, at - start).append(to);
+    start = at + from.size();
+  }
+  return replaced.append(text, start, std::string::npos);
+}
+
+std::string withoutFirst(const std::string& text, const std::string& tag) {
+  const auto at = text.find(tag);
+  return at == std::string::npos ? text : text.substr(0, at) + text.substr(at + tag.size());
+}
+
 // The shop's paragraphs as line breaks; other markup is shown as it comes.
-std::string descriptionText(std::string text) {
-  const std::string paragraphBreak = "</p><p>";
-  for (auto at = text.find(paragraphBreak); at != std::string::npos; at = text.find(paragraphBreak, at + 1))
-    text.replace(at, paragraphBreak.size(), "\n");
-  for (const std::string tag : {"<p>", "</p>"})
-    if (auto at = text.find(tag); at != std::string::npos) text.erase(at, tag.size());
-  return text;
+std::string descriptionText(const std::string& text) {
+  return withoutFirst(withoutFirst(replaceAll(text, "</p><p>", "\n"), "<p>"), "</p>");
 }
 
 double roundHalfUp(double value) { return std::floor(value + 0.5); }

@@ -240,4 +240,17 @@ TEST_F(ProductPageTest, AddToCartLaysTheSelectorOverThePageAndKeepsItBetweenOpen
   EXPECT_TRUE(selector->isDisposed()) << "the page's disposal takes its kept selector along";
 }
 
+TEST_F(ProductPageTest, AnotherFullPageInItsPlaceReleasesItsPicturesToo) {
+  start(catalogue());
+  ProductPage& page = openPage();
+  answerPicturesInReverse(300, 450);
+  const std::size_t before = Game::loadedTextures.size();
+  ASSERT_GT(before, 0u);
+  auto accountPage = std::make_shared<lumo::Sprite>();
+  accountPage->addChild(std::make_shared<lumo::Sprite>());
+  Game::addOverlayFullPage(accountPage);
+  EXPECT_TRUE(page.isDisposed());
+  for (const auto& [key, entry] : Game::loadedTextures) EXPECT_NE(entry.t, "P") << key;
+}
+
 }  // namespace
