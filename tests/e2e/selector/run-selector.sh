@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The size and colour selector against the reference shop, signed in: a registered
-# customer is put into the app's settings file after a first start, then the app opens
-# the "New arrivals" list, the first product's page (63, a cardigan) and its selector;
-# chooses size L and colour Navy (one piece in stock), raises the quantity to 2 (the
-# limited-stock text), lowers it again and adds the line to the cart. The shop's
-# database must then hold that row in the customer's cart.
+# The size and colour selector against the reference shop, signed in. The shop puts every
+# product into "New arrivals" (the first category of the home screen), so each run opens
+# that list and searches for its product. A registered customer is put into the app's
+# settings file after a first start. Then:
+# - a cardigan (63): its selector with nothing chosen; size L and colour Navy chosen (one
+#   piece in stock); the quantity raised to 2 (the limited-stock text), lowered again and
+#   the line added: the shop's database must then hold that row in the customer's cart;
+# - a beanie of one colour and one size (14): its selector opens with both chosen;
+# - a scarf in colours only (13): a colour chosen, the strip asks for a size;
+# - a belt (15): its page with pictures three times as wide as tall.
 # Usage: run-selector.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
 emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
@@ -13,7 +17,7 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
+"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash --seed-category 11 2> shop.log &
 shop_pid=$!
 trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
 
@@ -47,9 +51,11 @@ run_app "$scripts/first-start.script"
 sed -i "s/\"data\":{/\"data\":{\"customer\":$(printf '%s' "$customer" | sed 's/[&/\]/\\&/g'),/" app/prefs.conf
 grep -q '"customer":{' app/prefs.conf || { echo "the customer could not be put into prefs.conf"; exit 1; }
 
-run_app "$scripts/selector.script"
+for script in selector single-choice colours-only wide-picture; do
+  run_app "$scripts/$script.script"
+done
 
-for shot in product nothing-chosen chosen limited sent; do
+for shot in product nothing-chosen chosen limited sent single-choice colours-only wide-picture; do
   [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
 done
 # 3.375 pixels a unit. The selector lies over the page on its grey background.
@@ -66,4 +72,15 @@ rows=$(sqlite3 shop.db "SELECT r.id_product || '/' || r.id_product_attribute || 
   FROM cart_row r JOIN cart c ON c.id = r.id_cart JOIN customer u ON u.id = c.id_customer
   WHERE u.email = 'anna.selector@example.test' ORDER BY r.position")
 [ "$rows" = "63/$combination/1" ] || { echo "the shop's cart holds '$rows', not 63/$combination/1"; exit 1; }
+
+# One colour and one size: both already on the strip, the colour at its left end.
+"$png_check" not-colour single-choice.png 100 1211 EEEEEE 6
+"$png_check" not-colour single-choice.png 100 1211 515151 6
+# Colours only: the chosen (second, red) swatch on the strip, no size chip at its right end.
+"$png_check" not-colour colours-only.png 100 1211 EEEEEE 20
+"$png_check" colour colours-only.png 1000 1211 EEEEEE 4
+# The belt's pictures stand 230 x 77 in the column, 10 apart: picture, gap, picture.
+"$png_check" not-colour wide-picture.png 540 600 FFFFFF 8
+"$png_check" colour wide-picture.png 540 741 FFFFFF 4
+"$png_check" not-colour wide-picture.png 540 800 FFFFFF 8
 echo "selector end to end: all checks passed"
