@@ -11,6 +11,7 @@
 // spread over the list, from its top to its end: the list jumps to each stretch's start
 // (as a scroll bar would), settles with its pictures, and every frame of the drag that
 // follows is measured.
+#include "bench/FrameStats.hpp"
 #include "bench/HeadlessPhone.hpp"
 #include "bench/QuadReplay.hpp"
 #include "bench/ShopProcess.hpp"
@@ -32,6 +33,8 @@ namespace {
 using lumo::TouchInput;
 using lumo::TouchPhase;
 using namespace std::chrono_literals;
+using lumo::bench::milliseconds;
+using lumo::bench::percentile;
 
 constexpr int kDeviceWidth = 1080;
 constexpr int kDeviceHeight = 1920;
@@ -54,16 +57,6 @@ constexpr int kStretches = 4;
 constexpr int kFramesPerStretch = 100;
 constexpr double kLastStretchDistance = 5000;
 constexpr int kLastStretchFrameLimit = 1000;
-
-double milliseconds(std::chrono::nanoseconds span) { return std::chrono::duration<double, std::milli>(span).count(); }
-
-// The value below which the given share of the sorted values lies (nearest rank).
-double percentile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 // A finger that scrolls the list up in strokes: down at the bottom of the list, up by a
 // step each frame, lifted at the top, and down again on the next frame.
