@@ -5,6 +5,7 @@
 #include "platform/display/Button.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
+#include "src/screens/ColourSwatch.hpp"
 #include "src/screens/StripButtonATC.hpp"
 #include "tests/unit/selector/SelectorFixture.hpp"
 
@@ -375,6 +376,16 @@ TEST_F(SelectorTest, AnEditingSelectorIsDisposedWhenItLeavesTheStage) {
   openEditing(json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "1"}});
   page_->removeChildren();
   EXPECT_TRUE(selector_->isDisposed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColourSwatchTest, ReadsTheOptionValuesColourText) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"#1F2A44", 0x1F2A44}, {"1F2A44", 0x1F2A44}, {"#f2f2f2", 0xF2F2F2}, {"", 0}, {"#", 0}, {"#zz0000", 0}};
+  for (const auto& [text, rgb] : cases) EXPECT_EQ(ColourSwatch::rgbOf(text), rgb) << text;
 }
 
 }  // namespace
