@@ -7,11 +7,11 @@
 #include "platform/display/DropShadowFilter.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/display/Quad.hpp"
-#include "platform/display/Texture.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
+#include "src/screens/ColourSwatch.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/SelectSizeColor.hpp"
@@ -62,16 +62,6 @@ std::string descriptionText(const std::string& text) {
 }
 
 double roundHalfUp(double value) { return std::floor(value + 0.5); }
-
-// "#RRGGBB" as 0xRRGGBB; black when the text is no colour.
-std::uint32_t colourOf(const std::string& text) {
-  const std::string digits = text.empty() || text.front() != '#' ? text : text.substr(1);
-  try {
-    return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)) & 0xFFFFFFu;
-  } catch (const std::exception&) {
-    return 0x000000;
-  }
-}
 
 bool signedIn() {
   const json::value* customer = lumo::json::member(Game::settings, "customer");
@@ -201,7 +191,7 @@ void ProductPage::addColourSwatches() {
 }
 
 void ProductPage::addColourSwatch(const std::string& valueId, const std::string& colour) {
-  auto swatch = std::make_shared<lumo::Button>(lumo::Texture::fromColor(SWATCH_SIZE, SWATCH_SIZE, colourOf(colour)));
+  auto swatch = std::make_shared<ColourSwatch>(colour, SWATCH_SIZE);
   swatch->setFilter(std::make_shared<lumo::DropShadowFilter>(0, 0.785, 0x000000, kSwatchShadowAlpha));
   swatch->setName("selcol#" + valueId);
   _layoutColor->addChild(swatch);
