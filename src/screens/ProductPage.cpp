@@ -84,8 +84,10 @@ ProductPage::ProductPage(std::string productId) : productId_(std::move(productId
   buildLayout();
   const double netPrice = lumo::json::toNumber(lumo::json::member(product_, "my_price"));
   const double basePrice = lumo::json::toNumber(lumo::json::member(product_, "price"));
-  startPictureLoaders();
+  // The texts first: a picture still in the loaded-picture registry arrives at once,
+  // and its offset in the column must count the description above it.
   showTexts();
+  startPictureLoaders();
   showSaleBand(basePrice, netPrice);
   collectCombinations();
   addToCartStripFor(netPrice);
@@ -122,17 +124,17 @@ void ProductPage::buildLayout() {
 // takes its own slot when it arrives.
 void ProductPage::startPictureLoaders() {
   const json::value* images = lumo::json::walk(product_, {"associations", "images"});
-  pictureIds_ = idsOf(images);
-  for (std::size_t index = 0; index < pictureIds_.size(); ++index) {
+  const std::vector<std::string> pictureIds = idsOf(images);
+  for (std::size_t index = 0; index < pictureIds.size(); ++index) {
     slots_.push_back(_scrollContainer->addChild(std::make_shared<lumo::Sprite>()));
     auto loader = loaders_.emplace_back(std::make_shared<TryLocalImageLoader>());
     loader->maintainAspectRatio(true);
     loader->index = static_cast<int>(index);
-    loader->setName(pictureIds_[index]);
+    loader->setName(pictureIds[index]);
     loader->addEventListener(TryLocalImageLoader::LOADEDLOCAL, [this](lumo::Event& event) {
       if (auto arrived = event.targetAs<TryLocalImageLoader>()) onPictureArrived(arrived->sharedAs<TryLocalImageLoader>());
     });
-    loader->prestaOLDProdPicBig(pictureIds_[index]);
+    loader->prestaOLDProdPicBig(pictureIds[index]);
   }
 }
 

@@ -104,7 +104,6 @@ class ProductPage : public PageTB {
   std::string productId_;
   boost::json::value product_;
   std::vector<Combination> combinations_;
-  std::vector<std::string> pictureIds_;
   std::vector<std::shared_ptr<lumo::DisplayObject>> slots_;
   // The picture loaders, kept while their pictures are on the way.
   std::vector<std::shared_ptr<TryLocalImageLoader>> loaders_;

@@ -253,4 +253,17 @@ TEST_F(ProductPageTest, AnotherFullPageInItsPlaceReleasesItsPicturesToo) {
   for (const auto& [key, entry] : Game::loadedTextures) EXPECT_NE(entry.t, "P") << key;
 }
 
+TEST_F(ProductPageTest, PicturesStillInTheRegistryStandAtOnceBelowTheDescription) {
+  start(catalogue());
+  ProductPage& shown = openPage();
+  answerPicturesInReverse(300, 450);
+  const auto offsets = shown.pictureOffsets();
+  ProductPage again("5");
+  std::vector<std::string> names;
+  for (const auto& slot : again.pictureSlots()) names.push_back(slot->name());
+  EXPECT_THAT(names, ElementsAre("51", "52", "53")) << "no download, no decoding";
+  EXPECT_EQ(again.pictureOffsets(), offsets);
+  EXPECT_GT(again.pictureOffsets().at("51"), again._description->parent()->getBounds(again._scrollContainer.get()).height);
+}
+
 }  // namespace
