@@ -14,6 +14,7 @@
 #include "src/utils/ButtonName.hpp"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,20 @@ std::string sizeNameOf(const std::string& valueId) {
 // The key of the words table for a stock below the chosen quantity.
 std::string limitedStockKey(double stock) {
   return "Only" + lumo::json::numberText(stock) + "Piece" + (stock > 1 ? "s" : "") + "Available";
+}
+
+// The swatch of a colour value and the chip of a size value, named as their choice.
+std::shared_ptr<ColourSwatch> colourSwatch(const std::string& valueId) {
+  auto swatch = std::make_shared<ColourSwatch>(colourTextOf(valueId), SelectSizeColor::SWATCH_SIZE);
+  swatch->setName("selcol#" + valueId);
+  return swatch;
+}
+
+std::shared_ptr<StripButton> sizeChip(const std::string& valueId) {
+  auto chip = std::make_shared<StripButton>(SelectSizeColor::SWATCH_SIZE, SelectSizeColor::SWATCH_SIZE);
+  chip->setText(sizeNameOf(valueId));
+  chip->setName("selsize#" + valueId);
+  return chip;
 }
 
 // The ids of the buttons in a group of "kind#id" buttons, in order.
@@ -104,24 +119,11 @@ void SelectSizeColor::addOptionButtons() {
     if (!lumo::json::truthy(id)) continue;
     const std::string valueId = lumo::json::toText(id);
     if (isColourValue(valueId)) {
-      addColourButton(valueId);
+      _layoutColor->addChild(colourSwatch(valueId));
     } else {
-      addSizeButton(valueId);
+      _layoutSize->addChild(sizeChip(valueId));
     }
   }
-}
-
-void SelectSizeColor::addColourButton(const std::string& valueId) {
-  auto swatch = std::make_shared<ColourSwatch>(colourTextOf(valueId), SWATCH_SIZE);
-  swatch->setName("selcol#" + valueId);
-  _layoutColor->addChild(swatch);
-}
-
-void SelectSizeColor::addSizeButton(const std::string& valueId) {
-  auto chip = std::make_shared<StripButton>(SWATCH_SIZE, SWATCH_SIZE);
-  chip->setText(sizeNameOf(valueId));
-  chip->setName("selsize#" + valueId);
-  _layoutSize->addChild(chip);
 }
 
 void SelectSizeColor::addStrips() {
@@ -181,8 +183,7 @@ void SelectSizeColor::setup(const boost::json::value& cartLine) {
 
 void SelectSizeColor::chooseColour(const std::string& valueId) {
   atcStrip_->atcCol->removeChildren(true);
-  auto swatch = std::make_shared<ColourSwatch>(colourTextOf(valueId), SWATCH_SIZE);
-  swatch->setName("selcol#" + valueId);
+  auto swatch = colourSwatch(valueId);
   swatch->setTouchable(false);
   atcStrip_->atcCol->addChild(swatch);
   colour_ = valueId;
@@ -195,8 +196,7 @@ void SelectSizeColor::chooseColour(const std::string& valueId) {
 
 void SelectSizeColor::chooseSize(const std::string& valueId) {
   atcStrip_->atcSize->removeChildren(true);
-  auto chip = std::make_shared<StripButton>(SWATCH_SIZE, SWATCH_SIZE);
-  chip->setText(sizeNameOf(valueId));
+  auto chip = sizeChip(valueId);
   chip->setTouchable(false);
   chip->setX(Game::stageWidth - SWATCH_SIZE);
   atcStrip_->atcSize->addChild(chip);

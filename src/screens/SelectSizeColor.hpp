@@ -71,8 +71,6 @@ class SelectSizeColor : public PageTB {
 
   void setUpStepper();
   void addOptionButtons();
-  void addColourButton(const std::string& valueId);
-  void addSizeButton(const std::string& valueId);
   void addStrips();
   void chooseSingleOptions();
 
