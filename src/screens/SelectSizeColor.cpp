@@ -157,13 +157,21 @@ void SelectSizeColor::setup(const boost::json::value& cartLine) {
     const json::value* v = lumo::json::member(cartLine, member);
     editedLine_.as_object()[member] = v != nullptr ? *v : json::value(nullptr);
   }
-  const double quantity = lumo::json::toNumber(editedLine_.at("quantity"));
-  if (!std::isnan(quantity)) {
-    // The line's quantity is what an unchanged apply sends back, stock map or not.
-    atcStrip_->object.as_object()["qty"] = static_cast<std::int64_t>(quantity);
-    _qtyStepper->setValue(quantity);
-  }
+  takeLineQuantity();
+  chooseLineOptions();
+}
 
+void SelectSizeColor::takeLineQuantity() {
+  const double quantity = lumo::json::toNumber(editedLine_.at("quantity"));
+  if (std::isnan(quantity)) return;
+  // The line's quantity is what an unchanged apply sends back, stock map or not.
+  atcStrip_->object.as_object()["qty"] = static_cast<std::int64_t>(quantity);
+  _qtyStepper->setValue(quantity);
+}
+
+// The combination's first value is the colour when it belongs to the colour group of
+// cart lines, otherwise the second is.
+void SelectSizeColor::chooseLineOptions() {
   const json::value* values = lumo::json::walk(Game::settings, {"pac", idText(&editedLine_.at("id_product_attribute"))});
   if (values == nullptr || !values->is_array() || values->get_array().size() < 2) return;
   const double first = lumo::json::leadingIntOf(values->get_array()[0]);

@@ -73,6 +73,8 @@ class SelectSizeColor : public PageTB {
   void addOptionButtons();
   void addStrips();
   void chooseSingleOptions();
+  void takeLineQuantity();
+  void chooseLineOptions();
 
   void chooseColour(const std::string& valueId);
   void chooseSize(const std::string& valueId);
