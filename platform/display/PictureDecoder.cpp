@@ -20,23 +20,26 @@ struct SurfaceFree {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // Only JPEG and PNG pictures within `maxSide` pixels on each side are decoded: their
-// header is read first, so that a picture too large to hold is never allocated.
-bool isDecodable(const std::string& bytes, int maxSide) {
+// header is read first, so that a picture too large to hold is never allocated, and
+// they are decoded as the kind their header shows, never as what else the bytes hold.
+std::optional<PictureSize::Kind> decodableKind(const std::string& bytes, int maxSide) {
   const std::optional<PictureSize> size = pictureSizeOf(bytes);
-  if (!size) return false;
+  if (!size) return std::nullopt;
   if (size->width > maxSide || size->height > maxSide) {
     trace("picture of " + std::to_string(size->width) + "x" + std::to_string(size->height) +
           " pixels refused: larger than " + std::to_string(maxSide) + " on a side");
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return size->kind;
 }
 
 // The picture as 32-bit BGRA pixels, or nothing.
 SurfacePtr decodePixels(const std::string& bytes, int maxSide) {
-  if (!isDecodable(bytes, maxSide)) return nullptr;
+  const std::optional<PictureSize::Kind> kind = decodableKind(bytes, maxSide);
+  if (!kind) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SurfacePtr decoded(IMG_Load_RW(stream, 1));
+  SurfacePtr decoded(*kind == PictureSize::Kind::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+  SDL_RWclose(stream);
   if (!decoded || decoded->w > maxSide || decoded->h > maxSide) return nullptr;
   return SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }

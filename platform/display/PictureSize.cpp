@@ -37,7 +37,8 @@ std::optional<PictureSize> jpegSize(std::string_view bytes) {
   const bool read = readJpegHeader(reinterpret_cast<const unsigned char*>(bytes.data()),
                                    static_cast<unsigned long>(bytes.size()), info, errors);
   std::optional<PictureSize> size;
-  if (read) size = PictureSize{static_cast<long>(info.image_width), static_cast<long>(info.image_height)};
+  if (read)
+    size = PictureSize{PictureSize::Kind::Jpeg, static_cast<long>(info.image_width), static_cast<long>(info.image_height)};
   jpeg_destroy_decompress(&info);
   return size;
 }
@@ -54,7 +55,8 @@ std::uint32_t bigEndian32(std::string_view bytes) {
 // and height as 4-byte big-endian numbers.
 std::optional<PictureSize> pngSize(std::string_view bytes) {
   if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
-  return PictureSize{static_cast<long>(bigEndian32(bytes.substr(16))), static_cast<long>(bigEndian32(bytes.substr(20)))};
+  return PictureSize{PictureSize::Kind::Png, static_cast<long>(bigEndian32(bytes.substr(16))),
+                     static_cast<long>(bigEndian32(bytes.substr(20)))};
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ TEST_F(PictureDecoderTest, PicturesLargerThanTheSideLimitOrOfOtherKindsAreRefuse
       {"PNG header of a small picture, no data", pngHeaderOnly(10, 10), -1},
       {"cut-off JPEG", jpeg(40, 40).substr(0, 20), -1},
       {"BMP", bmp(8, 8), -1},
+      // Decoded as the JPEG its header shows, never as the SVG text inside it.
+      {"JPEG holding SVG text", "\xFF\xD8<svg width='30' height='30'/>" + jpeg(12, 8).substr(2), 12},
   };
   ::testing::internal::CaptureStderr();
   std::vector<int> widths;
