@@ -280,7 +280,12 @@ void categoriesUpdate(Dispatch& d, const json::value& v) {
     bool active = isActive(category);
     category["active"] = active;
     double id = lumo::json::toNumber(category.if_contains("id"));
-    if (!active || !(id >= 0 && id <= maxCategoryId) || std::trunc(id) != id) return;
+    if (!active) return;
+    if (!(id >= 0 && id <= maxCategoryId) || std::trunc(id) != id) {
+      Game::trace("category record skipped: id " + traced(lumo::json::toText(category.if_contains("id"))) +
+                  " is no list position");
+      return;
+    }
     auto position = static_cast<std::size_t>(id);
     if (list.size() <= position) list.resize(position + 1);
     list[position] = std::move(category);

@@ -145,7 +145,8 @@ TEST_F(DispatchTest, OutOfRangeIdsAndQuantitiesSkipTheirRecord) {
     "reqStock":[
       {"id_product":"1","id_product_attribute":"2","quantity":"9223372036854775808"},
       {"id_product":"1","id_product_attribute":"3","quantity":"-9223372036854775808"},
-      {"id_product":"1","id_product_attribute":"4","quantity":"1e400"}]})");
+      {"id_product":"1","id_product_attribute":"4","quantity":"1e400"}],
+    "reqCategoriesUpdate":[{"id":"99999999999","active":"1"},{"id":"2","active":"1"}]})");
   const std::string trace = testing::internal::GetCapturedStderr();
   std::vector<std::string> productKeys;
   const json::value products = stored("products");
@@ -156,6 +157,8 @@ TEST_F(DispatchTest, OutOfRangeIdsAndQuantitiesSkipTheirRecord) {
   EXPECT_THAT(trace, testing::HasSubstr("product record skipped: id 99999999999999999999 out of range"));
   EXPECT_THAT(trace, testing::HasSubstr("product record skipped: id 2147483648 out of range"));
   EXPECT_THAT(trace, testing::HasSubstr("stock record 1_2 skipped: quantity 9223372036854775808 out of range"));
+  EXPECT_THAT(trace, testing::HasSubstr("category record skipped: id 99999999999 is no list position"));
+  EXPECT_EQ(stored("categories").as_array().size(), 3u);
 }
 
 // A row that stores a member the answer does not have stores it undefined: the member
