@@ -53,6 +53,12 @@ json::value& settingsMap(Dispatch& d, const char* name) {
   return settingsRecord()[name];
 }
 
+// A received text as a trace line quotes it: a hostile one can be megabytes long.
+std::string traced(const std::string& text) {
+  constexpr std::size_t longest = 40;
+  return text.size() <= longest ? text : text.substr(0, longest) + "...";
+}
+
 std::string textOrEmpty(const json::value* v) {
   return v == nullptr || v->is_null() ? std::string() : lumo::json::toText(*v);
 }
@@ -84,8 +90,13 @@ json::object stockMap(const json::value& records) {
   forEachRecord(&records, "id_product", [&](const json::object& record) {
     std::string key = lumo::json::toText(record.if_contains("id_product")) + "_" +
                       lumo::json::toText(record.if_contains("id_product_attribute"));
-    double quantity = lumo::json::leadingInt(lumo::json::toText(record.if_contains("quantity")));
-    stock[key] = std::isnan(quantity) ? json::value(nullptr) : json::value(static_cast<std::int64_t>(quantity));
+    const std::string quantityText = lumo::json::toText(record.if_contains("quantity"));
+    lumo::json::LeadingInteger quantity = lumo::json::leadingIntegerAs<std::int64_t>(quantityText);
+    if (quantity.hasDigits && !quantity.fits) {
+      Game::trace("stock record " + traced(key) + " skipped: quantity " + traced(quantityText) + " out of range");
+      return;
+    }
+    stock[key] = quantity.hasDigits ? json::value(quantity.value) : json::value(nullptr);
   });
   return stock;
 }
@@ -269,7 +280,12 @@ void categoriesUpdate(Dispatch& d, const json::value& v) {
     bool active = isActive(category);
     category["active"] = active;
     double id = lumo::json::toNumber(category.if_contains("id"));
-    if (!active || !(id >= 0 && id <= maxCategoryId) || std::trunc(id) != id) return;
+    if (!active) return;
+    if (!(id >= 0 && id <= maxCategoryId) || std::trunc(id) != id) {
+      Game::trace("category record skipped: id " + traced(lumo::json::toText(category.if_contains("id"))) +
+                  " is no list position");
+      return;
+    }
     auto position = static_cast<std::size_t>(id);
     if (list.size() <= position) list.resize(position + 1);
     list[position] = std::move(category);
@@ -305,8 +321,13 @@ void productsUpdate(Dispatch& d, const json::value& v) {
   forEachRecord(&v, "id", [&](const json::object& received) {
     json::object product = received;
     product["active"] = isActive(product);
-    double id = lumo::json::leadingInt(lumo::json::toText(product.if_contains("id")));
-    int productId = std::isnan(id) ? 0 : static_cast<int>(id);
+    const std::string idText = lumo::json::toText(product.if_contains("id"));
+    lumo::json::LeadingInteger id = lumo::json::leadingIntegerAs<int>(idText);
+    if (id.hasDigits && !id.fits) {
+      Game::trace("product record skipped: id " + traced(idText) + " out of range");
+      return;
+    }
+    const int productId = id.hasDigits ? static_cast<int>(id.value) : 0;
     flattenAssociations(product);
     if (!product.contains("id")) return;
     map[std::to_string(productId)] = std::move(product);

@@ -27,7 +27,16 @@ std::string scaleFolder(const char* kind, int scale) { return std::string(kind) 
 Lumo_Mobile::Lumo_Mobile()
     : prefCheck_(lumo::Runtime::current().loop(), kPrefCheckMs, [this] { checkpref(); }),
       splashCheck_(lumo::Runtime::current().loop(), kFirstSplashCheckMs, [this] { removeElements(); }) {
+  removeLeftoverSettingsCopies();
   checkpref();
+}
+
+// Temporary copies of the settings file that writers killed mid-write left behind; they
+// may hold the customer's key. One that a writer still holds is left to it.
+void Lumo_Mobile::removeLeftoverSettingsCopies() {
+  const auto file = lumo::Runtime::current().storageDir() / kSettingsFileName;
+  if (const int removed = lumo::fileio::removeLeftoverTemporaries(file); removed > 0)
+    Game::trace("launcher: removed " + std::to_string(removed) + " leftover temporary settings file(s)");
 }
 
 Lumo_Mobile::~Lumo_Mobile() {

@@ -70,6 +70,7 @@ class Lumo_Mobile {
   bool launched() const { return stage_ && !splashPicture_; }
 
  private:
+  void removeLeftoverSettingsCopies();
   void checkpref();
   void setupDisplay();
   void createStage(const lumo::Rectangle& viewport);

@@ -1,7 +1,9 @@
 #include "platform/display/PictureDecoder.hpp"
 
+#include "platform/display/PictureSize.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/runtime/FileIO.hpp"
+#include "platform/runtime/Trace.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,12 +19,28 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// Only JPEG and PNG pictures within `maxSide` pixels on each side are decoded: their
+// header is read first, so that a picture too large to hold is never allocated, and
+// they are decoded as the kind their header shows, never as what else the bytes hold.
+std::optional<PictureSize::Kind> decodableKind(const std::string& bytes, int maxSide) {
+  const std::optional<PictureSize> size = pictureSizeOf(bytes);
+  if (!size) return std::nullopt;
+  if (size->width > maxSide || size->height > maxSide) {
+    trace("picture of " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+          " pixels refused: larger than " + std::to_string(maxSide) + " on a side");
+    return std::nullopt;
+  }
+  return size->kind;
+}
+
 // The picture as 32-bit BGRA pixels, or nothing.
-SurfacePtr decodePixels(const std::string& bytes) {
-  if (bytes.empty()) return nullptr;
+SurfacePtr decodePixels(const std::string& bytes, int maxSide) {
+  const std::optional<PictureSize::Kind> kind = decodableKind(bytes, maxSide);
+  if (!kind) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SurfacePtr decoded(IMG_Load_RW(stream, 1));
-  if (!decoded) return nullptr;
+  SurfacePtr decoded(*kind == PictureSize::Kind::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+  SDL_RWclose(stream);
+  if (!decoded || decoded->w > maxSide || decoded->h > maxSide) return nullptr;
   return SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
@@ -33,15 +51,17 @@ void removeQuietly(const std::filesystem::path& file) {
 
 using Restore = std::function<SDL_Surface*()>;
 
-Restore restoreFromFile(std::filesystem::path file) {
-  return [file = std::move(file)]() -> SDL_Surface* {
+Restore restoreFromFile(std::filesystem::path file, int maxSide) {
+  return [file = std::move(file), maxSide]() -> SDL_Surface* {
     std::optional<std::string> bytes = fileio::readFile(file);
-    return bytes ? decodePixels(*bytes).release() : nullptr;
+    return bytes ? decodePixels(*bytes, maxSide).release() : nullptr;
   };
 }
 
-Restore restoreFromBytes(std::string bytes) {
-  return [kept = std::make_shared<const std::string>(std::move(bytes))] { return decodePixels(*kept).release(); };
+Restore restoreFromBytes(std::string bytes, int maxSide) {
+  return [kept = std::make_shared<const std::string>(std::move(bytes)), maxSide] {
+    return decodePixels(*kept, maxSide).release();
+  };
 }
 
 // What the worker made of a job: the pixels, and how to make them again later.
@@ -52,19 +72,21 @@ struct Decoded {
 
 // Stores the bytes first when there are bytes and a file; reads the file when there
 // are no bytes. The restore reads the file when it holds the picture.
-Decoded storeReadAndDecode(const std::filesystem::path& file, std::optional<std::string> bytes, bool cached) {
+Decoded storeReadAndDecode(const std::filesystem::path& file, std::optional<std::string> bytes, bool cached,
+                           int maxSide) {
   bool fileHoldsPicture = !bytes;
   if (bytes && !file.empty()) {
     fileHoldsPicture = fileio::writeFile(file, *bytes);
     if (!fileHoldsPicture) removeQuietly(file);
   }
   if (!bytes) bytes = fileio::readFile(file);
-  SurfacePtr pixels = bytes ? decodePixels(*bytes) : nullptr;
+  SurfacePtr pixels = bytes ? decodePixels(*bytes, maxSide) : nullptr;
   if (!pixels) {
     if (cached) removeQuietly(file);
     return {};
   }
-  return {std::move(pixels), fileHoldsPicture ? restoreFromFile(file) : restoreFromBytes(std::move(*bytes))};
+  return {std::move(pixels),
+          fileHoldsPicture ? restoreFromFile(file, maxSide) : restoreFromBytes(std::move(*bytes), maxSide)};
 }
 
 }  // namespace
@@ -145,7 +167,8 @@ void PictureDecoder::work() {
 }
 
 void PictureDecoder::deliver(Job job) {
-  auto decoded = std::make_shared<Decoded>(storeReadAndDecode(job.file, std::move(job.bytes), job.cached));
+  auto decoded =
+      std::make_shared<Decoded>(storeReadAndDecode(job.file, std::move(job.bytes), job.cached, maxSide_.load()));
   job.loop->post([this, decoded, done = std::move(job.done)] {
     --unanswered_;
     std::shared_ptr<Texture> texture = Texture::fromSurface(decoded->pixels.release());

@@ -1,5 +1,5 @@
 #pragma once
-// Decodes pictures off the event thread. A 3x picture takes several milliseconds to
+// Decodes JPEG and PNG pictures off the event thread. A 3x picture takes several milliseconds to
 // decode, too long for one frame, so bytes are read, written and decoded into 32-bit
 // pixels on one worker thread; the texture is made and handed over on the event thread
 // through EventLoop::post. Jobs run one at a time in the order they were asked for, so
@@ -9,6 +9,9 @@
 // Callers hold their target by weak_ptr in `done`: an object gone by then gets nothing.
 #include "platform/runtime/EventLoop.hpp"
 
+#include <lumo/AppLimits.hpp>
+
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -52,6 +55,11 @@ class PictureDecoder {
   // Decodes bytes held in memory (a download).
   void decodeBytes(std::string bytes, EventLoop& loop, Done done);
 
+  // Pictures wider or higher than this are refused (as pictures that cannot be
+  // decoded) before their pixels are allocated; the build setting by default.
+  int maxSide() const { return maxSide_; }
+  void setMaxSide(int pixels) { maxSide_ = pixels; }
+
   // Blocks until every job asked for so far has been posted to its loop. Call it
   // before a loop goes away (at exit too) so that no answer is posted to a dead loop.
   void waitIdle();
@@ -80,6 +88,7 @@ class PictureDecoder {
   bool busy_ = false;
   bool stopping_ = false;
   std::size_t unanswered_ = 0;
+  std::atomic<int> maxSide_ = app_limits::maxPictureSide;
   // An SDL thread, so that SDL's per-thread error text is freed when it ends.
   SDL_Thread* worker_ = nullptr;
 };

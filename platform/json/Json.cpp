@@ -110,6 +110,28 @@ double leadingInt(std::string_view text) {
 
 double leadingIntOf(const value& v) { return leadingInt(toText(v)); }
 
+LeadingInteger leadingInteger(std::string_view text, std::int64_t min, std::int64_t max) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0) return {};
+  // The magnitude in 64 bits, so that the most negative int64 reads too.
+  std::uint64_t magnitude = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + digits, magnitude);
+  if (ec != std::errc()) return {true, false, 0};
+  constexpr std::uint64_t maxMagnitude = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
+  if (magnitude > maxMagnitude || (!negative && magnitude == maxMagnitude)) return {true, false, 0};
+  const std::int64_t number =
+      negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  if (number < min || number > max) return {true, false, 0};
+  return {true, true, number};
+}
+
 std::string toText(const value* v) { return v == nullptr ? "undefined" : toText(*v); }
 
 std::string toText(const value& v) {

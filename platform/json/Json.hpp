@@ -3,7 +3,10 @@
 // Records are boost::json::value; a missing member is a null pointer.
 #include <boost/json.hpp>
 
+#include <concepts>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,19 @@ double toNumber(const value& v);
 double leadingInt(std::string_view text);
 // The same on a value written as text first (numbers are truncated toward zero).
 double leadingIntOf(const value& v);
+
+// The leading-digit integer of a text (as leadingInt), read exactly rather than
+// through a double, for a reader that stores it in an integer type.
+struct LeadingInteger {
+  bool hasDigits = false;  // false where leadingInt gives NaN
+  bool fits = false;       // the number lies within the range asked for
+  std::int64_t value = 0;  // meaningful only when it fits
+};
+LeadingInteger leadingInteger(std::string_view text, std::int64_t min, std::int64_t max);
+template <std::integral Integer>
+LeadingInteger leadingIntegerAs(std::string_view text) {
+  return leadingInteger(text, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max());
+}
 
 // Text of a value: a text itself, a number as numberText, true/false, "null".
 // A missing value gives "undefined".

@@ -2,6 +2,7 @@
 
 #include "platform/net/CurlOutcome.hpp"
 #include "platform/net/UrlPolicy.hpp"
+#include "platform/runtime/Trace.hpp"
 
 #include <curl/curl.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lumo::net {
@@ -20,11 +22,6 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::size_t appendToBody(char* data, std::size_t size, std::size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
-}
-
 // Loopback traffic never goes through a proxy named in the environment.
 constexpr const char* kNoProxyHosts = "localhost,127.0.0.0/8,::1";
 
@@ -33,7 +30,8 @@ constexpr const char* kNoProxyHosts = "localhost,127.0.0.0/8,::1";
 struct CurlTransport::Impl {
   // One request: its completion and, once started, its curl handle and answer so far.
   struct Transfer {
-    explicit Transfer(CURLM* multi, Completion done) : multi(multi), done(std::move(done)) {}
+    Transfer(CURLM* multi, Completion done, std::string url, std::size_t limit)
+        : multi(multi), done(std::move(done)), url(std::move(url)), limit(limit) {}
     ~Transfer() {
       if (easy != nullptr) {
         curl_multi_remove_handle(multi, easy);
@@ -48,9 +46,24 @@ struct CurlTransport::Impl {
     Completion done;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    std::string url;
+    std::size_t limit;     // the most bytes of body taken
+    bool tooLarge = false; // the body passed the limit and was cut off
     std::string body;
     char error[CURL_ERROR_SIZE] = {};
   };
+
+  // Returning less than was given makes curl end the transfer with a write error.
+  static std::size_t appendWithinLimit(char* data, std::size_t size, std::size_t count, void* transfer) {
+    Transfer& t = *static_cast<Transfer*>(transfer);
+    const std::size_t length = size * count;
+    if (length > t.limit - t.body.size()) {
+      t.tooLarge = true;
+      return 0;
+    }
+    t.body.append(data, length);
+    return length;
+  }
 
   Impl(EventLoop& loop, CurlOptions options) : loop(loop), options(options) {
     initCurlOnce();
@@ -66,7 +79,9 @@ struct CurlTransport::Impl {
 
   RequestId start(const std::string& url, const std::optional<std::string>& formData, Completion done) {
     RequestId id = ++lastId;
-    Transfer& transfer = *transfers.emplace(id, std::make_unique<Transfer>(multi, std::move(done))).first->second;
+    const std::size_t limit = formData ? options.maxAnswerBytes : options.maxDownloadBytes;
+    Transfer& transfer =
+        *transfers.emplace(id, std::make_unique<Transfer>(multi, std::move(done), url, limit)).first->second;
     if (std::optional<std::string> refusal = refusalOf(url, options.allowCleartext)) {
       failLater(id, *refusal);
     } else if (!configure(transfer, id, url, formData) || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) {
@@ -80,8 +95,9 @@ struct CurlTransport::Impl {
     if (t.easy == nullptr) return false;
     bool ok = curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str()) == CURLE_OK;
     curl_easy_setopt(t.easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
-    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, appendToBody);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t.body);
+    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, appendWithinLimit);
+    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeLimitMs));
@@ -153,7 +169,15 @@ struct CurlTransport::Impl {
   static HttpResult outcomeOf(Transfer& t, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_FILESIZE_EXCEEDED || t.tooLarge) return refusedAsTooLarge(t, status);
     return curlOutcome(code, status, std::move(t.body), t.error);
+  }
+
+  static HttpResult refusedAsTooLarge(Transfer& t, long status) {
+    std::string detail = "answer larger than " + std::to_string(t.limit) + " bytes refused";
+    trace(detail + ": " + t.url);
+    std::string().swap(t.body);
+    return HttpResult{Outcome::IoError, {}, static_cast<int>(status), std::move(detail)};
   }
 
   EventLoop& loop;

@@ -3,13 +3,21 @@
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
+#include <lumo/AppLimits.hpp>
+
+#include <cstddef>
 #include <memory>
 
 namespace lumo::net {
 
+// A body larger than its limit ends the request as IoError while it arrives: curl
+// refuses a declared length beyond it at once, and a longer stream is cut off when it
+// passes the limit, so no more than the limit is ever held.
 struct CurlOptions {
   double timeLimitMs = 30000;   // a request still open after this ends as IoError
   bool allowCleartext = false;  // plain http to non-loopback hosts (off: refused)
+  std::size_t maxAnswerBytes = app_limits::maxAnswerBytes;     // the answer to a form post
+  std::size_t maxDownloadBytes = app_limits::maxPictureBytes;  // a raw download (a picture)
 };
 
 class CurlTransport : public HttpTransport {

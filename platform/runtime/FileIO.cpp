@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,13 +59,36 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-// Creates a new private file next to `file`; gives its descriptor and fills `tempPath`.
+std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + ".tmp"; }
+
+bool sameFile(int fd, const std::string& path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
+// Creates a new file next to `file`, readable and writable by the owner alone, and
+// locks it; gives its descriptor and fills `tempPath`. A cleaner may remove the file
+// between its making and its locking: then it is made anew.
 int createTempBeside(const std::filesystem::path& file, std::string& tempPath) {
-  std::string name = ".";
-  name += file.filename().string();
-  name += ".tmpXXXXXX";
-  tempPath = (folderOf(file) / name).string();
-  return ::mkostemp(tempPath.data(), O_CLOEXEC);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    tempPath = (folderOf(file) / (temporaryPrefix(file) + "XXXXXX")).string();
+    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::flock(fd, LOCK_EX) == 0 && sameFile(fd, tempPath)) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+// Removes a temporary file unless a writer holds its lock.
+bool removeUnlessHeld(const std::filesystem::path& temporary) {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return ::unlink(temporary.c_str()) == 0;  // a link or a file we may not open
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool removed = free && ::unlink(temporary.c_str()) == 0;
+  ::close(fd);
+  return removed;
 }
 
 }  // namespace
@@ -90,14 +115,23 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
   std::string tempPath;
   int fd = createTempBeside(file, tempPath);
   if (fd < 0) return false;
-  bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(tempPath.c_str(), file.c_str()) != 0) {
-    ::unlink(tempPath.c_str());
-    return false;
-  }
-  syncFolder(folderOf(file));
-  return true;
+  // Renamed while still locked, so that no cleaner takes the finished file for a leftover.
+  const bool replaced = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
+  if (!replaced) ::unlink(tempPath.c_str());
+  ::close(fd);
+  if (replaced) syncFolder(folderOf(file));
+  return replaced;
+}
+
+int removeLeftoverTemporaries(const std::filesystem::path& file) {
+  const std::string prefix = temporaryPrefix(file);
+  std::error_code error;
+  std::vector<std::filesystem::path> leftovers;
+  for (const auto& entry : std::filesystem::directory_iterator(folderOf(file), error))
+    if (entry.path().filename().string().starts_with(prefix)) leftovers.push_back(entry.path());
+  int removed = 0;
+  for (const auto& temporary : leftovers) removed += removeUnlessHeld(temporary) ? 1 : 0;
+  return removed;
 }
 
 }  // namespace lumo::fileio

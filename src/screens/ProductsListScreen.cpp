@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <functional>
+#include <string_view>
+#include <vector>
 #include <locale.h>
 #include <stdexcept>
 
@@ -69,6 +72,20 @@ bool nameContains(const boost::json::value& product, const std::wstring& searchU
       return true;
   }
   return false;
+}
+
+// The keys of the product map that a count down from maxProdId to 0 would look up,
+// highest first, found without visiting the numbers in between that hold nothing.
+std::vector<int> storedIdsNewestFirst(const boost::json::object& products) {
+  std::vector<int> ids;
+  for (const auto& entry : products) {
+    const std::string_view key = entry.key();
+    const lumo::json::LeadingInteger id = lumo::json::leadingIntegerAs<int>(key);
+    if (!id.fits || id.value < 0 || id.value > Game::maxProdId || std::to_string(id.value) != key) continue;
+    ids.push_back(static_cast<int>(id.value));
+  }
+  std::ranges::sort(ids, std::greater<>());
+  return ids;
 }
 
 bool isInCategory(const boost::json::value& product, const std::string& category) {
@@ -175,10 +192,10 @@ void ProductsListScreen::collectProducts() {
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
   const std::wstring searchUpper = upperCase(_searchInput->text());
   bool catalogueHoldsProducts = false;
-  for (int id = Game::maxProdId; map != nullptr && id >= 0; --id) {
+  for (int id : map != nullptr ? storedIdsNewestFirst(*map) : std::vector<int>{}) {
     const std::string key = std::to_string(id);
     const boost::json::value* product = map->if_contains(key);
-    if (product == nullptr || !lumo::json::truthy(*product)) continue;
+    if (!lumo::json::truthy(*product)) continue;
     catalogueHoldsProducts = true;
     if (!searchUpper.empty() && !nameContains(*product, searchUpper)) continue;
     if (isListed(*product, key)) appendToRows(key);

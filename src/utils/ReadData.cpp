@@ -29,6 +29,15 @@ void removeLineBreaks(boost::json::value& v) {
 
 }  // namespace
 
+boost::json::value ReadData::parseAnswer(std::string_view body) {
+  // Services written in some languages put a byte-order mark before their output.
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (body.starts_with(byteOrderMark)) body.remove_prefix(byteOrderMark.size());
+  boost::json::value parsed = lumo::json::parseOr(body);
+  removeLineBreaks(parsed);
+  return parsed;
+}
+
 std::shared_ptr<ReadData> ReadData::create() { return std::shared_ptr<ReadData>(new ReadData()); }
 
 void ReadData::read(std::string text) {
@@ -86,9 +95,7 @@ void ReadData::onAnswer(const std::string& body) {
     probing_ = false;
     Game::startLoading();
   }
-  boost::json::value parsed = lumo::json::parseOr(body);
-  removeLineBreaks(parsed);
-  completed.emit(parsed);
+  completed.emit(parseAnswer(body));
 }
 
 void ReadData::onIoError() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ReadData : public std::enable_shared_from_this<ReadData> {
  public:
@@ -23,6 +24,11 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   lumo::Signal<const boost::json::value&> completed;
   // The request ended without an answer (I/O error, time limit or network error).
   lumo::Signal<> lost;
+
+  // What an answer's body gives the completion: its JSON value with the line breaks
+  // taken out of its texts, after a leading UTF-8 byte-order mark; an empty record
+  // when the body is not JSON.
+  static boost::json::value parseAnswer(std::string_view body);
 
   // Queues the request text and sends it when its turn comes.
   void read(std::string text);

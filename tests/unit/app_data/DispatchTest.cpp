@@ -133,6 +133,34 @@ TEST_F(DispatchTest, ProductsAreKeyedByIntegerIdWithFlatAssociations) {
   EXPECT_EQ(stored("lastProdUpdate"), json::value("<absent>"));  // an answer without "now" clears it
 }
 
+// Ids and quantities beyond their integer type are refused where they are read: the
+// record is skipped with a trace line instead of being converted out of range.
+TEST_F(DispatchTest, OutOfRangeIdsAndQuantitiesSkipTheirRecord) {
+  testing::internal::CaptureStderr();
+  dispatch(R"({"reqProductsUpdate":[
+      {"id":"99999999999999999999","associations":{}},
+      {"id":2147483648,"associations":{}},
+      {"id":"2147483647","associations":{}},
+      {"id":"-7","associations":{}}],
+    "reqStock":[
+      {"id_product":"1","id_product_attribute":"2","quantity":"9223372036854775808"},
+      {"id_product":"1","id_product_attribute":"3","quantity":"-9223372036854775808"},
+      {"id_product":"1","id_product_attribute":"4","quantity":"1e400"}],
+    "reqCategoriesUpdate":[{"id":"99999999999","active":"1"},{"id":"2","active":"1"}]})");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  std::vector<std::string> productKeys;
+  const json::value products = stored("products");
+  for (const auto& product : products.as_object()) productKeys.emplace_back(product.key());
+  EXPECT_THAT(productKeys, testing::UnorderedElementsAre("2147483647", "-7"));
+  EXPECT_EQ(Game::maxProdId, 2147483647);
+  EXPECT_EQ(stored("stock"), json::parse(R"({"1_3":-9223372036854775808,"1_4":1})"));
+  EXPECT_THAT(trace, testing::HasSubstr("product record skipped: id 99999999999999999999 out of range"));
+  EXPECT_THAT(trace, testing::HasSubstr("product record skipped: id 2147483648 out of range"));
+  EXPECT_THAT(trace, testing::HasSubstr("stock record 1_2 skipped: quantity 9223372036854775808 out of range"));
+  EXPECT_THAT(trace, testing::HasSubstr("category record skipped: id 99999999999 is no list position"));
+  EXPECT_EQ(stored("categories").as_array().size(), 3u);
+}
+
 // A row that stores a member the answer does not have stores it undefined: the member
 // leaves the record, its earlier value included, once anything else is stored with it.
 TEST_F(DispatchTest, MembersAnAnswerLacksLeaveTheRecord) {

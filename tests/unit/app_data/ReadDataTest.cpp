@@ -64,6 +64,12 @@ TEST_F(ReadDataTest, AnswersAreParsedAndTheirTextsPutOnOneLine) {
       {"null", "null"},
       {"5", "5"},
       {R"("text")", R"("text")"},
+      // A leading byte-order mark is skipped; one anywhere else is not JSON.
+      {"\xEF\xBB\xBF{\"a\":\"b\"}", R"({"a":"b"})"},
+      {"\xEF\xBB\xBF", "{}"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF{}", "{}"},
+      {"{\"a\":1}\xEF\xBB\xBF", "{}"},
+      {"\xEF\xBB{}", "{}"},
   };
   for (const Case& c : cases) {
     answers.clear();

@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -126,6 +127,64 @@ TEST_F(PictureDecoderTest, PicturesOutsideTheCacheAreLeftAsTheyAre) {
 
   EXPECT_EQ(widths, (std::vector<int>{-1, 7, -1, -1}));
   EXPECT_EQ(fileio::readFile(broken), "no picture here");
+}
+
+// A PNG file that is only its signature and an IHDR chunk declaring the size: enough
+// for a header reader, nothing to decode.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t n : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((n >> shift) & 0xFF));
+  bytes.append("\x08\x06\0\0\0", 5);
+  return bytes;
+}
+
+std::string bmp(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_SaveBMP_RW(surface, out, 0);
+  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return bytes;
+}
+
+// Pictures beyond the side limit are refused from their header, before any pixels
+// exist: a PNG claiming 100000 x 100000 pixels (40 GB decoded) costs nothing.
+TEST_F(PictureDecoderTest, PicturesLargerThanTheSideLimitOrOfOtherKindsAreRefused) {
+  EXPECT_EQ(decoder.maxSide(), 4096);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int width;  // -1: refused
+  } cases[] = {
+      {"4096 wide", jpeg(4096, 2), 4096},
+      {"4097 wide", jpeg(4097, 2), -1},
+      {"4097 high", jpeg(2, 4097), -1},
+      {"huge PNG header", pngHeaderOnly(100000, 100000), -1},
+      {"PNG header of a small picture, no data", pngHeaderOnly(10, 10), -1},
+      {"cut-off JPEG", jpeg(40, 40).substr(0, 20), -1},
+      {"BMP", bmp(8, 8), -1},
+      // Decoded as the JPEG its header shows, never as the SVG text inside it.
+      {"JPEG holding SVG text", "\xFF\xD8<svg width='30' height='30'/>" + jpeg(12, 8).substr(2), 12},
+  };
+  ::testing::internal::CaptureStderr();
+  std::vector<int> widths;
+  for (const Case& c : cases)
+    decoder.decodeBytes(c.bytes, loop, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? t->nativeWidth() : -1); });
+  settle();
+  const std::string trace = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(widths.size(), std::size(cases));
+  for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_EQ(widths[i], cases[i].width) << cases[i].name;
+  EXPECT_NE(trace.find("picture of 100000x100000 pixels refused: larger than 4096 on a side"), std::string::npos)
+      << trace;
+
+  decoder.setMaxSide(16);
+  decoder.decodeBytes(jpeg(17, 4), loop, [&](std::shared_ptr<Texture> t) { widths.push_back(t ? 1 : -1); });
+  settle();
+  decoder.setMaxSide(4096);
+  EXPECT_EQ(widths.back(), -1);
 }
 
 // Every kind of job gives a texture that lets its pixels go once uploaded and is drawn

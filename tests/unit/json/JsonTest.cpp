@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 using namespace lumo::json;
 
@@ -57,6 +59,43 @@ TEST(Json, NumberAndLeadingIntTable) {
       EXPECT_EQ(got, expected) << text;
   }
   EXPECT_EQ(leadingIntOf(value(12.9)), 12);
+}
+
+struct IntegerCase {
+  const char* text;
+  bool hasDigits;
+  bool fits;  // in an int
+  std::int64_t value;
+};
+
+// Read exactly and checked against the type, never rounded through a double or
+// converted out of range.
+TEST(Json, LeadingIntegerFitsOrIsRefused) {
+  const std::string fourHundredNines(400, '9');
+  const IntegerCase cases[] = {
+      {"12px", true, true, 12},
+      {" -3a", true, true, -3},
+      {"2147483647", true, true, 2147483647},
+      {"-2147483648", true, true, -2147483648LL},
+      {"2147483648", true, false, 0},
+      {"-2147483649", true, false, 0},
+      {"99999999999999999999", true, false, 0},
+      {"9223372036854775808", true, false, 0},
+      {fourHundredNines.c_str(), true, false, 0},
+      {"x1", false, false, 0},
+      {"", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    LeadingInteger got = leadingIntegerAs<int>(c.text);
+    EXPECT_EQ(got.hasDigits, c.hasDigits) << c.text;
+    EXPECT_EQ(got.fits, c.fits) << c.text;
+    if (c.fits) {
+      EXPECT_EQ(got.value, c.value) << c.text;
+    }
+  }
+  EXPECT_EQ(leadingIntegerAs<std::int64_t>("-9223372036854775808").value, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(leadingIntegerAs<std::int64_t>("9223372036854775807").value, std::numeric_limits<std::int64_t>::max());
+  EXPECT_FALSE(leadingIntegerAs<std::int64_t>("9223372036854775808").fits);
 }
 
 TEST(Json, NumberTextAndToText) {

@@ -101,6 +101,20 @@ TEST_F(LaunchTest, FirstStartWritesTheSettingsFileOnceAndSetsUpOnTheRecheck) {
   EXPECT_EQ(launcher_->StageHeight, 568);
 }
 
+// A kill during a settings write leaves a temporary copy that may hold the customer's
+// key: the next start removes such copies, and the file it writes is the owner's alone.
+TEST_F(LaunchTest, StartRemovesLeftoverSettingsCopiesAndWritesAPrivateFile) {
+  const auto leftover = storage_ / ".prefs.conf.tmpK1ll3d";
+  lumo::fileio::writeFile(leftover, R"({"valid":true,"data":{"customer":{"secure_key":"k"}}})");
+  testing::internal::CaptureStderr();
+  launch(phone(1080, 1920), /*settingsExist=*/false);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_NE(trace.find("removed 1 leftover temporary settings file"), std::string::npos) << trace;
+  EXPECT_EQ(std::filesystem::status(settingsFile()).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(LaunchTest, MissingSettingsFileIsCheckedAgainWithoutWritingItAgain) {
   launch(phone(1080, 1920), /*settingsExist=*/false);
   std::filesystem::remove(settingsFile());

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 using lumo::EventLoop;
 using lumo::RealClock;
@@ -51,6 +53,7 @@ class LoopbackSocket {
     if (fd_ >= 0) ::close(fd_);
   }
   int port() const { return port_; }
+  int fd() const { return fd_; }
 
  private:
   int fd_;
@@ -241,6 +244,143 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"RefusedConnection", "", FailureCase::ClosedPort, Outcome::IoError, 0},
                     FailureCase{"NoAnswerWithinTheTimeLimit", "", FailureCase::Silent, Outcome::IoError, 0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A peer on loopback that answers every request with a 100 MB body, declared in a
+// Content-Length or streamed until the connection closes, and counts what the client
+// took. It stops as soon as the client stops reading (a send that fails, or one that
+// waits for more than a second).
+class FloodServer {
+ public:
+  static constexpr std::size_t kBodyBytes = 100u * 1024 * 1024;
+
+  explicit FloodServer(bool declaresLength) : declaresLength_(declaresLength), listening_(true) {
+    thread_ = std::thread([this] { serveOne(); });
+  }
+  ~FloodServer() { bodyBytesSent(); }
+  FloodServer(const FloodServer&) = delete;
+  FloodServer& operator=(const FloodServer&) = delete;
+
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(listening_.port()) + path;
+  }
+  // The body bytes the client accepted before it stopped reading.
+  std::size_t bodyBytesSent() {
+    if (thread_.joinable()) thread_.join();
+    return sent_;
+  }
+
+ private:
+  void serveOne() {
+    timeval patience{5, 0};  // a client that never comes ends the server too
+    ::setsockopt(listening_.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    const int client = ::accept(listening_.fd(), nullptr, nullptr);
+    if (client < 0) return;
+    timeval wait{1, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    readRequest(client);
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    head += declaresLength_ ? "Content-Length: " + std::to_string(kBodyBytes) + "\r\n" : "Connection: close\r\n";
+    head += "\r\n";
+    if (sendAll(client, head.data(), head.size())) {
+      const std::string chunk(64 * 1024, '{');
+      while (sent_ < kBodyBytes && sendAll(client, chunk.data(), chunk.size())) sent_ += chunk.size();
+    }
+    ::close(client);
+  }
+  // Headers, and a form body as long as its Content-Length.
+  static void readRequest(int client) {
+    std::string request;
+    char buffer[4096];
+    std::size_t headEnd = std::string::npos;
+    while (headEnd == std::string::npos) {
+      const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+      if (got <= 0) return;
+      request.append(buffer, static_cast<std::size_t>(got));
+      headEnd = request.find("\r\n\r\n");
+    }
+    const std::size_t lengthAt = request.find("Content-Length: ");
+    const std::size_t bodyLength = lengthAt < headEnd ? std::stoul(request.substr(lengthAt + 16)) : 0;
+    while (request.size() < headEnd + 4 + bodyLength) {
+      const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+      if (got <= 0) return;
+      request.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  static bool sendAll(int client, const char* data, std::size_t length) {
+    while (length > 0) {
+      const ssize_t put = ::send(client, data, length, MSG_NOSIGNAL);
+      if (put <= 0) return false;
+      data += put;
+      length -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool declaresLength_;
+  LoopbackSocket listening_;
+  std::atomic<std::size_t> sent_ = 0;
+  std::thread thread_;
+};
+
+struct FloodCase {
+  std::string name;
+  bool post;             // an answer to a form post, or a picture download
+  bool declaresLength;   // the size is announced, or only seen as the bytes arrive
+};
+
+void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+
+class CurlSizeLimits : public CurlTransportTest, public testing::WithParamInterface<FloodCase> {};
+
+// The default limits: 64 MB for an answer, 16 MB for a picture. A 100 MB body is an
+// I/O error with a trace line, cut off while it arrives: the client stops reading
+// near the limit and never holds the whole body.
+TEST_P(CurlSizeLimits, ABodyOverTheLimitIsRefusedWhileItArrives) {
+  const FloodCase& c = GetParam();
+  FloodServer server(c.declaresLength);
+  CurlTransport transport(loop);
+  const std::size_t limit = c.post ? 64u * 1024 * 1024 : 16u * 1024 * 1024;
+  Collected collected;
+  testing::internal::CaptureStderr();
+  if (c.post) {
+    transport.postForm(server.url("/appservice/App.php"), "{\"action\":\"reqFirstLoad\"}", collected.completion());
+  } else {
+    transport.download(server.url("/img/p/1/1.jpg"), collected.completion());
+  }
+  HttpResult result = waitFor(collected);
+  const std::string trace = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(result.outcome, Outcome::IoError);
+  EXPECT_TRUE(result.body.empty());
+  const std::string refusal = "answer larger than " + std::to_string(limit) + " bytes refused";
+  EXPECT_EQ(result.detail, refusal);
+  EXPECT_THAT(trace, testing::HasSubstr("[lumo] " + refusal + ": " + server.url("")));
+  const std::size_t sent = server.bodyBytesSent();
+  EXPECT_LT(sent, c.declaresLength ? 16u * 1024 * 1024 : limit + 16u * 1024 * 1024) << "the client kept reading";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loopback, CurlSizeLimits,
+    testing::Values(FloodCase{"DeclaredAnswer", true, true}, FloodCase{"StreamedAnswer", true, false},
+                    FloodCase{"DeclaredPicture", false, true}, FloodCase{"StreamedPicture", false, false}),
+    [](const testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+
+TEST_F(CurlTransportTest, BodiesUpToTheLimitArriveWhole) {
+  LoopbackServer server;
+  CurlOptions options;
+  options.maxDownloadBytes = LoopbackServer::allBytes().size();
+  CurlTransport transport(loop, options);
+  Collected c;
+  transport.download(server.url("/img/p/1/1.jpg"), c.completion());
+  EXPECT_EQ(waitFor(c).body, LoopbackServer::allBytes());
+
+  options.maxDownloadBytes -= 1;
+  CurlTransport tighter(loop, options);
+  Collected refused;
+  tighter.download(server.url("/img/p/1/1.jpg"), refused.completion());
+  EXPECT_EQ(waitFor(refused).outcome, Outcome::IoError);
+}
 
 TEST_F(CurlTransportTest, RefusedAddressesFailOnTheNextTurnWithoutTraffic) {
 #ifdef LUMO_ALLOW_CLEARTEXT_HTTP

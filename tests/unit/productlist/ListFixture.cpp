@@ -43,7 +43,7 @@ json::object ListFixture::productRecord(const ProductSpec& spec) {
   json::array categories;
   for (const std::string& category : spec.categories) categories.emplace_back(category);
   json::array combinations;
-  for (int i = 0; i < spec.combinations; ++i) combinations.push_back(json::object{{"id", std::to_string(spec.id * 100 + i)}});
+  for (int i = 0; i < spec.combinations; ++i) combinations.push_back(json::object{{"id", std::to_string(spec.id * 100LL + i)}});
   json::value combination = combinations.size() == 1 ? combinations[0] : json::value(combinations);
   return json::object{
       {"id", std::to_string(spec.id)},
@@ -51,7 +51,7 @@ json::object ListFixture::productRecord(const ProductSpec& spec) {
       {"price", spec.price},
       {"my_price", spec.myPrice},
       {"name", json::object{{"language", names}}},
-      {"idi", std::to_string(spec.id * 10)},
+      {"idi", std::to_string(spec.id * 10LL)},
       {"associations",
        json::object{{"categories", categories}, {"combinations", json::object{{"combination", combination}}}}},
   };

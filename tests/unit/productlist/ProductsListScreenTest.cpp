@@ -56,6 +56,22 @@ TEST_F(ProductsListScreenTest, ListsActivePricedProductsOfTheCurrentCategoryNewe
   EXPECT_THAT(listedIds(), ElementsAre("9", "6", "5", "1"));
 }
 
+// The list visits the stored ids, not every number up to the highest one: a product
+// id of 2147483647 is listed at once instead of after two billion empty look-ups.
+// Keys that a count down from maxProdId would never look up stay out.
+TEST_F(ProductsListScreenTest, TheHighestPossibleIdListsAtOnceAndOnlyCountDownKeysAreVisited) {
+  setCatalogue({{.id = 2147483647}, {.id = 6}, {.id = 1}});
+  json::object& map = Game::settings.as_object()["products"].as_object();
+  for (const char* key : {"-5", "007", "+3", " 4", "99999999999999999999", "2147483648"})
+    map[key] = productRecord({.id = 8});
+  showList(2, 255);
+  EXPECT_THAT(listedIds(), ElementsAre("2147483647", "6", "1"));
+
+  Game::maxProdId = 6;  // a product above the highest id received this run stays out
+  list_->redraw();
+  EXPECT_THAT(listedIds(), ElementsAre("6", "1"));
+}
+
 TEST_F(ProductsListScreenTest, FiveProductsAtTwoPerRowMakeThreeRowsOverAWhiteFiller) {
   setCatalogue(numbered(5));
   showList(2, 255);

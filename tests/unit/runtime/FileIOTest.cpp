@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -101,6 +105,37 @@ TEST_F(FileIOTest, FailedAtomicWriteKeepsTheOldFileAndRemovesTheTemporary) {
     EXPECT_EQ(readFile(old), oldContent);
     EXPECT_EQ(entriesIn(target.parent_path()), 1) << "the temporary file is gone";
   }
+}
+
+TEST_F(FileIOTest, AtomicWritesAreReadableByTheOwnerAlone) {
+  const mode_t previous = ::umask(0);  // even a permissive umask gives no access to others
+  ASSERT_TRUE(writeFileAtomic(root / "prefs.conf", "{}"));
+  ::umask(previous);
+  EXPECT_EQ(fs::status(root / "prefs.conf").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Leftovers of killed writers go; a temporary file that a writer still holds stays, and
+// so do the file itself and files of other names.
+TEST_F(FileIOTest, LeftoverTemporariesAreRemovedButNotOneBeingWritten) {
+  const fs::path file = root / "prefs.conf";
+  writeFile(file, "{}");
+  for (const char* name : {".prefs.conf.tmpAb12Cd", ".prefs.conf.tmpXyZ987", ".prefs.conf.tmp"})
+    writeFile(root / name, "{\"secure_key\":\"k\"}");
+  writeFile(root / ".other.conf.tmpAb12Cd", "x");
+  writeFile(root / "prefs.conf.broken-1", "x");
+  const fs::path held = root / ".prefs.conf.tmpHeld01";
+  writeFile(held, "half");
+  const int writer = ::open(held.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  EXPECT_EQ(removeLeftoverTemporaries(file), 3);
+  ::close(writer);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"prefs.conf", ".other.conf.tmpAb12Cd", "prefs.conf.broken-1",
+                                          ".prefs.conf.tmpHeld01"}));
+  EXPECT_EQ(removeLeftoverTemporaries(file), 1) << "once its writer is gone";
+  EXPECT_EQ(removeLeftoverTemporaries(root / "missing" / "prefs.conf"), 0);
 }
 
 TEST_F(FileIOTest, AtomicWriteIntoAFolderThatCannotExistFails) {
