@@ -153,10 +153,10 @@ class Game : public lumo::Sprite {
   static void reqConstantsAndVariables();
 
   // ---- cart ----
-  // The rows of the current cart without "id_product" "0" rows. The list lives in
-  // settings (a single row is turned into a list of one there), so edits of it change
-  // the in-memory cart; an empty list when there are no rows; nullptr when the cart
-  // has no "cart_rows".
+  // The rows of the current cart without "id_product" "0" rows; nullptr when the cart
+  // has no "cart_rows". Several rows: the list in settings itself, so edits of it change
+  // the in-memory cart. A single row: a new list holding that row, whose edits reach the
+  // row at the next call (settings keeps the single record). No rows: an empty list.
   static boost::json::array* getCartItems();
   static void cleanProducts();
   static void reqAddToCart(const boost::json::object* productChoice = nullptr);

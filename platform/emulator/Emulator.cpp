@@ -9,11 +9,13 @@
 #include "platform/emulator/ScriptParser.hpp"
 #include "platform/emulator/ScriptRunner.hpp"
 #include "platform/emulator/VisibleText.hpp"
+#include "platform/emulator/WindowActivity.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace lumo::emulator {
 
@@ -164,8 +166,7 @@ void Emulator::handleEvent(const SDL_Event& event) {
       runtime_->textInput.emit(std::string(event.text.text));
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_->setActive(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_->setActive(false);
+      if (const std::optional<bool> foreground = foregroundAfter(event.window.event)) runtime_->setActive(*foreground);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showFrameInWindow();
       break;
     default:

@@ -140,7 +140,6 @@ void MainScreen::showProductList(int perRow, double rowPitch) {
   Game::firstLoaded = true;
   _back->setVisible(true);
   auto list = std::make_shared<ProductsListScreen>(perRow, static_cast<int>(contentHeight_), static_cast<int>(rowPitch));
-  productLists_[perRow] = list;
   // Drawn once before it joins the content area and once more on show.
   list->redraw();
   showScreen(list);

@@ -151,6 +151,8 @@ TEST_F(LayersTest, ADialogBlursAndBlocksTheMainScreenUntilItsBackdropIsTapped) {
 
   tap(20, 20);  // the dim area beside the dialog
   EXPECT_EQ(Game::overlay->numChildren(), 0);
+  EXPECT_TRUE(page->isDisposed());
+  EXPECT_EQ(Game::overlayContent, nullptr);
   EXPECT_FALSE(blurred(*Game::_mainScreen));
   EXPECT_TRUE(Game::_mainScreen->touchable());
 }
@@ -184,13 +186,16 @@ TEST_F(LayersTest, AFullPageCoversTheScreenAndAnEmptyOneShowsNothing) {
   Game::ios = false;
 }
 
-TEST_F(LayersTest, ClosingTheOverlayFreesTheProductPictures) {
+TEST_F(LayersTest, ClosingTheOverlayDisposesThePageAndFreesTheProductPictures) {
   auto texture = lumo::Texture::fromColor(4, 4, 0xFF0000);
   Game::loadedTextures = {{"a/img/p/1/1-toapp2.jpg", {texture, 4, 4, "P", {}, nullptr}},
                           {"a/img/p/2/2-home-2.jpg", {texture, 4, 4, "Pl", {}, nullptr}}};
-  Game::addOverlayFullPage(dialog());
+  auto page = dialog();
+  Game::addOverlayFullPage(page);
   Game::removeOverlay();
   EXPECT_EQ(Game::overlay->numChildren(), 0);
+  EXPECT_TRUE(page->isDisposed()) << "a closed page does not live on until the next overlay";
+  EXPECT_EQ(Game::overlayContent, nullptr);
   EXPECT_EQ(Game::loadedTextures.size(), 1u);
   EXPECT_EQ(Game::loadedTextures.count("a/img/p/2/2-home-2.jpg"), 1u);
 }
