@@ -8,6 +8,7 @@
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/screens/RotateProgressImage.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,7 @@ bool isInCategory(const boost::json::value& product, const std::string& category
 
 }  // namespace
 
-ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type) {
+ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type), height_(height) {
   const ItemSize size = itemSizeOf(type);
   itemHeight_ = size.height;
   itemWidth_ = size.width;
@@ -183,11 +184,23 @@ void ProductsListScreen::collectProducts() {
     if (!searchUpper.empty() && !nameContains(*product, searchUpper)) continue;
     if (isListed(*product, key)) appendToRows(key);
   }
-  if (catalogueHoldsProducts) {
-    Game::hideProgressInd();
-  } else {
-    Game::showProgressInd();
+  showWaiting(!catalogueHoldsProducts);
+}
+
+// While the catalogue holds no product the list turns a spinner of its own, in the
+// middle of its area and without a backdrop: the bars, the back button included, stay
+// usable, so a catalogue that never arrives blocks nothing.
+void ProductsListScreen::showWaiting(bool waiting) {
+  if (!waiting) {
+    if (waiting_) waiting_->removeFromParent(true);
+    waiting_.reset();
+    return;
   }
+  if (waiting_) return;
+  waiting_ = std::make_shared<RotateProgressImage>();
+  waiting_->setTouchable(false);
+  waiting_->setY(height_ / 2.0 - Game::stageHeight / 2.0);
+  addChild(waiting_);
 }
 
 // Priced (a net price other than 0), active and in the current category.
