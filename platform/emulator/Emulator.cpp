@@ -84,7 +84,8 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
   std::filesystem::create_directories(storage, ignored);
   runtime_ = std::make_unique<Runtime>(loop_, deviceFactsOf(options_), storage, install);
   transport_ = std::make_unique<net::CurlTransport>(loop_, curlOptions());
-  runtime_->setHttp(transport_.get());
+  downloads_ = std::make_unique<net::SharedDownloads>(*transport_, loop_);
+  runtime_->setHttp(downloads_.get());
   openOutput();
   SDL_StartTextInput();
 }
@@ -95,6 +96,7 @@ Emulator::~Emulator() {
   if (windowRenderer_ != nullptr) SDL_DestroyRenderer(windowRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   runtime_->setHttp(nullptr);
+  downloads_.reset();
   transport_.reset();
   runtime_.reset();
   SDL_Quit();

@@ -93,15 +93,16 @@ void TryLocalImageLoader::showFromRegistry() {
   dispatchEventWith(LOADEDLOCAL, false, sharedAs<TryLocalImageLoader>());
 }
 
+// The picture is written to the cache whatever became of the loader meanwhile: a page
+// closed before its pictures arrived leaves them on disk for its next opening.
 void TryLocalImageLoader::download(const std::string& serverAddress) {
+  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
   lumo::Runtime::current().http().download(
-      serverAddress, whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDownloaded));
-}
-
-void TryLocalImageLoader::onDownloaded(const lumo::net::HttpResult& result) {
-  if (result.outcome != lumo::net::Outcome::Answer) return;
-  lumo::PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(),
-                                       whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
+      serverAddress, [self, file = localFile_](const lumo::net::HttpResult& result) {
+        if (result.outcome != lumo::net::Outcome::Answer) return;
+        lumo::PictureDecoder::shared().store(file, result.body, lumo::Runtime::current().loop(),
+                                             whileAlive(self, &TryLocalImageLoader::onDecoded));
+      });
 }
 
 void TryLocalImageLoader::decodeLocalFile() {

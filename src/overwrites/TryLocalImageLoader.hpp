@@ -2,9 +2,9 @@
 // A container that shows one shop picture, looked up first in the loaded-picture
 // registry (Game::loadedTextures), then in the picture cache under Game::contentDir,
 // and downloaded only when neither has it. A downloaded picture is written to the
-// cache and decoded (both off the event thread), entered into the registry and
-// shown. Each time a picture
-// is put on show the loader sends "loadedlocal" (not bubbling, carrying the loader).
+// cache (even when the loader is gone by then) and decoded, both off the event
+// thread, entered into the registry and shown. Each time a picture is put on show the
+// loader sends "loadedlocal" (not bubbling, carrying the loader).
 // The texture belongs to the registry entry, not to the loader.
 #include "platform/display/Sprite.hpp"
 
@@ -16,9 +16,6 @@
 namespace lumo {
 class Image;
 class Texture;
-namespace net {
-struct HttpResult;
-}
 }  // namespace lumo
 
 class TryLocalImageLoader : public lumo::Sprite {
@@ -54,7 +51,6 @@ class TryLocalImageLoader : public lumo::Sprite {
  private:
   void showFromRegistry();
   void download(const std::string& serverAddress);
-  void onDownloaded(const lumo::net::HttpResult& result);
   void decodeLocalFile();
   void onDecoded(std::shared_ptr<lumo::Texture> texture);
   void applySize();

@@ -61,9 +61,7 @@ CategoriesList::CategoriesList(int height)
   promoStep_.start();
 }
 
-CategoriesList::~CategoriesList() {
-  for (const auto& loader : loading_) loader->removeEventListeners();
-}
+CategoriesList::~CategoriesList() { dropLoaders(); }
 
 void CategoriesList::declareLayoutFields(lumo::LayoutFields& fields) {
   fields.add("_scrollContainer", _scrollContainer).add("_promoScroll", _promoScroll).add("_layoutGroup", _layoutGroup);
@@ -75,6 +73,7 @@ std::shared_ptr<CatButtonCont> CategoriesList::block(const std::string& category
 }
 
 void CategoriesList::redraw() {
+  dropLoaders();
   _layoutGroup->removeChildren(true);
   blocks_.clear();
   rebuildPromotionStrip();
@@ -197,11 +196,17 @@ void CategoriesList::startLoader(const std::shared_ptr<TryLocalImageLoaderF>& lo
     forgetLoader(ready);
     (this->*onReady)(ready);
   });
-  loader->addEventListener(lumo::ImageLoader::IO_ERROR, [this, raw](lumo::Event&) {
-    auto failed = raw->sharedAs<TryLocalImageLoaderF>();
-    forgetLoader(failed);
-    failed->dispose();
-  });
+  // A failed loader stays, listening: it loads again when the connection comes back.
+}
+
+// The loaders of the previous redraw add nothing to this one: each is disposed, which
+// cancels its download (one that a new loader wants too goes on for that one).
+void CategoriesList::dropLoaders() {
+  for (const auto& loader : loading_) {
+    loader->removeEventListeners();
+    loader->dispose();
+  }
+  loading_.clear();
 }
 
 void CategoriesList::forgetLoader(const std::shared_ptr<TryLocalImageLoaderF>& loader) {

@@ -65,10 +65,11 @@ class CategoriesList : public ScreenTB, public lumo::LayoutOwner {
   static void sortByPosition(boost::json::array& categories);
   void makeBlock(const boost::json::value& category);
   void showCategoryPicture(const std::shared_ptr<TryLocalImageLoaderF>& loader);
-  // Keeps a loader alive until its picture arrives or fails.
+  // Keeps a loader alive until its picture arrives or the next redraw.
   void startLoader(const std::shared_ptr<TryLocalImageLoaderF>& loader,
                    void (CategoriesList::*onReady)(const std::shared_ptr<TryLocalImageLoaderF>&));
   void forgetLoader(const std::shared_ptr<TryLocalImageLoaderF>& loader);
+  void dropLoaders();
   void stepPromotion();
   void onScroll();
   void onTouch(lumo::TouchEvent& event);

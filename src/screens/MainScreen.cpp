@@ -118,18 +118,21 @@ void MainScreen::centreContent() {
   container->setScale(bounds.width > 0 ? Game::stageWidth / bounds.width : 1);
 }
 
+// A rebuild that is not to be shown leaves the screen on display, a product list
+// keeping its back button; but when the old category screen was the one on display,
+// the new one takes its place, so the content area never stays empty.
 void MainScreen::showCategoriesList(bool show) {
   Game::firstLoaded = true;
-  // A rebuild that is not shown leaves the screen on display, a product list keeping
-  // its back button.
-  if (show) _back->setVisible(false);
+  bool wasShown = false;
   if (categoryScreen_) {
-    if (container->contains(categoryScreen_.get())) container->removeChild(categoryScreen_.get());
+    wasShown = container->contains(categoryScreen_.get());
+    if (wasShown) container->removeChild(categoryScreen_.get());
     categoryScreen_->dispose();
   }
   deleteAllProdPic();
   categoryScreen_ = std::make_shared<CategoriesList>(static_cast<int>(contentHeight_));
-  if (!show) return;
+  if (!show && !wasShown) return;
+  _back->setVisible(false);
   showScreen(categoryScreen_);
   centreContent();
 }

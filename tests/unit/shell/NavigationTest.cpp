@@ -202,11 +202,13 @@ TEST_F(NavigationTest, BottomBarButtonsCarryTheirTextsAndLeadToTheirScreens) {
   EXPECT_NE(categoryScreen(), nullptr);
 }
 
-TEST_F(NavigationTest, CategoriesRebuiltWithoutShowingLeaveTheContentAreaEmpty) {
+TEST_F(NavigationTest, CategoriesRebuiltWithoutShowingReplaceTheShownCategoryScreen) {
+  auto old = content();
   mainScreen().showCategoriesList(false);
-  EXPECT_EQ(mainScreen().container->numChildren(), 0);
   ASSERT_NE(mainScreen().categoryScreen(), nullptr);
-  EXPECT_EQ(mainScreen().categoryScreen()->parent(), nullptr);
+  EXPECT_NE(content(), old);
+  EXPECT_EQ(content(), mainScreen().categoryScreen()) << "the content area never stays empty";
+  EXPECT_NE(categoryScreen()->block("2"), nullptr) << "drawn from the stored categories";
 }
 
 TEST_F(NavigationTest, ListsAreCentredOnTheStageSoAPinchScalesAboutTheMiddle) {
