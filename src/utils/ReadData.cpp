@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -86,9 +87,16 @@ void ReadData::onAnswer(const std::string& body) {
     probing_ = false;
     Game::startLoading();
   }
-  boost::json::value parsed = lumo::json::parseOr(body);
-  removeLineBreaks(parsed);
-  completed.emit(parsed);
+  std::optional<boost::json::value> parsed = lumo::json::tryParse(body);
+  if (!parsed) {
+    // An unreadable answer counts as a lost one: a sender's indicator comes down.
+    Game::trace("answer is not JSON; handled as a lost request");
+    completed.emit(boost::json::object{});
+    reportLost();
+    return;
+  }
+  removeLineBreaks(*parsed);
+  completed.emit(*parsed);
 }
 
 void ReadData::onIoError() {
