@@ -201,14 +201,30 @@ TEST_F(TryLocalImageLoaderTest, OutsideTheDeviceRuntimeNothingIsShown) {
   EXPECT_EQ(loader->kind(), "P");
 }
 
-TEST_F(TryLocalImageLoaderTest, LoaderGoneBeforeItsAnswerGetsNothing) {
-  auto loader = makeLoader();
-  loader->prestaOLDProdPicBig("4");
-  loader.reset();
-  answerOldest(jpeg(8, 8));
+TEST_F(TryLocalImageLoaderTest, ALoaderGoneBeforeItsAnswerShowsNothingButThePictureIsCached) {
+  const std::filesystem::path file = storage_ / "content" / kHost / "img/p/4/4-toapp2.jpg";
+  for (const char* ending : {"destroyed", "disposed"}) {
+    std::filesystem::remove(file);
+    auto loader = makeLoader();
+    loader->prestaOLDProdPicBig("4");
+    if (std::string(ending) == "disposed") {
+      loader->dispose();
+    } else {
+      loader.reset();
+    }
+    const std::string picture = jpeg(8, 8);
+    answerOldest(picture);
+    settle();
+    EXPECT_EQ(loadedEvents_, 0) << ending;
+    EXPECT_TRUE(Game::loadedTextures.empty()) << ending;
+    EXPECT_EQ(lumo::fileio::readFile(file), picture) << ending << ": the next opening needs no download";
+  }
+  const std::size_t asked = http_.requests().size();
+  auto again = makeLoader();
+  again->prestaOLDProdPicBig("4");
   settle();
-  EXPECT_EQ(loadedEvents_, 0);
-  EXPECT_TRUE(Game::loadedTextures.empty());
+  EXPECT_EQ(http_.requests().size(), asked);
+  EXPECT_EQ(loadedEvents_, 1);
 }
 
 }  // namespace

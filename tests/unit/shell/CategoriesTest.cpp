@@ -169,4 +169,46 @@ TEST_F(CategoriesTest, ThePromotionStripHidesFromScrollPosition500) {
   }
 }
 
+TEST_F(CategoriesTest, RedrawsShowEachPromotionPictureOnceAndDownloadEachAddressOnce) {
+  start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294", "295", "296"})}}}});
+  screen().redraw();
+  screen().redraw();
+  play();
+  EXPECT_EQ(pendingDownloads(), 5u) << "three promotion and two category pictures";
+  answerPictures();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 3);
+  EXPECT_EQ(downloads().size(), 5u) << "redraws join the downloads on their way";
+  play(2000 + 400);
+  EXPECT_EQ(screen()._promoScroll->horizontalScrollPosition(), 320);
+
+  // Promotion pictures that arrive after a newer redraw belong to no strip.
+  Game::settings.as_object()["products"] = {{"1722", productWithPictures("1722", {"300", "301"})}};
+  screen().redraw();
+  play();
+  Game::settings.as_object()["products"] = {{"1722", productWithPictures("1722", {"402"})}};
+  screen().redraw();
+  play();
+  std::vector<std::string> pending;
+  for (const auto& request : http_.pending()) pending.push_back(request.url);
+  EXPECT_THAT(pending, testing::Not(testing::Contains(testing::HasSubstr("/30"))))
+      << "the downloads of the dropped promotion loaders were cancelled";
+  answerPictures();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 1);
+}
+
+TEST_F(CategoriesTest, PicturesThatFailedWhileTheShopWasUnreachableLoadWhenItAnswersAgain) {
+  start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294"})}}}});
+  for (auto id : pendingDownloadIds()) http_.fail(id, lumo::net::Outcome::IoError);
+  play();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 0);
+  const std::size_t asked = downloads().size();
+  Game::startLoading();  // the transport's probe got an answer
+  play();
+  EXPECT_EQ(downloads().size(), asked + 3);
+  answerPictures();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 1);
+  auto pictureButton = std::dynamic_pointer_cast<lumo::Sprite>(screen().block("3")->_catButtonLayout->getChildAt(0));
+  EXPECT_EQ(pictureButton->numChildren(), 2) << "placeholder and picture";
+}
+
 }  // namespace

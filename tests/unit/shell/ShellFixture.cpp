@@ -16,7 +16,7 @@ ShellFixture::ShellFixture() {
   storage_ = std::filesystem::temp_directory_path() / ("lumo-shell-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(storage_);
   runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
-  runtime_->setHttp(&http_);
+  runtime_->setHttp(&downloads_);
   Game::shopUrl = kShop;
   Game::settings = boost::json::object{};
   Game::l = Lang{};
