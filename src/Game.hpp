@@ -76,6 +76,9 @@ class Game : public lumo::Sprite {
   static constexpr double WIDTH = 320;
   static constexpr double SCALE = WIDTH / 750;
   static constexpr double GAP = 24 * SCALE;
+  // The x of a WIDTH-wide layout document centred on the stage: 0 on phones, 32 on
+  // tablets, whose stage is 384 wide.
+  static double documentLeft();
   static std::string lang;
   static std::string devicelang;
   static constexpr int langID = 0;

@@ -56,6 +56,8 @@ CategoriesList::CategoriesList(int height)
   root_->addEventListener(lumo::TouchEvent::TOUCH,
                           [this](lumo::Event& e) { onTouch(static_cast<lumo::TouchEvent&>(e)); });
   _scrollContainer->addEventListener(lumo::Event::SCROLL, [this](lumo::Event&) { onScroll(); });
+  // The promotion pictures are as wide as the stage, and so are the strip's pages.
+  _promoScroll->setWidth(Game::stageWidth);
   _promoScroll->setPageWidth(Game::stageWidth);
   _promoScroll->setSnapToPages(true);
   promoStep_.start();

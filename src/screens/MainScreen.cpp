@@ -52,7 +52,9 @@ void MainScreen::init() {
   _searchButton->setColor(0x000000);
   _searchButton->setVisible(false);
 
-  bottom->setY(Game::stageHeight - bottomHeight);
+  // The bars are WIDTH-wide documents, centred on a wider stage.
+  top->setX(Game::documentLeft());
+  bottom->setPosition(Game::documentLeft(), Game::stageHeight - bottomHeight);
   addChild(container);
   addChild(bottom);
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& e) { onTriggered(e); });

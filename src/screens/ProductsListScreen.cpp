@@ -92,6 +92,7 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
   addChild(Game::buildLayout("productslist", false, this));
   auto searchField = addChild(Game::buildLayout("searchfield", false, this));
   _searchInput->setPrompt(Game::l.getLang("search"));
+  searchField->setX(Game::documentLeft());
   const double searchHeight = searchField->height();
   _scrollContainer->setY(searchHeight);
   _scrollContainer->setWidth(Game::stageWidth);
@@ -162,7 +163,7 @@ void ProductsListScreen::addSubCategoryStrips() {
       auto strip = std::make_shared<CatButtonCont>();
       strip->text(shownName(category));
       strip->setname("subcat#" + lumo::json::toText(lumo::json::member(category, "id")));
-      strip->setY(strips * STRIP_PITCH);
+      strip->setPosition(Game::documentLeft(), strips * STRIP_PITCH);
       _scrollContainer->addChild(strip);
       ++strips;
     }
@@ -276,6 +277,10 @@ void ProductsListScreen::hideThumbnail(const std::string& productId) {
   thumb->dispose();
 }
 
+double ProductsListScreen::columnX(int column) const {
+  return Game::documentLeft() + column * (itemWidth_ + Game::GAP / 2) + Game::GAP;
+}
+
 void ProductsListScreen::showThumbnail(const std::string& productId, int column, double top) {
   std::shared_ptr<ProductThumbnailRenderer>& thumb = thumbnails_[productId];
   if (!thumb) {
@@ -286,7 +291,7 @@ void ProductsListScreen::showThumbnail(const std::string& productId, int column,
     }
     thumb = std::make_shared<ProductThumbnailRenderer>(*product, type_, itemHeight_, itemWidth_);
   }
-  thumb->setPosition(column * (itemWidth_ + Game::GAP / 2) + Game::GAP, top);
+  thumb->setPosition(columnX(column), top);
   thumb->setAlpha(0);
   _scrollContainer->addChild(thumb);
   thumb->fadeIn(FADE_IN_SECONDS);

@@ -92,6 +92,8 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   void showWaiting(bool waiting);
   void addFiller();
   double rowTop(int index) const { return rowsTop_ + index * rowPitch_; }
+  // The columns of a WIDTH-wide grid, centred on the stage.
+  double columnX(int column) const;
 
   void visibilityPass(bool first);
   RowRange rowsWithin(double from, double to) const;

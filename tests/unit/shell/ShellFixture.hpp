@@ -27,7 +27,8 @@ class MainScreen;
 
 class ShellFixture : public ::testing::Test {
  protected:
-  ShellFixture();
+  // A phone's stage by default; tablets have one 384 units wide.
+  explicit ShellFixture(double stageWidth = 320, double stageHeight = 480);
   ~ShellFixture() override;
 
   // Writes the settings file that the start reads (the data of this version, or on a
