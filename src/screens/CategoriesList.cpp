@@ -12,6 +12,7 @@
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
+#include "src/utils/PictureAddress.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,10 @@ CategoriesList::CategoriesList(int height)
   promoStep_.start();
 }
 
-CategoriesList::~CategoriesList() { dropLoaders(); }
+CategoriesList::~CategoriesList() {
+  dropLoaders();
+  disposeUnusedPictures();
+}
 
 void CategoriesList::declareLayoutFields(lumo::LayoutFields& fields) {
   fields.add("_scrollContainer", _scrollContainer).add("_promoScroll", _promoScroll).add("_layoutGroup", _layoutGroup);
@@ -75,10 +79,15 @@ std::shared_ptr<CatButtonCont> CategoriesList::block(const std::string& category
 }
 
 void CategoriesList::redraw() {
-  dropLoaders();
+  keepPicturesOfLastRedraw();
   _layoutGroup->removeChildren(true);
   blocks_.clear();
   rebuildPromotionStrip();
+  rebuildBlocks();
+  disposeUnusedPictures();
+}
+
+void CategoriesList::rebuildBlocks() {
   boost::json::value* categories = json::walkMutable(Game::settings, {"categories"});
   if (categories == nullptr || !categories->is_array()) return;
   boost::json::array& list = categories->get_array();
@@ -116,6 +125,10 @@ void CategoriesList::rebuildPromotionStrip() {
 }
 
 void CategoriesList::loadPromotionPicture(const std::string& pictureId) {
+  if (auto kept = takePictureOfLastRedraw(PictureAddress::ofShop().prestaOLDProdPicBig(pictureId))) {
+    if (kept->isLoaded()) showPromotionPicture(kept);
+    return;
+  }
   auto loader = std::make_shared<TryLocalImageLoaderF>();
   loader->setMaintainAspectRatio(true);
   startLoader(loader, &CategoriesList::showPromotionPicture);
@@ -157,6 +170,12 @@ void CategoriesList::makeBlock(const boost::json::value& category) {
   block->addToLayout(pictureButton);
   _layoutGroup->addChild(block);
 
+  if (auto kept = takePictureOfLastRedraw(PictureAddress::ofShop().prestaOLDCatPicBig(id))) {
+    kept->setWillParent(pictureButton);
+    if (kept->isLoaded()) showCategoryPicture(kept);
+    _layoutGroup->readjustLayout();
+    return;
+  }
   auto loader = std::make_shared<TryLocalImageLoaderF>();
   loader->setMaintainAspectRatio(true);
   loader->setWidth(PICTURE_WIDTH);
@@ -173,6 +192,7 @@ void CategoriesList::showCategoryPicture(const std::shared_ptr<TryLocalImageLoad
     return;
   }
   button->addChild(loader);
+  categoryPictures_.push_back(loader);
   std::weak_ptr<CategoriesList> self = lifeRef<CategoriesList>();
   lumo::Runtime::current().loop().callLater(RELAYOUT_DELAY_MS, [self] {
     if (auto screen = self.lock(); screen && !screen->isDisposed()) screen->readjustLayoutAll();
@@ -183,6 +203,45 @@ void CategoriesList::readjustLayoutAll() {
   _layoutGroup->readjustLayout();
   _scrollContainer->scrollToPosition(_scrollContainer->horizontalScrollPosition(), Game::catPagePos,
                                      SCROLL_BACK_SECONDS);
+}
+
+// ---- pictures kept from one redraw to the next ----
+
+// The pictures of the last redraw, shown or on their way, are taken out before the
+// screen is emptied, so that this redraw shows those it still needs without asking for
+// them again (a failed one is asked for again).
+void CategoriesList::keepPicturesOfLastRedraw() {
+  for (const auto& loader : loading_) lastPictures_[loader->source()] = loader;
+  auto keepShown = [this](const std::shared_ptr<TryLocalImageLoaderF>& loader) {
+    if (!loader || loader->isDisposed() || !loader->isLoaded()) return;
+    loader->removeFromParent();
+    lastPictures_[loader->source()] = loader;
+  };
+  for (const auto& picture : categoryPictures_) keepShown(picture.lock());
+  categoryPictures_.clear();
+  std::vector<std::shared_ptr<TryLocalImageLoaderF>> promotion;
+  for (const auto& child : _promoScroll->children())
+    if (auto loader = std::dynamic_pointer_cast<TryLocalImageLoaderF>(child)) promotion.push_back(loader);
+  for (const auto& loader : promotion) keepShown(loader);
+}
+
+std::shared_ptr<TryLocalImageLoaderF> CategoriesList::takePictureOfLastRedraw(const std::string& address) {
+  auto found = lastPictures_.find(address);
+  if (found == lastPictures_.end()) return nullptr;
+  auto loader = found->second;
+  lastPictures_.erase(found);
+  loader->reload();
+  return loader;
+}
+
+// The pictures this redraw did not take are disposed; one still on its way so gives up
+// its download (another loader that wants the same address keeps it going).
+void CategoriesList::disposeUnusedPictures() {
+  for (const auto& [address, loader] : lastPictures_) {
+    if (loading_.count(loader) != 0) forgetLoader(loader);
+    loader->dispose();
+  }
+  lastPictures_.clear();
 }
 
 // ---- loaders in flight ----
@@ -201,8 +260,6 @@ void CategoriesList::startLoader(const std::shared_ptr<TryLocalImageLoaderF>& lo
   // A failed loader stays, listening: it loads again when the connection comes back.
 }
 
-// The loaders of the previous redraw add nothing to this one: each is disposed, which
-// cancels its download (one that a new loader wants too goes on for that one).
 void CategoriesList::dropLoaders() {
   for (const auto& loader : loading_) {
     loader->removeEventListeners();

@@ -211,4 +211,24 @@ TEST_F(CategoriesTest, PicturesThatFailedWhileTheShopWasUnreachableLoadWhenItAns
   EXPECT_EQ(pictureButton->numChildren(), 2) << "placeholder and picture";
 }
 
+TEST_F(CategoriesTest, ARedrawShowsThePicturesAlreadyOnShowWithoutDownloadingThemAgain) {
+  start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294", "295"})}}}});
+  answerPictures();
+  const std::size_t asked = downloads().size();
+  auto shownPromotion = screen()._promoScroll->getChildAt(0);
+
+  Game::settings.as_object()["products"] = {{"1722", productWithPictures("1722", {"295"})}};
+  Game::settings.as_object()["categories"] = topLevel(3);
+  screen().redraw();
+  play();
+  EXPECT_THAT(downloads(), testing::SizeIs(asked + 1)) << "only the new category's picture";
+  EXPECT_EQ(downloads().back(), "http://shop.test/img/c/4-appCateg2.jpg");
+  ASSERT_EQ(screen()._promoScroll->numChildren(), 1);
+  EXPECT_EQ(std::static_pointer_cast<TryLocalImageLoaderF>(screen()._promoScroll->getChildAt(0))->source(),
+            "http://shop.test/img/p/2/9/5/295-toapp2.jpg");
+  EXPECT_TRUE(shownPromotion->isDisposed()) << "a picture the redraw no longer shows is released";
+  auto pictureButton = std::dynamic_pointer_cast<lumo::Sprite>(screen().block("2")->_catButtonLayout->getChildAt(0));
+  EXPECT_EQ(pictureButton->numChildren(), 2) << "placeholder and the picture shown before";
+}
+
 }  // namespace
