@@ -8,6 +8,7 @@
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
+#include "src/utils/ReadData.hpp"
 #include "tests/unit/shell/ShellFixture.hpp"
 
 #include <gmock/gmock.h>
@@ -198,11 +199,14 @@ TEST_F(CategoriesTest, RedrawsShowEachPromotionPictureOnceAndDownloadEachAddress
 
 TEST_F(CategoriesTest, PicturesThatFailedWhileTheShopWasUnreachableLoadWhenItAnswersAgain) {
   start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294"})}}}});
-  for (auto id : pendingDownloadIds()) http_.fail(id, lumo::net::Outcome::IoError);
+  for (const auto& request : http_.pending()) http_.fail(request.id, lumo::net::Outcome::IoError);
   play();
   EXPECT_EQ(screen()._promoScroll->numChildren(), 0);
   const std::size_t asked = downloads().size();
-  Game::startLoading();  // the transport's probe got an answer
+  play(ReadData::probeDelayMs);
+  ASSERT_EQ(http_.pending().size(), 1u);
+  EXPECT_EQ(http_.pending()[0].data, ReadData::probeText);
+  http_.answer(http_.pending()[0].id, "{}");  // the shop is back
   play();
   EXPECT_EQ(downloads().size(), asked + 3);
   answerPictures();
