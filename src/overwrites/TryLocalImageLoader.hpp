@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumo {
 class Image;
@@ -30,6 +31,9 @@ class TryLocalImageLoader : public lumo::Sprite {
   void prestaOLDProdPicThumb(const std::string& id);
   // Shows the picture of a server address or a local file address.
   void localsource(const std::string& address);
+  // Every live loader whose download failed asks for its picture again (the
+  // connection is back).
+  static void reloadFailed();
 
   // On by default: the shown picture keeps its proportions when a width is set.
   void maintainAspectRatio(bool keep);
@@ -64,4 +68,6 @@ class TryLocalImageLoader : public lumo::Sprite {
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   std::shared_ptr<lumo::Image> image_;
+
+  static std::vector<std::weak_ptr<TryLocalImageLoader>> failed_;
 };

@@ -142,6 +142,25 @@ TEST_F(TryLocalImageLoaderTest, FailedDownloadLeavesTheLoaderEmptyAndTheNextOneT
   EXPECT_EQ(http_.requests().size(), 2u);
 }
 
+TEST_F(TryLocalImageLoaderTest, AFailedPictureIsAskedForAgainWhenTheConnectionIsBack) {
+  auto loader = makeLoader();
+  loader->prestaOLDProdPicBig("55");
+  auto gone = makeLoader();
+  gone->prestaOLDProdPicBig("56");
+  for (const auto& request : http_.pending()) http_.fail(request.id, lumo::net::Outcome::IoError);
+  settle();
+  gone.reset();
+  TryLocalImageLoader::reloadFailed();
+  ASSERT_EQ(http_.pending().size(), 1u) << "only a loader still alive asks again";
+  EXPECT_EQ(http_.pending()[0].url, std::string(kShop) + "/img/p/5/5/55-toapp2.jpg");
+  answerOldest(jpeg(8, 8));
+  settle();
+  EXPECT_NE(loader->image(), nullptr);
+  EXPECT_EQ(loadedEvents_, 1);
+  TryLocalImageLoader::reloadFailed();
+  EXPECT_TRUE(http_.pending().empty()) << "a shown picture is not asked for again";
+}
+
 TEST_F(TryLocalImageLoaderTest, WidthRequestedEarlyIsAppliedOnArrivalWithProportionalHeight) {
   auto loader = makeLoader();
   loader->maintainAspectRatio(true);
