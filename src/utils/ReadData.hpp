@@ -21,7 +21,8 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   // Exactly once per answer that arrives (the request's own or a probe's), with the
   // parsed value; an answer that is not JSON arrives as an empty record.
   lumo::Signal<const boost::json::value&> completed;
-  // The request ended without an answer (I/O error, time limit or network error).
+  // The request ended without a usable answer (I/O error, time limit, network error,
+  // or an answer that is not JSON); at most once per request.
   lumo::Signal<> lost;
 
   // Queues the request text and sends it when its turn comes.
