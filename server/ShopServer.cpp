@@ -19,6 +19,11 @@ namespace lumo::shop {
 namespace {
 
 constexpr std::size_t kLargestRequest = 1 << 20;
+// Each open connection holds a worker while it is kept alive (5 s after its last
+// answer), so the pool must exceed the connections one app opens at once (a restart
+// asks for a screenful of pictures in parallel); a smaller pool makes the last of
+// them wait for a kept-alive connection to time out.
+constexpr std::size_t kWorkerThreads = 64;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,6 +65,7 @@ ShopServer::~ShopServer() { stop(); }
 
 void ShopServer::routes() {
   http_->set_payload_max_length(kLargestRequest);
+  http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response) {
     serveAppService(request, response);
   });

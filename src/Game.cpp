@@ -74,6 +74,8 @@ Game::~Game() {
   overlayContent.reset();
 }
 
+double Game::documentLeft() { return (stageWidth - WIDTH) / 2; }
+
 std::string Game::serviceUrl() { return shopUrl + "/appservice/App.php"; }
 
 // The same host the picture addresses and the cache folders use.

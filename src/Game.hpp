@@ -76,6 +76,9 @@ class Game : public lumo::Sprite {
   static constexpr double WIDTH = 320;
   static constexpr double SCALE = WIDTH / 750;
   static constexpr double GAP = 24 * SCALE;
+  // The x of a WIDTH-wide layout document centred on the stage: 0 on phones, 32 on
+  // tablets, whose stage is 384 wide.
+  static double documentLeft();
   static std::string lang;
   static std::string devicelang;
   static constexpr int langID = 0;
@@ -153,10 +156,10 @@ class Game : public lumo::Sprite {
   static void reqConstantsAndVariables();
 
   // ---- cart ----
-  // The rows of the current cart without "id_product" "0" rows. The list lives in
-  // settings (a single row is turned into a list of one there), so edits of it change
-  // the in-memory cart; an empty list when there are no rows; nullptr when the cart
-  // has no "cart_rows".
+  // The rows of the current cart without "id_product" "0" rows; nullptr when the cart
+  // has no "cart_rows". Several rows: the list in settings itself, so edits of it change
+  // the in-memory cart. A single row: a new list holding that row, whose edits reach the
+  // row at the next call (settings keeps the single record). No rows: an empty list.
   static boost::json::array* getCartItems();
   static void cleanProducts();
   static void reqAddToCart(const boost::json::object* productChoice = nullptr);

@@ -22,19 +22,41 @@ bool Game::isPlaceholderRow(const boost::json::value& row) {
   return lumo::json::looseEquals(lumo::json::member(row, "id_product"), &zero);
 }
 
+namespace {
+
+// The list handed out for a cart of a single row: a new list holding that row. The
+// list stands for the row itself, so an edit of its one element reaches the cart's row
+// the next time the rows are read (as long as the cart still holds that row unchanged);
+// the cart record keeps its single-row shape meanwhile.
+struct SingleRowList {
+  json::array list;
+  json::value handedOut;
+};
+SingleRowList singleRow;
+
+void applySingleRowEdit(json::value& row) {
+  if (singleRow.list.size() != 1 || row != singleRow.handedOut) return;
+  if (singleRow.list[0] != row) row = singleRow.list[0];
+}
+
+}  // namespace
+
 boost::json::array* Game::getCartItems() {
-  static json::array noRows;
   if (!settingsHas({"currCart", "associations", "cart_rows"})) return nullptr;
   json::value* rows = cartRowsMember();
   json::value* row = rows != nullptr ? rows->get_object().if_contains("cart_row") : nullptr;
-  if (row == nullptr || !lumo::json::truthy(*row)) {
-    noRows.clear();
-    return &noRows;
+  if (row != nullptr && row->is_array()) {
+    cleanProducts();
+    return &row->get_array();
   }
-  // A single row is held as a list of one in place, so edits of the rows reach the cart.
-  if (!row->is_array()) *row = json::array{std::move(*row)};
-  cleanProducts();
-  return &row->get_array();
+  if (row != nullptr && lumo::json::truthy(*row)) applySingleRowEdit(*row);
+  singleRow.list.clear();
+  singleRow.handedOut = nullptr;
+  if (row != nullptr && lumo::json::truthy(*row) && !isPlaceholderRow(*row)) {
+    singleRow.list.push_back(*row);
+    singleRow.handedOut = *row;
+  }
+  return &singleRow.list;
 }
 
 void Game::cleanProducts() {

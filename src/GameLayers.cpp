@@ -90,12 +90,17 @@ void Game::removeOverlay(lumo::Event* backdropEvent) {
   record("removeOverlay()");
   if (!overlay) return;
   auto* backdrop = backdropEvent != nullptr ? backdropEvent->targetAs<lumo::DisplayObject>() : nullptr;
+  // A closed page or dialog is disposed with its wrapper at once, not kept until the
+  // next overlay replaces it.
   if (backdrop != nullptr && backdrop->parent() != nullptr) {
-    overlay->removeChild(backdrop->parent());
+    overlay->removeChild(backdrop->parent(), true);
   } else {
-    overlay->removeChildren();
+    overlay->removeChildren(true);
   }
-  if (overlay->numChildren() == 0) setMainScreenBlocked(false);
+  if (overlay->numChildren() == 0) {
+    overlayContent.reset();
+    setMainScreenBlocked(false);
+  }
   MainScreen::deleteAllProdPic();
 }
 

@@ -1,6 +1,8 @@
 #include "src/Game.hpp"
 
 #include "platform/json/Json.hpp"
+#include "src/overwrites/TryLocalImageLoader.hpp"
+#include "src/screens/TryLocalImageLoaderF.hpp"
 #include "src/utils/ReadData.hpp"
 
 namespace {
@@ -48,6 +50,9 @@ void Game::reqFirstLoad() {
 }
 
 void Game::startLoading() {
+  // Pictures that failed while the shop was unreachable are asked for again.
+  TryLocalImageLoaderF::reloadFailed();
+  TryLocalImageLoader::reloadFailed();
   reqLoadbaseWeb();
   // A first start that never reached the service has no categories yet.
   if (!settingsHas({"categories"})) reqFirstLoad();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -124,11 +125,27 @@ void putDefaults(json::object& record) {
   for (const char* selection : {"selDelivAddr", "selInvAddr", "selPayment", "selDeliv"}) record[selection] = "";
 }
 
-// A full read at start puts the stored words table, categories and language to use.
+// The stored products are listed from the start: the product list walks ids from
+// maxProdId down, so it rises to the highest stored id (a product answer of this run
+// raises it further).
+void raiseMaxProdIdFrom(const json::value& products) {
+  const json::object* map = products.if_object();
+  if (map == nullptr) return;
+  for (const auto& product : *map) {
+    const double id = lumo::json::leadingInt(product.key());
+    if (!std::isnan(id) && id > Game::maxProdId && id <= std::numeric_limits<int>::max())
+      Game::maxProdId = static_cast<int>(id);
+  }
+}
+
+// A full read at start puts the stored words table, categories, products and language
+// to use.
 void applyStoredRecord(const json::object& record, bool fresh) {
   for (const auto& member : record) {
     if (member.key() == "basetexts") {
       Game::l.words = member.value();
+    } else if (member.key() == "products") {
+      raiseMaxProdIdFrom(member.value());
     } else if (member.key() == "categories" && !Game::firstLoaded) {
       Game::showCategoriesList();
     } else if (member.key() == "lang" && !fresh && member.value().is_string() &&

@@ -19,6 +19,7 @@ void ImageLoader::setSource(std::string source) {
   if (source == source_) return;
   cancelLoading();
   releaseTexture();
+  failed_ = false;
   source_ = std::move(source);
   needsLoad_ = !source_.empty();
   invalidate(DATA);
@@ -76,8 +77,16 @@ void ImageLoader::fitPicture(double width, double height) {
   image_->setPosition((width - shownWidth) / 2, (height - shownHeight) / 2);
 }
 
+void ImageLoader::reload() {
+  if (!failed_ || source_.empty() || isDisposed()) return;
+  needsLoad_ = true;
+  invalidate(DATA);
+  validate();
+}
+
 void ImageLoader::startLoading() {
   needsLoad_ = false;
+  failed_ = false;
   loading_ = true;
   ++generation_;
   if (isRemote(source_))
@@ -140,6 +149,7 @@ void ImageLoader::receivePicture(std::uint64_t generation, std::shared_ptr<Textu
 void ImageLoader::fail(std::uint64_t generation) {
   if (generation != generation_ || isDisposed()) return;
   loading_ = false;
+  failed_ = true;
   dispatchEventWith(IO_ERROR);
 }
 

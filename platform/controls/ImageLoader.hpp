@@ -38,6 +38,10 @@ class ImageLoader : public Control {
 
   bool isLoaded() const { return texture_ != nullptr; }
   bool isLoading() const { return loading_; }
+  // The last load of the source ended with "ioError".
+  bool hasFailed() const { return failed_; }
+  // Loads the source again after a failure (nothing otherwise).
+  void reload();
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   // The picture's own size in points (0 until it has arrived).
   double originalSourceWidth() const;
@@ -69,6 +73,7 @@ class ImageLoader : public Control {
   bool pixelSnapping_ = false;
   bool loading_ = false;
   bool needsLoad_ = false;
+  bool failed_ = false;
   std::uint64_t generation_ = 0;
   net::HttpTransport* transport_ = nullptr;
   net::HttpTransport::RequestId request_ = 0;

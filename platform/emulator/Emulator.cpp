@@ -9,11 +9,13 @@
 #include "platform/emulator/ScriptParser.hpp"
 #include "platform/emulator/ScriptRunner.hpp"
 #include "platform/emulator/VisibleText.hpp"
+#include "platform/emulator/WindowActivity.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace lumo::emulator {
 
@@ -82,7 +84,8 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
   std::filesystem::create_directories(storage, ignored);
   runtime_ = std::make_unique<Runtime>(loop_, deviceFactsOf(options_), storage, install);
   transport_ = std::make_unique<net::CurlTransport>(loop_, curlOptions());
-  runtime_->setHttp(transport_.get());
+  downloads_ = std::make_unique<net::SharedDownloads>(*transport_, loop_);
+  runtime_->setHttp(downloads_.get());
   openOutput();
   SDL_StartTextInput();
 }
@@ -93,6 +96,7 @@ Emulator::~Emulator() {
   if (windowRenderer_ != nullptr) SDL_DestroyRenderer(windowRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   runtime_->setHttp(nullptr);
+  downloads_.reset();
   transport_.reset();
   runtime_.reset();
   SDL_Quit();
@@ -164,8 +168,7 @@ void Emulator::handleEvent(const SDL_Event& event) {
       runtime_->textInput.emit(std::string(event.text.text));
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_->setActive(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_->setActive(false);
+      if (const std::optional<bool> foreground = foregroundAfter(event.window.event)) runtime_->setActive(*foreground);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showFrameInWindow();
       break;
     default:

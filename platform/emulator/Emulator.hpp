@@ -10,6 +10,7 @@
 #include "platform/display/Point.hpp"
 #include "platform/emulator/ScriptHost.hpp"
 #include "platform/net/CurlTransport.hpp"
+#include "platform/net/SharedDownloads.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/RealClock.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -78,6 +79,7 @@ class Emulator : public ScriptHost {
   EventLoop loop_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<net::CurlTransport> transport_;
+  std::unique_ptr<net::SharedDownloads> downloads_;  // what the app's requests go through
   SDL_Window* window_ = nullptr;
   SDL_Renderer* windowRenderer_ = nullptr;
   SDL_Texture* windowFrame_ = nullptr;

@@ -188,9 +188,14 @@ value* walkMutable(value& root, std::initializer_list<std::string_view> path) {
 const value* member(const value& v, std::string_view key) { return step(&v, key); }
 
 value parseOr(std::string_view text, value fallback) {
+  std::optional<value> parsed = tryParse(text);
+  return parsed ? std::move(*parsed) : std::move(fallback);
+}
+
+std::optional<value> tryParse(std::string_view text) {
   boost::system::error_code ec;
   value parsed = boost::json::parse(text, ec);
-  if (ec) return fallback;
+  if (ec) return std::nullopt;
   return parsed;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,8 @@ const value* member(const value& v, std::string_view key);
 
 // Parses JSON text; gives `fallback` when the text is not valid JSON.
 value parseOr(std::string_view text, value fallback = object{});
+// The parsed text, or nothing when it is not JSON.
+std::optional<value> tryParse(std::string_view text);
 std::string stringify(const value& v);
 
 }  // namespace lumo::json

@@ -93,15 +93,28 @@ void TryLocalImageLoader::showFromRegistry() {
   dispatchEventWith(LOADEDLOCAL, false, sharedAs<TryLocalImageLoader>());
 }
 
+std::vector<std::weak_ptr<TryLocalImageLoader>> TryLocalImageLoader::failed_;
+
+// The picture is written to the cache whatever became of the loader meanwhile: a page
+// closed before its pictures arrived leaves them on disk for its next opening.
 void TryLocalImageLoader::download(const std::string& serverAddress) {
+  std::weak_ptr<TryLocalImageLoader> self = weakAs<TryLocalImageLoader>();
   lumo::Runtime::current().http().download(
-      serverAddress, whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDownloaded));
+      serverAddress, [self, file = localFile_](const lumo::net::HttpResult& result) {
+        if (result.outcome != lumo::net::Outcome::Answer) {
+          if (auto loader = self.lock(); loader && !loader->isDisposed()) failed_.push_back(self);
+          return;
+        }
+        lumo::PictureDecoder::shared().store(file, result.body, lumo::Runtime::current().loop(),
+                                             whileAlive(self, &TryLocalImageLoader::onDecoded));
+      });
 }
 
-void TryLocalImageLoader::onDownloaded(const lumo::net::HttpResult& result) {
-  if (result.outcome != lumo::net::Outcome::Answer) return;
-  lumo::PictureDecoder::shared().store(localFile_, result.body, lumo::Runtime::current().loop(),
-                                       whileAlive(weakAs<TryLocalImageLoader>(), &TryLocalImageLoader::onDecoded));
+void TryLocalImageLoader::reloadFailed() {
+  const std::vector<std::weak_ptr<TryLocalImageLoader>> failed = std::move(failed_);
+  failed_.clear();
+  for (const auto& entry : failed)
+    if (auto loader = entry.lock(); loader && !loader->isDisposed() && !loader->image_) loader->localsource(loader->source_);
 }
 
 void TryLocalImageLoader::decodeLocalFile() {

@@ -2,9 +2,9 @@
 // A container that shows one shop picture, looked up first in the loaded-picture
 // registry (Game::loadedTextures), then in the picture cache under Game::contentDir,
 // and downloaded only when neither has it. A downloaded picture is written to the
-// cache and decoded (both off the event thread), entered into the registry and
-// shown. Each time a picture
-// is put on show the loader sends "loadedlocal" (not bubbling, carrying the loader).
+// cache (even when the loader is gone by then) and decoded, both off the event
+// thread, entered into the registry and shown. Each time a picture is put on show the
+// loader sends "loadedlocal" (not bubbling, carrying the loader).
 // The texture belongs to the registry entry, not to the loader.
 #include "platform/display/Sprite.hpp"
 
@@ -12,13 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumo {
 class Image;
 class Texture;
-namespace net {
-struct HttpResult;
-}
 }  // namespace lumo
 
 class TryLocalImageLoader : public lumo::Sprite {
@@ -33,6 +31,9 @@ class TryLocalImageLoader : public lumo::Sprite {
   void prestaOLDProdPicThumb(const std::string& id);
   // Shows the picture of a server address or a local file address.
   void localsource(const std::string& address);
+  // Every live loader whose download failed asks for its picture again (the
+  // connection is back).
+  static void reloadFailed();
 
   // On by default: the shown picture keeps its proportions when a width is set.
   void maintainAspectRatio(bool keep);
@@ -54,7 +55,6 @@ class TryLocalImageLoader : public lumo::Sprite {
  private:
   void showFromRegistry();
   void download(const std::string& serverAddress);
-  void onDownloaded(const lumo::net::HttpResult& result);
   void decodeLocalFile();
   void onDecoded(std::shared_ptr<lumo::Texture> texture);
   void applySize();
@@ -68,4 +68,6 @@ class TryLocalImageLoader : public lumo::Sprite {
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   std::shared_ptr<lumo::Image> image_;
+
+  static std::vector<std::weak_ptr<TryLocalImageLoader>> failed_;
 };

@@ -12,6 +12,7 @@
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
+#include "src/utils/PictureAddress.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,13 +57,16 @@ CategoriesList::CategoriesList(int height)
   root_->addEventListener(lumo::TouchEvent::TOUCH,
                           [this](lumo::Event& e) { onTouch(static_cast<lumo::TouchEvent&>(e)); });
   _scrollContainer->addEventListener(lumo::Event::SCROLL, [this](lumo::Event&) { onScroll(); });
+  // The promotion pictures are as wide as the stage, and so are the strip's pages.
+  _promoScroll->setWidth(Game::stageWidth);
   _promoScroll->setPageWidth(Game::stageWidth);
   _promoScroll->setSnapToPages(true);
   promoStep_.start();
 }
 
 CategoriesList::~CategoriesList() {
-  for (const auto& loader : loading_) loader->removeEventListeners();
+  dropLoaders();
+  disposeUnusedPictures();
 }
 
 void CategoriesList::declareLayoutFields(lumo::LayoutFields& fields) {
@@ -75,9 +79,15 @@ std::shared_ptr<CatButtonCont> CategoriesList::block(const std::string& category
 }
 
 void CategoriesList::redraw() {
+  keepPicturesOfLastRedraw();
   _layoutGroup->removeChildren(true);
   blocks_.clear();
   rebuildPromotionStrip();
+  rebuildBlocks();
+  disposeUnusedPictures();
+}
+
+void CategoriesList::rebuildBlocks() {
   boost::json::value* categories = json::walkMutable(Game::settings, {"categories"});
   if (categories == nullptr || !categories->is_array()) return;
   boost::json::array& list = categories->get_array();
@@ -115,6 +125,10 @@ void CategoriesList::rebuildPromotionStrip() {
 }
 
 void CategoriesList::loadPromotionPicture(const std::string& pictureId) {
+  if (auto kept = takePictureOfLastRedraw(PictureAddress::ofShop().prestaOLDProdPicBig(pictureId))) {
+    if (kept->isLoaded()) showPromotionPicture(kept);
+    return;
+  }
   auto loader = std::make_shared<TryLocalImageLoaderF>();
   loader->setMaintainAspectRatio(true);
   startLoader(loader, &CategoriesList::showPromotionPicture);
@@ -156,6 +170,12 @@ void CategoriesList::makeBlock(const boost::json::value& category) {
   block->addToLayout(pictureButton);
   _layoutGroup->addChild(block);
 
+  if (auto kept = takePictureOfLastRedraw(PictureAddress::ofShop().prestaOLDCatPicBig(id))) {
+    kept->setWillParent(pictureButton);
+    if (kept->isLoaded()) showCategoryPicture(kept);
+    _layoutGroup->readjustLayout();
+    return;
+  }
   auto loader = std::make_shared<TryLocalImageLoaderF>();
   loader->setMaintainAspectRatio(true);
   loader->setWidth(PICTURE_WIDTH);
@@ -172,6 +192,7 @@ void CategoriesList::showCategoryPicture(const std::shared_ptr<TryLocalImageLoad
     return;
   }
   button->addChild(loader);
+  categoryPictures_.push_back(loader);
   std::weak_ptr<CategoriesList> self = lifeRef<CategoriesList>();
   lumo::Runtime::current().loop().callLater(RELAYOUT_DELAY_MS, [self] {
     if (auto screen = self.lock(); screen && !screen->isDisposed()) screen->readjustLayoutAll();
@@ -182,6 +203,45 @@ void CategoriesList::readjustLayoutAll() {
   _layoutGroup->readjustLayout();
   _scrollContainer->scrollToPosition(_scrollContainer->horizontalScrollPosition(), Game::catPagePos,
                                      SCROLL_BACK_SECONDS);
+}
+
+// ---- pictures kept from one redraw to the next ----
+
+// The pictures of the last redraw, shown or on their way, are taken out before the
+// screen is emptied, so that this redraw shows those it still needs without asking for
+// them again (a failed one is asked for again).
+void CategoriesList::keepPicturesOfLastRedraw() {
+  for (const auto& loader : loading_) lastPictures_[loader->source()] = loader;
+  auto keepShown = [this](const std::shared_ptr<TryLocalImageLoaderF>& loader) {
+    if (!loader || loader->isDisposed() || !loader->isLoaded()) return;
+    loader->removeFromParent();
+    lastPictures_[loader->source()] = loader;
+  };
+  for (const auto& picture : categoryPictures_) keepShown(picture.lock());
+  categoryPictures_.clear();
+  std::vector<std::shared_ptr<TryLocalImageLoaderF>> promotion;
+  for (const auto& child : _promoScroll->children())
+    if (auto loader = std::dynamic_pointer_cast<TryLocalImageLoaderF>(child)) promotion.push_back(loader);
+  for (const auto& loader : promotion) keepShown(loader);
+}
+
+std::shared_ptr<TryLocalImageLoaderF> CategoriesList::takePictureOfLastRedraw(const std::string& address) {
+  auto found = lastPictures_.find(address);
+  if (found == lastPictures_.end()) return nullptr;
+  auto loader = found->second;
+  lastPictures_.erase(found);
+  loader->reload();
+  return loader;
+}
+
+// The pictures this redraw did not take are disposed; one still on its way so gives up
+// its download (another loader that wants the same address keeps it going).
+void CategoriesList::disposeUnusedPictures() {
+  for (const auto& [address, loader] : lastPictures_) {
+    if (loading_.count(loader) != 0) forgetLoader(loader);
+    loader->dispose();
+  }
+  lastPictures_.clear();
 }
 
 // ---- loaders in flight ----
@@ -197,11 +257,15 @@ void CategoriesList::startLoader(const std::shared_ptr<TryLocalImageLoaderF>& lo
     forgetLoader(ready);
     (this->*onReady)(ready);
   });
-  loader->addEventListener(lumo::ImageLoader::IO_ERROR, [this, raw](lumo::Event&) {
-    auto failed = raw->sharedAs<TryLocalImageLoaderF>();
-    forgetLoader(failed);
-    failed->dispose();
-  });
+  // A failed loader stays, listening: it loads again when the connection comes back.
+}
+
+void CategoriesList::dropLoaders() {
+  for (const auto& loader : loading_) {
+    loader->removeEventListeners();
+    loader->dispose();
+  }
+  loading_.clear();
 }
 
 void CategoriesList::forgetLoader(const std::shared_ptr<TryLocalImageLoaderF>& loader) {

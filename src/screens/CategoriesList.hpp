@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace lumo {
 class Event;
@@ -65,10 +66,18 @@ class CategoriesList : public ScreenTB, public lumo::LayoutOwner {
   static void sortByPosition(boost::json::array& categories);
   void makeBlock(const boost::json::value& category);
   void showCategoryPicture(const std::shared_ptr<TryLocalImageLoaderF>& loader);
-  // Keeps a loader alive until its picture arrives or fails.
+  // Keeps a loader alive until its picture arrives or the next redraw.
   void startLoader(const std::shared_ptr<TryLocalImageLoaderF>& loader,
                    void (CategoriesList::*onReady)(const std::shared_ptr<TryLocalImageLoaderF>&));
   void forgetLoader(const std::shared_ptr<TryLocalImageLoaderF>& loader);
+  void dropLoaders();
+  void rebuildBlocks();
+  // The pictures of the previous redraw (shown or on their way), by address: the next
+  // redraw takes those it still needs instead of loading them again, and a picture that
+  // arrives later belongs to the redraw that took it; the rest are disposed.
+  void keepPicturesOfLastRedraw();
+  std::shared_ptr<TryLocalImageLoaderF> takePictureOfLastRedraw(const std::string& address);
+  void disposeUnusedPictures();
   void stepPromotion();
   void onScroll();
   void onTouch(lumo::TouchEvent& event);
@@ -77,6 +86,8 @@ class CategoriesList : public ScreenTB, public lumo::LayoutOwner {
   std::shared_ptr<lumo::DisplayObject> root_;
   std::map<std::string, std::shared_ptr<CatButtonCont>> blocks_;
   std::set<std::shared_ptr<TryLocalImageLoaderF>> loading_;
+  std::vector<std::weak_ptr<TryLocalImageLoaderF>> categoryPictures_;  // on show in the blocks
+  std::map<std::string, std::shared_ptr<TryLocalImageLoaderF>> lastPictures_;  // during a redraw
   lumo::Point touchStart_;
   bool touchMoved_ = false;
   lumo::Timer promoStep_;

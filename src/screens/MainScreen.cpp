@@ -52,7 +52,9 @@ void MainScreen::init() {
   _searchButton->setColor(0x000000);
   _searchButton->setVisible(false);
 
-  bottom->setY(Game::stageHeight - bottomHeight);
+  // The bars are WIDTH-wide documents, centred on a wider stage.
+  top->setX(Game::documentLeft());
+  bottom->setPosition(Game::documentLeft(), Game::stageHeight - bottomHeight);
   addChild(container);
   addChild(bottom);
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& e) { onTriggered(e); });
@@ -118,18 +120,21 @@ void MainScreen::centreContent() {
   container->setScale(bounds.width > 0 ? Game::stageWidth / bounds.width : 1);
 }
 
+// A rebuild that is not to be shown leaves the screen on display, a product list
+// keeping its back button; but when the old category screen was the one on display,
+// the new one takes its place, so the content area never stays empty.
 void MainScreen::showCategoriesList(bool show) {
   Game::firstLoaded = true;
-  // A rebuild that is not shown leaves the screen on display, a product list keeping
-  // its back button.
-  if (show) _back->setVisible(false);
+  bool wasShown = false;
   if (categoryScreen_) {
-    if (container->contains(categoryScreen_.get())) container->removeChild(categoryScreen_.get());
+    wasShown = container->contains(categoryScreen_.get());
+    if (wasShown) container->removeChild(categoryScreen_.get());
     categoryScreen_->dispose();
   }
   deleteAllProdPic();
   categoryScreen_ = std::make_shared<CategoriesList>(static_cast<int>(contentHeight_));
-  if (!show) return;
+  if (!show && !wasShown) return;
+  _back->setVisible(false);
   showScreen(categoryScreen_);
   centreContent();
 }
@@ -140,7 +145,6 @@ void MainScreen::showProductList(int perRow, double rowPitch) {
   Game::firstLoaded = true;
   _back->setVisible(true);
   auto list = std::make_shared<ProductsListScreen>(perRow, static_cast<int>(contentHeight_), static_cast<int>(rowPitch));
-  productLists_[perRow] = list;
   // Drawn once before it joins the content area and once more on show.
   list->redraw();
   showScreen(list);

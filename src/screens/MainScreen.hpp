@@ -7,7 +7,6 @@
 #include "platform/display/Sprite.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -73,5 +72,4 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
 
   double contentHeight_ = 0;
   std::shared_ptr<CategoriesList> categoryScreen_;
-  std::map<int, std::shared_ptr<ProductsListScreen>> productLists_;
 };

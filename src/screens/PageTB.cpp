@@ -30,6 +30,14 @@ std::shared_ptr<lumo::DisplayObject> PageTB::addLayout(const std::string& name, 
   return addChild(Game::buildLayout(name, trim, this));
 }
 
+std::shared_ptr<lumo::DisplayObject> PageTB::addCentredLayout(const std::string& name, bool trim) {
+  auto document = addLayout(name, trim);
+  centreOnStage(*document);
+  return document;
+}
+
+void PageTB::centreOnStage(lumo::DisplayObject& document) { document.setX(Game::documentLeft()); }
+
 void PageTB::onTriggered(lumo::Event& event) {
   auto* button = event.targetAs<lumo::DisplayObject>();
   if (button == nullptr || button == this) return;

@@ -37,6 +37,11 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
   // Builds the named layout document for this page (its "_" elements bound to the
   // page's fields) and adds it on top.
   std::shared_ptr<lumo::DisplayObject> addLayout(const std::string& name, bool trim);
+  // The same for a document drawn Game::WIDTH wide: it is centred on the stage, which
+  // is wider on tablets.
+  std::shared_ptr<lumo::DisplayObject> addCentredLayout(const std::string& name, bool trim);
+  // Moves a Game::WIDTH-wide part of the page to the middle of the stage.
+  static void centreOnStage(lumo::DisplayObject& document);
 
   // An activation event that reached the page from one of its buttons. The page's
   // handler stops the event when it acted on it; the rest bubble on.

@@ -8,6 +8,7 @@
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/screens/RotateProgressImage.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ bool isInCategory(const boost::json::value& product, const std::string& category
 
 }  // namespace
 
-ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type) {
+ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type), height_(height) {
   const ItemSize size = itemSizeOf(type);
   itemHeight_ = size.height;
   itemWidth_ = size.width;
@@ -108,6 +109,7 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
   addChild(Game::buildLayout("productslist", false, this));
   auto searchField = addChild(Game::buildLayout("searchfield", false, this));
   _searchInput->setPrompt(Game::l.getLang("search"));
+  searchField->setX(Game::documentLeft());
   const double searchHeight = searchField->height();
   _scrollContainer->setY(searchHeight);
   _scrollContainer->setWidth(Game::stageWidth);
@@ -178,7 +180,7 @@ void ProductsListScreen::addSubCategoryStrips() {
       auto strip = std::make_shared<CatButtonCont>();
       strip->text(shownName(category));
       strip->setname("subcat#" + lumo::json::toText(lumo::json::member(category, "id")));
-      strip->setY(strips * STRIP_PITCH);
+      strip->setPosition(Game::documentLeft(), strips * STRIP_PITCH);
       _scrollContainer->addChild(strip);
       ++strips;
     }
@@ -200,11 +202,23 @@ void ProductsListScreen::collectProducts() {
     if (!searchUpper.empty() && !nameContains(*product, searchUpper)) continue;
     if (isListed(*product, key)) appendToRows(key);
   }
-  if (catalogueHoldsProducts) {
-    Game::hideProgressInd();
-  } else {
-    Game::showProgressInd();
+  showWaiting(!catalogueHoldsProducts);
+}
+
+// While the catalogue holds no product the list turns a spinner of its own, in the
+// middle of its area and without a backdrop: the bars, the back button included, stay
+// usable, so a catalogue that never arrives blocks nothing.
+void ProductsListScreen::showWaiting(bool waiting) {
+  if (!waiting) {
+    if (waiting_) waiting_->removeFromParent(true);
+    waiting_.reset();
+    return;
   }
+  if (waiting_) return;
+  waiting_ = std::make_shared<RotateProgressImage>();
+  waiting_->setTouchable(false);
+  waiting_->setY(height_ / 2.0 - Game::stageHeight / 2.0);
+  addChild(waiting_);
 }
 
 // Priced (a net price other than 0), active and in the current category.
@@ -280,6 +294,10 @@ void ProductsListScreen::hideThumbnail(const std::string& productId) {
   thumb->dispose();
 }
 
+double ProductsListScreen::columnX(int column) const {
+  return Game::documentLeft() + column * (itemWidth_ + Game::GAP / 2) + Game::GAP;
+}
+
 void ProductsListScreen::showThumbnail(const std::string& productId, int column, double top) {
   std::shared_ptr<ProductThumbnailRenderer>& thumb = thumbnails_[productId];
   if (!thumb) {
@@ -290,7 +308,7 @@ void ProductsListScreen::showThumbnail(const std::string& productId, int column,
     }
     thumb = std::make_shared<ProductThumbnailRenderer>(*product, type_, itemHeight_, itemWidth_);
   }
-  thumb->setPosition(column * (itemWidth_ + Game::GAP / 2) + Game::GAP, top);
+  thumb->setPosition(columnX(column), top);
   thumb->setAlpha(0);
   _scrollContainer->addChild(thumb);
   thumb->fadeIn(FADE_IN_SECONDS);

@@ -28,6 +28,7 @@ class TextInput;
 }  // namespace lumo
 
 class ProductThumbnailRenderer;
+class RotateProgressImage;
 
 class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
  public:
@@ -65,6 +66,8 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   std::size_t liveThumbnails() const { return thumbnails_.size(); }
   // The white background of the rows, behind everything in the scroll content.
   const std::shared_ptr<lumo::Quad>& filler() const { return filler_; }
+  // The list's own spinner, turning while the catalogue holds no product (else nullptr).
+  const std::shared_ptr<RotateProgressImage>& waiting() const { return waiting_; }
 
   void declareLayoutFields(lumo::LayoutFields& fields) override;
 
@@ -86,8 +89,11 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   void collectProducts();
   bool isListed(const boost::json::value& product, const std::string& id) const;
   void appendToRows(const std::string& productId);
+  void showWaiting(bool waiting);
   void addFiller();
   double rowTop(int index) const { return rowsTop_ + index * rowPitch_; }
+  // The columns of a WIDTH-wide grid, centred on the stage.
+  double columnX(int column) const;
 
   void visibilityPass(bool first);
   RowRange rowsWithin(double from, double to) const;
@@ -98,6 +104,7 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   void dropThumbnailsNotShown();
 
   int type_;
+  int height_;
   int itemHeight_;
   int itemWidth_;
   int rowPitch_;
@@ -110,5 +117,6 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   std::unordered_set<std::string> shown_;
   std::unordered_map<std::string, std::shared_ptr<ProductThumbnailRenderer>> thumbnails_;
   std::shared_ptr<lumo::Quad> filler_;
+  std::shared_ptr<RotateProgressImage> waiting_;
   double lastPassPosition_ = 0;
 };

@@ -26,7 +26,20 @@ void TryLocalImageLoaderF::disposeTexture() {
   dispose();
 }
 
+std::vector<std::weak_ptr<TryLocalImageLoaderF>> TryLocalImageLoaderF::started_;
+
 void TryLocalImageLoaderF::load(std::string address) {
+  std::erase_if(started_, [this](const std::weak_ptr<TryLocalImageLoaderF>& known) {
+    auto loader = known.lock();
+    return !loader || loader.get() == this || loader->isDisposed();
+  });
+  started_.push_back(weakAs<TryLocalImageLoaderF>());
   setSource(std::move(address));
   validate();
+}
+
+void TryLocalImageLoaderF::reloadFailed() {
+  const std::vector<std::weak_ptr<TryLocalImageLoaderF>> known = started_;
+  for (const auto& entry : known)
+    if (auto loader = entry.lock(); loader && !loader->isDisposed()) loader->reload();
 }

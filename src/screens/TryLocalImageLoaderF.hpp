@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumo {
 class Button;
@@ -35,8 +36,14 @@ class TryLocalImageLoaderF : public lumo::ImageLoader {
   // Releases the texture, removes every listener and disposes the loader.
   void disposeTexture();
 
+  // Every live loader whose picture failed loads it again (the connection is back).
+  static void reloadFailed();
+
  private:
   void load(std::string address);
+
+  // The loaders that have been given a source, held weakly.
+  static std::vector<std::weak_ptr<TryLocalImageLoaderF>> started_;
 
   std::weak_ptr<lumo::Button> willParent_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -29,12 +30,12 @@ void removeLineBreaks(boost::json::value& v) {
 
 }  // namespace
 
-boost::json::value ReadData::parseAnswer(std::string_view body) {
+std::optional<boost::json::value> ReadData::parseAnswer(std::string_view body) {
   // Services written in some languages put a byte-order mark before their output.
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
   if (body.starts_with(byteOrderMark)) body.remove_prefix(byteOrderMark.size());
-  boost::json::value parsed = lumo::json::parseOr(body);
-  removeLineBreaks(parsed);
+  std::optional<boost::json::value> parsed = lumo::json::tryParse(body);
+  if (parsed) removeLineBreaks(*parsed);
   return parsed;
 }
 
@@ -95,7 +96,16 @@ void ReadData::onAnswer(const std::string& body) {
     probing_ = false;
     Game::startLoading();
   }
-  completed.emit(parseAnswer(body));
+  std::optional<boost::json::value> parsed = parseAnswer(body);
+  if (!parsed) {
+    // An unreadable answer counts as a lost one: a sender's indicator comes down.
+    Game::trace("answer is not JSON; handled as a lost request");
+    completed.emit(boost::json::object{});
+    reportLost();
+    return;
+  }
+  removeLineBreaks(*parsed);
+  completed.emit(*parsed);
 }
 
 void ReadData::onIoError() {

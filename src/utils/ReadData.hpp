@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,13 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   // Exactly once per answer that arrives (the request's own or a probe's), with the
   // parsed value; an answer that is not JSON arrives as an empty record.
   lumo::Signal<const boost::json::value&> completed;
-  // The request ended without an answer (I/O error, time limit or network error).
+  // The request ended without a usable answer (I/O error, time limit, network error,
+  // or an answer that is not JSON); at most once per request.
   lumo::Signal<> lost;
 
-  // What an answer's body gives the completion: its JSON value with the line breaks
-  // taken out of its texts, after a leading UTF-8 byte-order mark; an empty record
-  // when the body is not JSON.
-  static boost::json::value parseAnswer(std::string_view body);
+  // An answer body's JSON value with the line breaks taken out of its texts, read after
+  // a leading UTF-8 byte-order mark; nothing when the body is not JSON.
+  static std::optional<boost::json::value> parseAnswer(std::string_view body);
 
   // Queues the request text and sends it when its turn comes.
   void read(std::string text);

@@ -49,36 +49,38 @@ TEST_F(ReadDataTest, QueuedRequestsGoOutInOrderAtTheirOneSecondTurns) {
   EXPECT_THAT(ids, ElementsAre("1", "2", "3"));
 }
 
-TEST_F(ReadDataTest, AnswersAreParsedAndTheirTextsPutOnOneLine) {
+TEST_F(ReadDataTest, AnswersAreParsedAndTheirTextsPutOnOneLineAndUnreadableOnesCountAsLost) {
   struct Case {
     const char* body;
     const char* expected;
+    bool lost;  // an unreadable answer also reports the request lost
   } cases[] = {
-      {R"({"a":"one\ntwo"})", R"({"a":"onetwo"})"},
-      {R"({"a":["x\ny",{"b":"\nz\n"}]})", R"({"a":["xy",{"b":"z"}]})"},
+      {R"({"a":"one\ntwo"})", R"({"a":"onetwo"})", false},
+      {R"({"a":["x\ny",{"b":"\nz\n"}]})", R"({"a":["xy",{"b":"z"}]})", false},
       // An escaped backslash before "n" is valid JSON and stays as it is.
-      {R"({"path":"C:\\new"})", R"({"path":"C:\\new"})"},
-      {"", "{}"},
-      {"not json", "{}"},
-      {"{\"a\":1", "{}"},
-      {"null", "null"},
-      {"5", "5"},
-      {R"("text")", R"("text")"},
+      {R"({"path":"C:\\new"})", R"({"path":"C:\\new"})", false},
+      {"", "{}", true},
+      {"not json", "{}", true},
+      {"{\"a\":1", "{}", true},
+      {"null", "null", false},
+      {"5", "5", false},
+      {R"("text")", R"("text")", false},
       // A leading byte-order mark is skipped; one anywhere else is not JSON.
-      {"\xEF\xBB\xBF{\"a\":\"b\"}", R"({"a":"b"})"},
-      {"\xEF\xBB\xBF", "{}"},
-      {"\xEF\xBB\xBF\xEF\xBB\xBF{}", "{}"},
-      {"{\"a\":1}\xEF\xBB\xBF", "{}"},
-      {"\xEF\xBB{}", "{}"},
+      {"\xEF\xBB\xBF{\"a\":\"b\"}", R"({"a":"b"})", false},
+      {"\xEF\xBB\xBF", "{}", true},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF{}", "{}", true},
+      {"{\"a\":1}\xEF\xBB\xBF", "{}", true},
+      {"\xEF\xBB{}", "{}", true},
   };
   for (const Case& c : cases) {
     answers.clear();
+    losses = 0;
     collecting("{}");
     answerOldest(c.body);
     ASSERT_EQ(answers.size(), 1u) << c.body;
     EXPECT_EQ(answers[0], boost::json::parse(c.expected)) << c.body;
+    EXPECT_EQ(losses, c.lost ? 1 : 0) << c.body;
   }
-  EXPECT_EQ(losses, 0);
 }
 
 TEST_F(ReadDataTest, AnUnreachableServiceIsProbedEveryFiveSecondsUntilItAnswers) {

@@ -136,6 +136,18 @@ TEST_F(RequestsTest, CartItemsAreTheInMemoryRowsWithoutPlaceholders) {
   }
 }
 
+TEST_F(RequestsTest, ASingleCartRowStaysARecordInTheInMemoryCart) {
+  const json::value cart = json::parse(R"({"associations":{"cart_rows":{"cart_row":{"id_product":"8","quantity":"1"}}}})");
+  Game::settings = json::object{{"currCart", cart}};
+  json::array* items = Game::getCartItems();
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(json::value(*items), json::parse(R"([{"id_product":"8","quantity":"1"}])"));
+  EXPECT_EQ(Game::settings, (json::object{{"currCart", cart}})) << "the cart keeps its single-row shape";
+
+  items->clear();  // taking the row out of the new list leaves the cart as it is
+  EXPECT_EQ(json::value(*Game::getCartItems()), json::parse(R"([{"id_product":"8","quantity":"1"}])"));
+}
+
 TEST_F(RequestsTest, AnEditedRowIsWhatTheNextCartRequestSends) {
   Game::settings = json::parse(std::string(R"({"customer":)") + customer +
                                R"(,"currCart":{"associations":{"cart_rows":{"cart_row":{"id_product":"8","quantity":"1"}}}}})");

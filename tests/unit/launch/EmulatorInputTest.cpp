@@ -3,8 +3,11 @@
 #include "platform/emulator/KeyCodes.hpp"
 #include "platform/emulator/MouseFingers.hpp"
 #include "platform/emulator/VisibleText.hpp"
+#include "platform/emulator/WindowActivity.hpp"
 
 #include <SDL_keycode.h>
+#include <SDL_video.h>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace lumo::emulator;
@@ -97,4 +100,14 @@ TEST(EmulatorInput, OnlyTextAUserCanSeeIsFound) {
       {"Products", false},
   };
   for (const auto& [text, found] : cases) EXPECT_EQ(VisibleText::contains(*root, text, screen), found) << text;
+}
+
+TEST(EmulatorInput, OnlyMinimisingTheWindowSendsTheAppToTheBackground) {
+  const std::pair<SDL_WindowEventID, std::optional<bool>> cases[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, std::nullopt}, {SDL_WINDOWEVENT_FOCUS_GAINED, std::nullopt},
+      {SDL_WINDOWEVENT_MINIMIZED, false},         {SDL_WINDOWEVENT_HIDDEN, false},
+      {SDL_WINDOWEVENT_RESTORED, true},           {SDL_WINDOWEVENT_SHOWN, true},
+      {SDL_WINDOWEVENT_EXPOSED, std::nullopt},    {SDL_WINDOWEVENT_MOVED, std::nullopt}};
+  for (const auto& [windowEvent, foreground] : cases)
+    EXPECT_EQ(foregroundAfter(static_cast<std::uint8_t>(windowEvent)), foreground) << "window event " << windowEvent;
 }

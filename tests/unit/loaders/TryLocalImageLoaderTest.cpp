@@ -142,6 +142,25 @@ TEST_F(TryLocalImageLoaderTest, FailedDownloadLeavesTheLoaderEmptyAndTheNextOneT
   EXPECT_EQ(http_.requests().size(), 2u);
 }
 
+TEST_F(TryLocalImageLoaderTest, AFailedPictureIsAskedForAgainWhenTheConnectionIsBack) {
+  auto loader = makeLoader();
+  loader->prestaOLDProdPicBig("55");
+  auto gone = makeLoader();
+  gone->prestaOLDProdPicBig("56");
+  for (const auto& request : http_.pending()) http_.fail(request.id, lumo::net::Outcome::IoError);
+  settle();
+  gone.reset();
+  TryLocalImageLoader::reloadFailed();
+  ASSERT_EQ(http_.pending().size(), 1u) << "only a loader still alive asks again";
+  EXPECT_EQ(http_.pending()[0].url, std::string(kShop) + "/img/p/5/5/55-toapp2.jpg");
+  answerOldest(jpeg(8, 8));
+  settle();
+  EXPECT_NE(loader->image(), nullptr);
+  EXPECT_EQ(loadedEvents_, 1);
+  TryLocalImageLoader::reloadFailed();
+  EXPECT_TRUE(http_.pending().empty()) << "a shown picture is not asked for again";
+}
+
 TEST_F(TryLocalImageLoaderTest, WidthRequestedEarlyIsAppliedOnArrivalWithProportionalHeight) {
   auto loader = makeLoader();
   loader->maintainAspectRatio(true);
@@ -201,14 +220,30 @@ TEST_F(TryLocalImageLoaderTest, OutsideTheDeviceRuntimeNothingIsShown) {
   EXPECT_EQ(loader->kind(), "P");
 }
 
-TEST_F(TryLocalImageLoaderTest, LoaderGoneBeforeItsAnswerGetsNothing) {
-  auto loader = makeLoader();
-  loader->prestaOLDProdPicBig("4");
-  loader.reset();
-  answerOldest(jpeg(8, 8));
+TEST_F(TryLocalImageLoaderTest, ALoaderGoneBeforeItsAnswerShowsNothingButThePictureIsCached) {
+  const std::filesystem::path file = storage_ / "content" / kHost / "img/p/4/4-toapp2.jpg";
+  for (const char* ending : {"destroyed", "disposed"}) {
+    std::filesystem::remove(file);
+    auto loader = makeLoader();
+    loader->prestaOLDProdPicBig("4");
+    if (std::string(ending) == "disposed") {
+      loader->dispose();
+    } else {
+      loader.reset();
+    }
+    const std::string picture = jpeg(8, 8);
+    answerOldest(picture);
+    settle();
+    EXPECT_EQ(loadedEvents_, 0) << ending;
+    EXPECT_TRUE(Game::loadedTextures.empty()) << ending;
+    EXPECT_EQ(lumo::fileio::readFile(file), picture) << ending << ": the next opening needs no download";
+  }
+  const std::size_t asked = http_.requests().size();
+  auto again = makeLoader();
+  again->prestaOLDProdPicBig("4");
   settle();
-  EXPECT_EQ(loadedEvents_, 0);
-  EXPECT_TRUE(Game::loadedTextures.empty());
+  EXPECT_EQ(http_.requests().size(), asked);
+  EXPECT_EQ(loadedEvents_, 1);
 }
 
 }  // namespace

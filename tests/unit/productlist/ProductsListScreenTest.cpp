@@ -4,6 +4,7 @@
 #include "platform/display/Button.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/screens/RotateProgressImage.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "tests/unit/productlist/ListFixture.hpp"
 
@@ -210,14 +211,18 @@ TEST_F(ProductsListScreenTest, SubCategoryStripsStandAboveTheRows) {
   EXPECT_DOUBLE_EQ(list_->filler()->height(), 110 + 2 * 219 + 1);
 }
 
-TEST_F(ProductsListScreenTest, ProgressIndicatorTurnsWhileTheCatalogueHoldsNoProduct) {
+TEST_F(ProductsListScreenTest, ASpinnerOfItsOwnTurnsWhileTheCatalogueHoldsNoProduct) {
   showList(2, 255);
-  EXPECT_EQ(calls("showProgressInd()"), 1);
+  ASSERT_NE(list_->waiting(), nullptr);
+  EXPECT_FALSE(list_->waiting()->touchable());
+  EXPECT_EQ(calls("showProgressInd()"), 0) << "no indicator whose backdrop blocks the screen";
   EXPECT_THAT(list_->rows(), IsEmpty());
 
+  auto spinner = list_->waiting();
   setCatalogue({{.id = 4, .categories = {"9"}}});
   list_->redraw();
-  EXPECT_EQ(calls("hideProgressInd()"), 1);
+  EXPECT_EQ(list_->waiting(), nullptr);
+  EXPECT_TRUE(spinner->isDisposed());
   EXPECT_THAT(list_->rows(), IsEmpty());
 }
 

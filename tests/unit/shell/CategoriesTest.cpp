@@ -8,6 +8,7 @@
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
+#include "src/utils/ReadData.hpp"
 #include "tests/unit/shell/ShellFixture.hpp"
 
 #include <gmock/gmock.h>
@@ -167,6 +168,71 @@ TEST_F(CategoriesTest, ThePromotionStripHidesFromScrollPosition500) {
     screen()._scrollContainer->setVerticalScrollPosition(position);
     EXPECT_EQ(screen()._promoScroll->visible(), position < 500) << position;
   }
+}
+
+TEST_F(CategoriesTest, RedrawsShowEachPromotionPictureOnceAndDownloadEachAddressOnce) {
+  start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294", "295", "296"})}}}});
+  screen().redraw();
+  screen().redraw();
+  play();
+  EXPECT_EQ(pendingDownloads(), 5u) << "three promotion and two category pictures";
+  answerPictures();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 3);
+  EXPECT_EQ(downloads().size(), 5u) << "redraws join the downloads on their way";
+  play(2000 + 400);
+  EXPECT_EQ(screen()._promoScroll->horizontalScrollPosition(), 320);
+
+  // Promotion pictures that arrive after a newer redraw belong to no strip.
+  Game::settings.as_object()["products"] = {{"1722", productWithPictures("1722", {"300", "301"})}};
+  screen().redraw();
+  play();
+  Game::settings.as_object()["products"] = {{"1722", productWithPictures("1722", {"402"})}};
+  screen().redraw();
+  play();
+  std::vector<std::string> pending;
+  for (const auto& request : http_.pending()) pending.push_back(request.url);
+  EXPECT_THAT(pending, testing::Not(testing::Contains(testing::HasSubstr("/30"))))
+      << "the downloads of the dropped promotion loaders were cancelled";
+  answerPictures();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 1);
+}
+
+TEST_F(CategoriesTest, PicturesThatFailedWhileTheShopWasUnreachableLoadWhenItAnswersAgain) {
+  start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294"})}}}});
+  for (const auto& request : http_.pending()) http_.fail(request.id, lumo::net::Outcome::IoError);
+  play();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 0);
+  const std::size_t asked = downloads().size();
+  play(ReadData::probeDelayMs);
+  ASSERT_EQ(http_.pending().size(), 1u);
+  EXPECT_EQ(http_.pending()[0].data, ReadData::probeText);
+  http_.answer(http_.pending()[0].id, "{}");  // the shop is back
+  play();
+  EXPECT_EQ(downloads().size(), asked + 3);
+  answerPictures();
+  EXPECT_EQ(screen()._promoScroll->numChildren(), 1);
+  auto pictureButton = std::dynamic_pointer_cast<lumo::Sprite>(screen().block("3")->_catButtonLayout->getChildAt(0));
+  EXPECT_EQ(pictureButton->numChildren(), 2) << "placeholder and picture";
+}
+
+TEST_F(CategoriesTest, ARedrawShowsThePicturesAlreadyOnShowWithoutDownloadingThemAgain) {
+  start({{"categories", topLevel(2)}, {"products", {{"1722", productWithPictures("1722", {"294", "295"})}}}});
+  answerPictures();
+  const std::size_t asked = downloads().size();
+  auto shownPromotion = screen()._promoScroll->getChildAt(0);
+
+  Game::settings.as_object()["products"] = {{"1722", productWithPictures("1722", {"295"})}};
+  Game::settings.as_object()["categories"] = topLevel(3);
+  screen().redraw();
+  play();
+  EXPECT_THAT(downloads(), testing::SizeIs(asked + 1)) << "only the new category's picture";
+  EXPECT_EQ(downloads().back(), "http://shop.test/img/c/4-appCateg2.jpg");
+  ASSERT_EQ(screen()._promoScroll->numChildren(), 1);
+  EXPECT_EQ(std::static_pointer_cast<TryLocalImageLoaderF>(screen()._promoScroll->getChildAt(0))->source(),
+            "http://shop.test/img/p/2/9/5/295-toapp2.jpg");
+  EXPECT_TRUE(shownPromotion->isDisposed()) << "a picture the redraw no longer shows is released";
+  auto pictureButton = std::dynamic_pointer_cast<lumo::Sprite>(screen().block("2")->_catButtonLayout->getChildAt(0));
+  EXPECT_EQ(pictureButton->numChildren(), 2) << "placeholder and the picture shown before";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::ElementsAre;
 
 namespace {
@@ -151,6 +153,8 @@ TEST_F(LayersTest, ADialogBlursAndBlocksTheMainScreenUntilItsBackdropIsTapped) {
 
   tap(20, 20);  // the dim area beside the dialog
   EXPECT_EQ(Game::overlay->numChildren(), 0);
+  EXPECT_TRUE(page->isDisposed());
+  EXPECT_EQ(Game::overlayContent, nullptr);
   EXPECT_FALSE(blurred(*Game::_mainScreen));
   EXPECT_TRUE(Game::_mainScreen->touchable());
 }
@@ -184,13 +188,16 @@ TEST_F(LayersTest, AFullPageCoversTheScreenAndAnEmptyOneShowsNothing) {
   Game::ios = false;
 }
 
-TEST_F(LayersTest, ClosingTheOverlayFreesTheProductPictures) {
+TEST_F(LayersTest, ClosingTheOverlayDisposesThePageAndFreesTheProductPictures) {
   auto texture = lumo::Texture::fromColor(4, 4, 0xFF0000);
   Game::loadedTextures = {{"a/img/p/1/1-toapp2.jpg", {texture, 4, 4, "P", {}, nullptr}},
                           {"a/img/p/2/2-home-2.jpg", {texture, 4, 4, "Pl", {}, nullptr}}};
-  Game::addOverlayFullPage(dialog());
+  auto page = dialog();
+  Game::addOverlayFullPage(page);
   Game::removeOverlay();
   EXPECT_EQ(Game::overlay->numChildren(), 0);
+  EXPECT_TRUE(page->isDisposed()) << "a closed page does not live on until the next overlay";
+  EXPECT_EQ(Game::overlayContent, nullptr);
   EXPECT_EQ(Game::loadedTextures.size(), 1u);
   EXPECT_EQ(Game::loadedTextures.count("a/img/p/2/2-home-2.jpg"), 1u);
 }
@@ -231,22 +238,42 @@ TEST_F(LayersTest, ComingBackAsksForASignedInCustomerOnly) {
   EXPECT_THAT(queuedActions(), ElementsAre("reqUserUpdate"));
 }
 
-TEST_F(LayersTest, ALostRequestTakesItsIndicatorDownAndTheScreenTakesTouchesAgain) {
+TEST_F(LayersTest, ALostOrUnreadableAnswerTakesItsIndicatorDownAndTheScreenTakesTouchesAgain) {
   while (!http_.pending().empty()) {
     http_.answer(http_.pending().front().id, "{}");
     play();
   }
+  struct Case {
+    const char* name;
+    std::function<void(lumo::net::HttpTransport::RequestId)> end;
+  };
+  const Case cases[] = {
+      {"I/O error", [this](auto id) { http_.fail(id, lumo::net::Outcome::IoError); }},
+      {"network error", [this](auto id) { http_.fail(id, lumo::net::Outcome::NetworkError); }},
+      {"cut-off body", [this](auto id) { http_.answer(id, R"({"reqAddNewAddress":{"address":{"id":"7")"); }},
+      {"empty body", [this](auto id) { http_.answer(id, ""); }},
+  };
   Game::settings.as_object()["customer"] = {{"id_customer", "5"}, {"secure_key", "k"}};
-  Game::reqAddNewAddress({{"alias", "home"}});
-  play(1000);
-  ASSERT_EQ(Game::progressLayer->numChildren(), 2);
-  ASSERT_FALSE(http_.pending().empty());
-  http_.fail(http_.pending().front().id, lumo::net::Outcome::IoError);
-  play();
-  EXPECT_EQ(Game::progressLayer->numChildren(), 0);
-  Game::screenCalls.clear();
-  tap(160, 200);
-  EXPECT_THAT(Game::screenCalls, testing::Contains("currCat(2)")) << "a tap reaches the categories again";
+  for (const Case& c : cases) {
+    Game::reqAddNewAddress({{"alias", "home"}});
+    play(1000);
+    ASSERT_EQ(Game::progressLayer->numChildren(), 2) << c.name;
+    ASSERT_FALSE(http_.pending().empty()) << c.name;
+    const std::string stored = *lumo::fileio::readFile(storage_ / "prefs.conf");
+    c.end(http_.pending().back().id);
+    play();
+    EXPECT_EQ(Game::progressLayer->numChildren(), 0) << c.name;
+    EXPECT_EQ(*lumo::fileio::readFile(storage_ / "prefs.conf"), stored) << c.name << ": nothing stored";
+    Game::screenCalls.clear();
+    tap(160, 200);
+    EXPECT_THAT(Game::screenCalls, testing::Contains("currCat(2)")) << c.name << ": a tap reaches the categories again";
+    mainScreen().showlastProd();
+    play(6000);  // probes after an I/O error find the shop unreachable no longer
+    while (!http_.pending().empty()) {
+      http_.answer(http_.pending().front().id, "{}");
+      play(1000);
+    }
+  }
 }
 
 }  // namespace

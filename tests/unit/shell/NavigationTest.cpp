@@ -22,7 +22,6 @@ class NavigationTest : public ShellFixture {
                       {"idi", "5"}, {"name", {{"language", {"Dress"}}}},
                       {"associations", {{"categories", {"2", "3", "4"}}, {"images", {"5"}}}}};
     }
-    Game::maxProdId = 12;
     start({{"categories", boost::json::array{nullptr, category("2", "1", "1", "Women"), category("3", "2", "1", "Dresses"),
                                              category("4", "1", "2", "Men")}},
            {"products", products}});
@@ -143,14 +142,28 @@ TEST_F(NavigationTest, TwoFingersFromOnePointGiveNoScale) {
   EXPECT_EQ(mainScreen().container->scaleX(), 1);
 }
 
-TEST_F(NavigationTest, ANewListIsDrawnBeforeAndOnShowAndWaitsForAMissingCatalogue) {
+TEST_F(NavigationTest, TheStoredCatalogueIsListedBeforeAnyAnswerArrives) {
+  EXPECT_EQ(Game::maxProdId, 12) << "raised from the stored products when the store was read";
+  Game::currCat("2");
+  ASSERT_NE(productList(), nullptr);
+  EXPECT_THAT(productList()->rows(), testing::SizeIs(2));
+  EXPECT_EQ(productList()->waiting(), nullptr);
+}
+
+TEST_F(NavigationTest, AListWaitingForAMissingCatalogueBlocksNeitherBarNorBackButton) {
   Game::settings.as_object()["products"] = boost::json::object{};
   Game::screenCalls.clear();
   Game::currCat("2");
-  EXPECT_THAT(Game::screenCalls, ElementsAre("currCat(2)", "showProgressInd()", "showProgressInd()"));
-  EXPECT_EQ(Game::progressLayer->numChildren(), 4);
-  Game::hideProgressInd();
-  EXPECT_EQ(Game::progressLayer->numChildren(), 0);
+  EXPECT_THAT(Game::screenCalls, ElementsAre("currCat(2)"));
+  ASSERT_NE(productList(), nullptr);
+  EXPECT_NE(productList()->waiting(), nullptr) << "the list turns its own spinner";
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0) << "no backdrop over the screen";
+
+  tap(20, 20);  // the back button of the top bar
+  EXPECT_EQ(content().get(), categoryScreen());
+  Game::currCat("2");
+  tap(54, 460);  // "Products" of the bottom bar
+  EXPECT_EQ(content().get(), categoryScreen());
 }
 
 TEST_F(NavigationTest, NewProductsRedrawTheShownListInPlaceAtItsDensity) {
@@ -189,11 +202,13 @@ TEST_F(NavigationTest, BottomBarButtonsCarryTheirTextsAndLeadToTheirScreens) {
   EXPECT_NE(categoryScreen(), nullptr);
 }
 
-TEST_F(NavigationTest, CategoriesRebuiltWithoutShowingLeaveTheContentAreaEmpty) {
+TEST_F(NavigationTest, CategoriesRebuiltWithoutShowingReplaceTheShownCategoryScreen) {
+  auto old = content();
   mainScreen().showCategoriesList(false);
-  EXPECT_EQ(mainScreen().container->numChildren(), 0);
   ASSERT_NE(mainScreen().categoryScreen(), nullptr);
-  EXPECT_EQ(mainScreen().categoryScreen()->parent(), nullptr);
+  EXPECT_NE(content(), old);
+  EXPECT_EQ(content(), mainScreen().categoryScreen()) << "the content area never stays empty";
+  EXPECT_NE(categoryScreen()->block("2"), nullptr) << "drawn from the stored categories";
 }
 
 TEST_F(NavigationTest, ListsAreCentredOnTheStageSoAPinchScalesAboutTheMiddle) {

@@ -12,11 +12,11 @@
 
 #include <random>
 
-ShellFixture::ShellFixture() {
+ShellFixture::ShellFixture(double stageWidth, double stageHeight) {
   storage_ = std::filesystem::temp_directory_path() / ("lumo-shell-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(storage_);
   runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
-  runtime_->setHttp(&http_);
+  runtime_->setHttp(&downloads_);
   Game::shopUrl = kShop;
   Game::settings = boost::json::object{};
   Game::l = Lang{};
@@ -32,7 +32,7 @@ ShellFixture::ShellFixture() {
   Game::loadedTextures.clear();
   Game::screenCalls.clear();
   Game::recordScreenCalls = true;
-  stage_ = std::make_shared<lumo::Stage>(320, 480);
+  stage_ = std::make_shared<lumo::Stage>(stageWidth, stageHeight);
   game_ = stage_->createRoot<Game>();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The whole app on a headless phone: manual clock, scripted transport, a fresh storage
+// The whole app on a headless phone: manual clock, scripted transport (downloads shared
+// per address), a fresh storage
 // folder holding a stored catalogue, a 320 x 480 stage with Game as its root, started
 // with an asset set that has every texture the app names (solid colours), and fingers.
 #include "platform/display/Stage.hpp"
 #include "platform/net/FakeTransport.hpp"
+#include "platform/net/SharedDownloads.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/ManualClock.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -25,7 +27,8 @@ class MainScreen;
 
 class ShellFixture : public ::testing::Test {
  protected:
-  ShellFixture();
+  // A phone's stage by default; tablets have one 384 units wide.
+  explicit ShellFixture(double stageWidth = 320, double stageHeight = 480);
   ~ShellFixture() override;
 
   // Writes the settings file that the start reads (the data of this version, or on a
@@ -68,6 +71,8 @@ class ShellFixture : public ::testing::Test {
   lumo::ManualClock clock_;
   lumo::EventLoop loop_{clock_};
   lumo::net::FakeTransport http_{loop_};
+  // What the app's requests go through, as on the device: one download per address.
+  lumo::net::SharedDownloads downloads_{http_, loop_};
   std::unique_ptr<lumo::Runtime> runtime_;
   std::shared_ptr<lumo::Stage> stage_;
   std::shared_ptr<Game> game_;

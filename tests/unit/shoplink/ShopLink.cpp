@@ -16,8 +16,11 @@ constexpr auto kLongestSettle = std::chrono::seconds(20);
 
 }  // namespace
 
-ShopLink::ShopLink()
-    : storage_(lumo::testsupport::makeTempFolder("lumo-shoplink")),
+ShopLink::ShopLink() : ShopLink(ShopHarness::Options{}) {}
+
+ShopLink::ShopLink(ShopHarness::Options shopOptions)
+    : shop_(shopOptions),
+      storage_(lumo::testsupport::makeTempFolder("lumo-shoplink")),
       loop_(clock_),
       curl_(loop_),
       transport_(curl_),

@@ -27,6 +27,8 @@ class ShopLink : public ::testing::Test {
   static constexpr const char* kPassword = "correct horse 1";
 
   ShopLink();
+  // Against a shop started with these options (a fault rate, say).
+  explicit ShopLink(ShopHarness::Options shopOptions);
   ~ShopLink() override;
 
   // Turns the loop until no request is queued or on the wire; the wait is bounded by
