@@ -24,6 +24,7 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace lumo {
+class Quad;
 class Renderer;
 class Stage;
 }  // namespace lumo
@@ -59,6 +60,8 @@ class Emulator : public ScriptHost {
   // ScriptHost
   void touch(const std::vector<Finger>& fingers) override;
   void typeText(const std::string& text) override;
+  void pressKey(int keyCode) override;
+  bool clearFocusedInput() override;
   bool idle() const override;
   std::string saveScreenshot(const std::filesystem::path& file) override;
   void setActive(bool active) override;
@@ -72,6 +75,8 @@ class Emulator : public ScriptHost {
   void showFrameInWindow();
   void waitForWork() const;
   Point toStage(double pixelX, double pixelY) const;
+  // Shows or hides the drawn on-screen keyboard as the app asks for it.
+  void followSoftKeyboard();
 
   EmulatorOptions options_;
   RealClock clock_;
@@ -87,6 +92,7 @@ class Emulator : public ScriptHost {
   MouseFingers mouse_{0, 0};
   StageSource stage_;
   IdleCheck appIdle_;
+  std::shared_ptr<Quad> keyboard_;
   double lastFrame_ = 0;
   bool quit_ = false;
 };

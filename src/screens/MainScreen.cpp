@@ -12,6 +12,7 @@
 #include "src/Game.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
+#include "src/screens/MyAccountPage.hpp"
 #include "src/screens/ProductPage.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/ButtonName.hpp"
@@ -193,7 +194,7 @@ void MainScreen::showCart() {
   Game::trace("main screen: the cart page is not part of this build yet");
 }
 
-void MainScreen::showMyAccount() { Game::trace("main screen: the account page is not part of this build yet"); }
+void MainScreen::showMyAccount() { Game::addOverlayFullPage(std::make_shared<MyAccountPage>()); }
 
 void MainScreen::showProductPage(const std::string& productId) {
   Game::addOverlayFullPage(std::make_shared<ProductPage>(productId));
