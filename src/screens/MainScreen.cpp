@@ -13,6 +13,7 @@
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MyAccountPage.hpp"
+#include "src/screens/MyCartPage.hpp"
 #include "src/screens/ProductPage.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/ButtonName.hpp"
@@ -178,6 +179,9 @@ void MainScreen::prodlistUpdate() {
 
 void MainScreen::refresh(const std::string& screenName) {
   if (screenName == "catlist" && categoryScreen_ && !categoryScreen_->isDisposed()) categoryScreen_->redraw();
+  if (screenName == "mycart") {
+    if (auto cart = shownCartPage()) cart->refresh();
+  }
 }
 
 void MainScreen::readjustCategList() {
@@ -191,7 +195,16 @@ void MainScreen::showCart() {
     Game::showMyAccount();
     return;
   }
-  Game::trace("main screen: the cart page is not part of this build yet");
+  auto cart = std::make_shared<MyCartPage>();
+  cart->setName("mycart");
+  cart->refresh();
+  showScreen(cart);
+}
+
+std::shared_ptr<MyCartPage> MainScreen::shownCartPage() const {
+  for (const auto& child : container->children())
+    if (auto cart = std::dynamic_pointer_cast<MyCartPage>(child)) return cart;
+  return nullptr;
 }
 
 void MainScreen::showMyAccount() { Game::addOverlayFullPage(std::make_shared<MyAccountPage>()); }

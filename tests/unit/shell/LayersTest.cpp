@@ -244,6 +244,9 @@ TEST_F(LayersTest, ALostRequestTakesItsIndicatorDownAndTheScreenTakesTouchesAgai
   http_.fail(http_.pending().front().id, lumo::net::Outcome::IoError);
   play();
   EXPECT_EQ(Game::progressLayer->numChildren(), 0);
+  EXPECT_EQ(messageText(), Game::kNoAnswerMessage) << "the shopper is told";
+  tap(160, 200);
+  EXPECT_EQ(Game::messageLayer->numChildren(), 0) << "a tap closes the message";
   Game::screenCalls.clear();
   tap(160, 200);
   EXPECT_THAT(Game::screenCalls, testing::Contains("currCat(2)")) << "a tap reaches the categories again";

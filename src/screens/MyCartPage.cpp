@@ -1,0 +1,233 @@
+#include "src/screens/MyCartPage.hpp"
+
+#include "platform/controls/Label.hpp"
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/controls/ScrollContainer.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/json/Json.hpp"
+#include "src/Game.hpp"
+#include "src/screens/CartLine.hpp"
+#include "src/screens/StripButton.hpp"
+#include "src/utils/ButtonName.hpp"
+
+namespace {
+
+namespace json = boost::json;
+
+constexpr const char* kDeliveryAddress = "selDelivAddr";
+constexpr const char* kInvoiceAddress = "selInvAddr";
+constexpr const char* kCarrier = "selDeliv";
+constexpr const char* kPayment = "selPayment";
+
+std::string memberText(const json::value& record, const char* name) {
+  const json::value* v = lumo::json::member(record, name);
+  return v == nullptr || v->is_null() ? std::string() : lumo::json::toText(*v);
+}
+
+// The current choice under a selection key; "" for nothing chosen.
+std::string selection(const std::string& key) { return memberText(Game::settings, key.c_str()); }
+
+// A list member of the settings record, a single record counting as a list of one.
+json::array listAt(std::initializer_list<std::string_view> path) {
+  const json::value* v = lumo::json::walk(Game::settings, path);
+  if (v == nullptr || v->is_null()) return {};
+  if (const json::array* list = v->if_array()) return *list;
+  return json::array{*v};
+}
+
+}  // namespace
+
+MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
+  addBackground(Game::stageWidth, pageHeight());
+  addLayout("cart", true);
+  // The page rebuilds _cartitems from these parts in its own order at each refresh.
+  for (const auto& label : {_delAddrLabel, _invAddrLabel, _delivLabel, _payLabel}) label->setTouchable(false);
+  auto headingOf = [this](const std::shared_ptr<lumo::Label>& label) {
+    for (const auto& part : _cartitems->children())
+      if (part.get() == label->parent()) return part;
+    return std::shared_ptr<lumo::DisplayObject>(label);
+  };
+  sections_ = {_cartlist,           headingOf(_delAddrLabel), _deladdresses, headingOf(_invAddrLabel), _invaddresses,
+               headingOf(_delivLabel), _seldev,              headingOf(_payLabel), _selpay};
+  rows_ = {
+      {_invaddresses, "selinvAddr", kInvoiceAddress},
+      {_deladdresses, "seldelAddr", kDeliveryAddress},
+      {_selpay, "selpay", kPayment},
+      {_seldev, "seldev", kCarrier},
+  };
+  if (!Game::settingsHas({"countries"})) Game::reqConstantsAndVariables();
+}
+
+void MyCartPage::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_cartitems", _cartitems).add("_cartlist", _cartlist);
+  fields.add("_deladdresses", _deladdresses).add("_invaddresses", _invaddresses);
+  fields.add("_seldev", _seldev).add("_selpay", _selpay);
+  fields.add("_delAddrLabel", _delAddrLabel).add("_invAddrLabel", _invAddrLabel);
+  fields.add("_delivLabel", _delivLabel).add("_payLabel", _payLabel);
+}
+
+double MyCartPage::pageHeight() const { return Game::stageHeight - BARS_HEIGHT; }
+
+// ---- refresh ----
+
+void MyCartPage::refresh() {
+  emptyPage();
+  if (!Game::settingsHas({"currCart", "associations", "cart_rows", "cart_row"})) {
+    Game::addMessage("Your cart is empty.", "categorylist");
+    return;
+  }
+  const bool anyLine = showLines();
+  if (!placeOrder_) placeOrder_ = std::make_shared<StripButton>(Game::stageWidth, PLACE_ORDER_HEIGHT);
+  placeOrder_->setY(pageHeight() - PLACE_ORDER_HEIGHT);
+  if (anyLine) {
+    for (const auto& section : sections_) _cartitems->addChild(section);
+    addChild(placeOrder_);
+  }
+  showChoiceRows();
+  setPlaceOrderText();
+  if (!selection(kDeliveryAddress).empty()) _cartitems->setHeight(placeOrder_->y() - _cartitems->y());
+  writeChoices();
+  Game::removeMessage();
+}
+
+void MyCartPage::emptyPage() {
+  _cartitems->removeChildren();
+  _cartlist->removeChildren(true);
+  for (const ChoiceRow& row : rows_) row.scroller->removeChildren(true);
+  netTotal_ = 0;
+  if (placeOrder_) placeOrder_->removeFromParent();
+}
+
+// A line for every product row; false when there is none.
+bool MyCartPage::showLines() {
+  const json::array* rows = Game::getCartItems();
+  if (rows == nullptr) return false;
+  for (const json::value& row : *rows) {
+    if (Game::isPlaceholderRow(row)) continue;
+    auto line = _cartlist->addChild(std::make_shared<CartLine>(row));
+    netTotal_ += line->netTotal();
+  }
+  return _cartlist->numChildren() > 0;
+}
+
+void MyCartPage::showChoiceRows() {
+  std::vector<Choice> addresses;
+  for (const json::value& address : listAt({"address"})) {
+    if (!address.is_object()) continue;
+    addresses.push_back({memberText(address, "id"), Game::addressText(&address), address});
+  }
+  std::vector<Choice> payments;
+  for (const Game::PaymentMethod& method : Game::paymentMethods()) payments.push_back({method.module, method.label, {}});
+  std::vector<Choice> carriers;
+  for (const json::value& carrier : listAt({"carriers", "carrier"})) {
+    if (carrier.is_object()) carriers.push_back({memberText(carrier, "id"), memberText(carrier, "name"), carrier});
+  }
+
+  const double width = Game::stageWidth;
+  for (const ChoiceRow& row : rows_) {
+    if (row.key == kInvoiceAddress || row.key == kDeliveryAddress) {
+      addChoiceStrips(row, addresses, ADDRESS_WIDTH * width, ADDRESS_HEIGHT, "graynormsmall");
+      addNewAddressStrip(row, row.key == kInvoiceAddress ? "newinvAddr" : "newdelAddr");
+    } else {
+      addChoiceStrips(row, row.key == kPayment ? payments : carriers, CHOICE_WIDTH * width, CHOICE_HEIGHT,
+                      "blacknormnorm");
+    }
+  }
+}
+
+// The first choice becomes the default when nothing is chosen yet.
+void MyCartPage::addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>& choices, double width,
+                                 double height, const std::string& textStyle) {
+  for (const Choice& choice : choices) {
+    auto strip = std::make_shared<StripButton>(width, height, false, textStyle);
+    strip->setText(choice.text);
+    strip->object = choice.record;
+    strip->setName(row.kind + "&" + choice.id);
+    if (selection(row.key).empty()) choose(row, choice.id);
+    strip->setSelected(selection(row.key) == choice.id);
+    row.scroller->addChild(strip);
+  }
+}
+
+void MyCartPage::addNewAddressStrip(const ChoiceRow& row, const std::string& name) {
+  auto strip = std::make_shared<StripButton>(NEW_ADDRESS_WIDTH * Game::stageWidth, ADDRESS_HEIGHT, true);
+  strip->setText(Game::l.getLang("newaddress"));
+  strip->setName(name);
+  row.scroller->addChild(strip);
+}
+
+void MyCartPage::remark(const ChoiceRow& row) {
+  const std::string chosen = selection(row.key);
+  for (const auto& child : row.scroller->children()) {
+    auto strip = std::dynamic_pointer_cast<StripButton>(child);
+    if (!strip) continue;
+    const ButtonName name(strip->name(), '&');
+    strip->setSelected(name.kind() == row.kind && name.id() == chosen);
+  }
+}
+
+// The first choice still missing names the strip; with all four it offers the order
+// at the gross product total (the delivery comes on top).
+MyCartPage::PlaceOrderText MyCartPage::placeOrderText(double netTotal) {
+  static const std::pair<const char*, const char*> missing[] = {
+      {kCarrier, "plsSelDel"},
+      {kInvoiceAddress, "plsSelInvAddr"},
+      {kDeliveryAddress, "plsSelDelAddr"},
+      {kPayment, "plsSelPayment"},
+  };
+  for (const auto& [key, prompt] : missing)
+    if (selection(key).empty()) return {Game::l.getLang(prompt), prompt};
+  return {Game::l.getLang("PlaceOrder") + " " + lumo::json::numberText(Game::addTax(netTotal)) + "Ft", "PlaceOrder"};
+}
+
+void MyCartPage::setPlaceOrderText() {
+  PlaceOrderText shown = placeOrderText(netTotal_);
+  placeOrder_->setText(shown.text);
+  placeOrder_->setName(shown.name);
+}
+
+void MyCartPage::writeChoices() {
+  json::object choices;
+  for (const char* key : {kDeliveryAddress, kInvoiceAddress, kCarrier, kPayment}) choices[key] = selection(key);
+  Game::aa_readwriteSOL(std::move(choices));
+}
+
+void MyCartPage::choose(const ChoiceRow& row, const std::string& id) {
+  if (!Game::settings.is_object()) Game::settings = json::object{};
+  Game::settings.get_object()[row.key] = id;
+}
+
+// ---- buttons ----
+
+const MyCartPage::ChoiceRow* MyCartPage::rowOfKind(const std::string& kind) const {
+  for (const ChoiceRow& row : rows_)
+    if (row.kind == kind) return &row;
+  return nullptr;
+}
+
+void MyCartPage::onButton(const ButtonName& button, lumo::Event& event) {
+  const std::string& kind = button.kind();
+  if (kind == "PlaceOrder") {
+    event.stopPropagation();
+    Game::reqPlaceOrder(netTotal_);
+  } else if (kind == "plsSelDel" || kind == "plsSelInvAddr" || kind == "plsSelDelAddr" || kind == "plsSelPayment") {
+    event.stopPropagation();
+  } else if (const ChoiceRow* row = rowOfKind(kind)) {
+    event.stopPropagation();
+    if (row->key == kInvoiceAddress || row->key == kDeliveryAddress) {
+      onAddressStrip(*row, button.id());
+      return;
+    }
+    choose(*row, button.id());
+    remark(*row);
+    setPlaceOrderText();
+  }
+}
+
+// The address already chosen opens its page; another one only takes the mark.
+void MyCartPage::onAddressStrip(const ChoiceRow& row, const std::string& id) {
+  if (selection(row.key) == id) return;
+  choose(row, id);
+  remark(row);
+  setPlaceOrderText();
+}
