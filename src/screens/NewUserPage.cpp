@@ -33,7 +33,9 @@ NewUserPage::NewUserPage(const std::string& email) {
   _passTextInput->setPrompt(Game::l.getLang("password"));
   _emailTextInput->setText(email);
   _passTextInput->setDisplayAsPassword(true);
+  // Hidden, and left out of the layout so that it leaves no gap.
   _bdayTimeSpinner->setVisible(false);
+  _bdayTimeSpinner->setIncludeInLayout(false);
   _bdayTimeSpinner->setValue(kBirthYear, 1, 1);
   auto send = std::make_shared<StripButton>(STRIP_WIDTH, STRIP_HEIGHT);
   send->setText(Game::l.getLang("Send registration"));
