@@ -6,6 +6,7 @@
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
+#include "src/screens/AddressEdit.hpp"
 #include "src/screens/CartLine.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/utils/ButtonName.hpp"
@@ -212,10 +213,13 @@ void MyCartPage::onButton(const ButtonName& button, lumo::Event& event) {
     Game::reqPlaceOrder(netTotal_);
   } else if (kind == "plsSelDel" || kind == "plsSelInvAddr" || kind == "plsSelDelAddr" || kind == "plsSelPayment") {
     event.stopPropagation();
+  } else if (kind == "newinvAddr" || kind == "newdelAddr") {
+    event.stopPropagation();
+    AddressEdit::open(nullptr);
   } else if (const ChoiceRow* row = rowOfKind(kind)) {
     event.stopPropagation();
     if (row->key == kInvoiceAddress || row->key == kDeliveryAddress) {
-      onAddressStrip(*row, button.id());
+      onAddressStrip(*row, button.id(), event.targetAs<StripButton>());
       return;
     }
     choose(*row, button.id());
@@ -225,8 +229,11 @@ void MyCartPage::onButton(const ButtonName& button, lumo::Event& event) {
 }
 
 // The address already chosen opens its page; another one only takes the mark.
-void MyCartPage::onAddressStrip(const ChoiceRow& row, const std::string& id) {
-  if (selection(row.key) == id) return;
+void MyCartPage::onAddressStrip(const ChoiceRow& row, const std::string& id, const StripButton* strip) {
+  if (selection(row.key) == id) {
+    if (strip != nullptr) AddressEdit::open(&strip->object);
+    return;
+  }
   choose(row, id);
   remark(row);
   setPlaceOrderText();

@@ -87,7 +87,7 @@ class MyCartPage : public PageTB {
   void setPlaceOrderText();
   void writeChoices();
   void choose(const ChoiceRow& row, const std::string& id);
-  void onAddressStrip(const ChoiceRow& row, const std::string& id);
+  void onAddressStrip(const ChoiceRow& row, const std::string& id, const StripButton* strip);
   const ChoiceRow* rowOfKind(const std::string& kind) const;
 
   std::vector<std::shared_ptr<lumo::DisplayObject>> sections_;

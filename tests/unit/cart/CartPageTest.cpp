@@ -2,8 +2,10 @@
 // place-order strip, and when it is rebuilt.
 #include "platform/controls/Label.hpp"
 #include "platform/controls/ScrollContainer.hpp"
+#include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
+#include "src/screens/AddressEdit.hpp"
 #include "src/screens/CartLine.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MainScreen.hpp"
@@ -120,6 +122,35 @@ TEST_F(CartPageTest, TheOtherAddressOnlyTakesTheMarkAndIsWrittenAtTheNextRefresh
 
   Game::refreshScreen("mycart");
   EXPECT_EQ(stored(storedSettings(), "selInvAddr"), "32");
+}
+
+TEST_F(CartPageTest, TheMarkedAddressOpensItsPageFilledIn) {
+  startApp();
+  openCart();
+  for (const auto& scroller : {cartPage()->_invaddresses, cartPage()->_deladdresses}) {
+    press(*strips(scroller)[0]);
+    auto page = std::dynamic_pointer_cast<AddressEdit>(Game::overlayContent);
+    ASSERT_NE(page, nullptr) << "the address page opens";
+    EXPECT_EQ(page->_euCity->text(), "Budapest");
+    EXPECT_EQ(page->_euAddressName->text(), "Home");
+    EXPECT_TRUE(mainScreen().touchable()) << "as a full page, not a dialog";
+    Game::removeOverlay();
+  }
+  EXPECT_THAT(marked(cartPage()->_invaddresses), ElementsAre("selinvAddr&31"));
+}
+
+TEST_F(CartPageTest, TheNewAddressStripsOpenAnEmptyDialog) {
+  startApp();
+  openCart();
+  for (const auto& scroller : {cartPage()->_invaddresses, cartPage()->_deladdresses}) {
+    press(*strips(scroller).back());
+    auto page = std::dynamic_pointer_cast<AddressEdit>(Game::overlayContent);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_euCountry->text(), "Hungary");
+    EXPECT_EQ(page->_euCity->text(), "");
+    EXPECT_FALSE(mainScreen().touchable()) << "a dialog over the blocked main screen";
+    Game::removeOverlay();
+  }
 }
 
 TEST_F(CartPageTest, CarrierAndPaymentStripsMoveTheirMarks) {
