@@ -179,6 +179,10 @@ class Game : public lumo::Sprite {
   static std::span<const PaymentMethod> paymentMethods();
   static std::string getPayment(const std::string& moduleName);
   static void reqPlaceOrder(double netTotal);
+  // Shown instead of sending an order while a cart row names a product that the
+  // catalogue no longer holds (its price and name are unknown).
+  static constexpr const char* kRemoveMissingProducts =
+      "Please remove the products that are no longer available from your cart.";
 
   // ---- prices ----
   static double calcPrice(const std::string& productId);

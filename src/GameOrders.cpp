@@ -91,7 +91,7 @@ void Game::reqPlaceOrder(double netTotal) {
     if (!line) {
       // Without the product's price the totals would be wrong; the order is not sent.
       trace("order not sent: a cart row names a product missing from the catalogue");
-      addMessage("There was an error processing. Please contact us.");
+      addMessage(kRemoveMissingProducts);
       return;
     }
     lines.push_back(std::move(*line));

@@ -150,7 +150,7 @@ TEST_F(OrderFromCartTest, ARowOfAProductGoneFromTheCatalogueShowsAndIsNeverOrder
 
   tapOn(*cartPage()->placeOrderButton());
   EXPECT_THAT(newActions(), IsEmpty()) << "no order names a product without a price";
-  EXPECT_NE(message(), "");
+  EXPECT_EQ(message(), Game::kRemoveMissingProducts);
 }
 
 TEST_F(OrderFromCartTest, ANewlyStoredCartRebuildsTheShownPage) {
