@@ -26,10 +26,10 @@ void PictureService::loadIndex(ShopDatabase& db) {
   while (pictures.step()) {
     std::string caption = pictures.text(1);
     if (caption.empty()) caption = pictures.text(4);
-    images_[pictures.integer(0)] = {caption, pictures.text(2), pictures.integer(3) != 0, pictures.integer(5)};
+    images_[pictures.integer(0)] = {caption, pictures.text(2), static_cast<int>(pictures.integer(3)), pictures.integer(5)};
   }
   auto categories = db.prepare("SELECT id, name_hu, color FROM category");
-  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), false, 0};
+  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), kUpright, 0};
 }
 
 // "<digit path of N>N-<size>.jpg", where N is a picture id, or, as cart lines ask for
@@ -57,12 +57,13 @@ std::optional<std::pair<std::int64_t, int>> PictureService::parseCategoryPath(co
   return std::make_pair(std::stoll(match[1]), std::stoi(match[2]));
 }
 
-std::pair<int, int> PictureService::productSize(const std::string& size, bool banner) {
+std::pair<int, int> PictureService::productSize(const std::string& size, int shape) {
   int width = 250;
   if (size == "home-2") width = 500;
-  if (size.rfind("toapp", 0) == 0) width = (banner ? 320 : 400) * (size.back() - '0');
-  const int height = banner ? width / 2 : (size.rfind("toapp", 0) == 0 ? width * 5 / 4 : width);
-  return {width, height};
+  if (size.rfind("toapp", 0) == 0) width = (shape == kBanner ? 320 : 400) * (size.back() - '0');
+  if (shape == kBanner) return {width, width / 2};
+  if (shape == kWide) return {width, width / 3};
+  return {width, size.rfind("toapp", 0) == 0 ? width * 5 / 4 : width};
 }
 
 std::optional<std::string> PictureService::productPicture(const std::string& path) {
@@ -71,7 +72,7 @@ std::optional<std::string> PictureService::productPicture(const std::string& pat
   const auto found = images_.find(parsed->picture);
   if (found == images_.end()) return std::nullopt;
   if (parsed->product && *parsed->product != found->second.product) return std::nullopt;
-  const auto [width, height] = productSize(parsed->size, found->second.banner);
+  const auto [width, height] = productSize(parsed->size, found->second.shape);
   return cached("p/" + path, {width, height, found->second.color, found->second.caption});
 }
 

@@ -19,6 +19,11 @@ class ShopDatabase;
 
 class PictureService {
  public:
+  // The shapes of product pictures, as the image table's "banner" column holds them.
+  static constexpr int kUpright = 0;  // a product picture, 4:5 in the app's sizes
+  static constexpr int kBanner = 1;   // a promotion picture, 2:1
+  static constexpr int kWide = 2;     // a product picture three times as wide as tall
+
   // Reads the picture index (captions and colours) once; the catalogue does not change
   // while the service runs.
   PictureService(ShopDatabase& db, std::string fontPath);
@@ -32,7 +37,7 @@ class PictureService {
   struct Source {
     std::string caption;
     std::string color;
-    bool banner = false;
+    int shape = kUpright;
     std::int64_t product = 0;
   };
   struct ProductPath {
@@ -42,7 +47,7 @@ class PictureService {
   };
   static std::optional<ProductPath> parseProductPath(const std::string& path);
   static std::optional<std::pair<std::int64_t, int>> parseCategoryPath(const std::string& path);
-  static std::pair<int, int> productSize(const std::string& size, bool banner);
+  static std::pair<int, int> productSize(const std::string& size, int shape);
   void loadIndex(ShopDatabase& db);
   std::string cached(const std::string& key, const PictureRenderer::Picture& picture);
 

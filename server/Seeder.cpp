@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "server/PictureService.hpp"
 #include "server/RecordShapes.hpp"
 #include "server/ShopDatabase.hpp"
 #include "server/SqlTransaction.hpp"
@@ -334,8 +335,14 @@ void Seeder::seedProduct(std::int64_t id, int index) {
   }
 
   const SizeSet sets[] = {{1, 5}, {6, 11}, {17, 7}, {24, 3}, {27, 3}};
-  const auto sizes = pickSizes(sets[static_cast<int>(kind.sizes)]);
-  const auto colours = pickColours(2 + static_cast<int>(roll(3)));
+  auto sizes = pickSizes(sets[static_cast<int>(kind.sizes)]);
+  auto colours = pickColours(2 + static_cast<int>(roll(3)));
+  if (id == kOneColourOneSizeProduct) {
+    colours.resize(1);
+    sizes.resize(1);
+  }
+  if (id == kColoursOnlyProduct) sizes.clear();
+  const int shape = id == kWidePictureProduct ? PictureService::kWide : PictureService::kUpright;
   // Some products show one picture only, so the single-record form of "image" occurs.
   const bool singlePicture = index % 9 == 4;
   int position = 0;
@@ -345,28 +352,49 @@ void Seeder::seedProduct(std::int64_t id, int index) {
     const int pictures = c == 0 && !singlePicture ? 2 : 1;
     for (int p = 0; p < pictures; ++p) {
       addImage(id, position++, colours[c], nameHu + "\n" + std::string(colour.name.hu),
-               std::string(colour.hex), false);
+               std::string(colour.hex), shape);
     }
   }
-  seedCombinations(id, colours, sizes);
+  seedCombinations(id, index, colours, sizes);
 }
 
-void Seeder::seedCombinations(std::int64_t productId, const std::vector<std::int64_t>& colours,
+void Seeder::seedCombinations(std::int64_t productId, int index, const std::vector<std::int64_t>& colours,
                               const std::vector<std::int64_t>& sizes) {
+  // Colour-major: each colour with each size, or each colour alone when there are no sizes.
+  std::vector<std::vector<std::int64_t>> values;
+  for (const auto colour : colours) {
+    if (sizes.empty()) values.push_back({colour});
+    for (const auto size : sizes) values.push_back({size, colour});
+  }
+  const std::vector<int> levels = stockLevels(index, values.size());
   auto combination = db_.prepare("INSERT INTO combination(id, id_product, quantity) VALUES(?, ?, ?)");
   auto part = db_.prepare(
       "INSERT INTO combination_attribute(id_combination, id_attribute) VALUES(?, ?)");
-  for (const auto colour : colours) {
-    for (const auto size : sizes) {
-      const std::int64_t id = nextCombination_++;
-      combination.bindAll(id, productId, stockLevel()).run();
-      combination.reset();
-      for (const auto value : {size, colour}) {
-        part.bindAll(id, value).run();
-        part.reset();
-      }
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::int64_t id = nextCombination_++;
+    combination.bindAll(id, productId, levels[k]).run();
+    combination.reset();
+    for (const auto value : values[k]) {
+      part.bindAll(id, value).run();
+      part.reset();
     }
   }
+}
+
+// Every product of four or more combinations has one sold out, one with a single piece,
+// one with two and one in ample supply, at a place that moves from product to product;
+// the rest are random. A product of fewer combinations has them all in ample supply.
+std::vector<int> Seeder::stockLevels(int index, std::size_t combinations) {
+  std::vector<int> levels;
+  for (std::size_t k = 0; k < combinations; ++k) levels.push_back(stockLevel());
+  if (combinations < 4) {
+    std::fill(levels.begin(), levels.end(), kAmpleStock);
+    return levels;
+  }
+  constexpr std::array kFixedLevels = {0, 1, 2, kAmpleStock};
+  for (std::size_t k = 0; k < kFixedLevels.size(); ++k)
+    levels[(static_cast<std::size_t>(index) + k) % combinations] = kFixedLevels[k];
+  return levels;
 }
 
 void Seeder::seedPromotionProduct() {
@@ -381,17 +409,18 @@ void Seeder::seedPromotionProduct() {
       .run();
   int position = 0;
   for (const auto& banner : kBanners) {
-    addImage(kPromotionProduct, position++, 0, std::string(banner.caption), std::string(banner.color), true);
+    addImage(kPromotionProduct, position++, 0, std::string(banner.caption), std::string(banner.color),
+             PictureService::kBanner);
   }
 }
 
 std::int64_t Seeder::addImage(std::int64_t productId, int position, std::int64_t colour,
-                              const std::string& caption, const std::string& color, bool banner) {
+                              const std::string& caption, const std::string& color, int shape) {
   const std::int64_t id = nextImage_++;
   db_.prepare(
          "INSERT INTO image(id, id_product, position, id_attribute, banner, caption, color, date_upd) "
          "VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
-      .bindAll(id, productId, position, colour, banner ? 1 : 0, caption, color, stamp_)
+      .bindAll(id, productId, position, colour, shape, caption, color, stamp_)
       .run();
   return id;
 }

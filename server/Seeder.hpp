@@ -16,6 +16,15 @@ class Seeder {
   // The product that carries the promotion pictures of the app's home screen.
   static constexpr std::int64_t kPromotionProduct = 1722;
   static constexpr int kSampleProducts = 80;
+  // Sample products of unusual shape, so every state of the product page and the size
+  // and colour selector can be shown: a one-size beanie in one colour (a single
+  // combination), a scarf in colours without sizes, and a belt whose pictures are three
+  // times as wide as they are tall.
+  static constexpr std::int64_t kOneColourOneSizeProduct = 14;
+  static constexpr std::int64_t kColoursOnlyProduct = 13;
+  static constexpr std::int64_t kWidePictureProduct = 15;
+  // The stock of the combination that a product keeps in ample supply.
+  static constexpr int kAmpleStock = 20;
 
   // sharedCategory: a seeded category that every generated product also belongs to, or
   // 0 for none; std::invalid_argument when no seeded category has that id.
@@ -34,10 +43,11 @@ class Seeder {
   void seedProducts();
   void seedPromotionProduct();
   void seedProduct(std::int64_t id, int index);
-  void seedCombinations(std::int64_t productId, const std::vector<std::int64_t>& colours,
+  void seedCombinations(std::int64_t productId, int index, const std::vector<std::int64_t>& colours,
                         const std::vector<std::int64_t>& sizes);
+  std::vector<int> stockLevels(int index, std::size_t combinations);
   std::int64_t addImage(std::int64_t productId, int position, std::int64_t colour,
-                        const std::string& caption, const std::string& color, bool banner);
+                        const std::string& caption, const std::string& color, int shape);
   std::vector<std::int64_t> pickColours(int count);
   std::vector<std::int64_t> pickSizes(const SizeSet& set);
   int stockLevel();

@@ -31,6 +31,8 @@ CREATE TABLE IF NOT EXISTS product (
 CREATE TABLE IF NOT EXISTS product_category (
   id_product INTEGER NOT NULL REFERENCES product(id), id_category INTEGER NOT NULL,
   position INTEGER NOT NULL, PRIMARY KEY (id_product, id_category));
+-- image.banner: the picture's shape (0 upright product picture, 1 promotion banner,
+-- 2 wide product picture).
 CREATE TABLE IF NOT EXISTS image (
   id INTEGER PRIMARY KEY, id_product INTEGER NOT NULL REFERENCES product(id),
   position INTEGER NOT NULL, id_attribute INTEGER NOT NULL, banner INTEGER NOT NULL,

@@ -183,7 +183,6 @@ void Emulator::handleEvent(const SDL_Event& event) {
 void Emulator::handleMouse(const SDL_Event& event) {
   Stage* current = stage_();
   if (current == nullptr) return;
-  mouse_.setCentre(current->stageWidth() / 2, current->stageHeight() / 2);
   if (event.type == SDL_MOUSEMOTION) {
     const Point at = toStage(event.motion.x, event.motion.y);
     touch(mouse_.move(at.x, at.y));

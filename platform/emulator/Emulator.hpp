@@ -89,7 +89,7 @@ class Emulator : public ScriptHost {
   // The stage is drawn at the device's pixel size into this renderer's surface; a
   // window shows that surface scaled to its own size.
   std::unique_ptr<Renderer> renderer_;
-  MouseFingers mouse_{0, 0};
+  MouseFingers mouse_;
   StageSource stage_;
   IdleCheck appIdle_;
   std::shared_ptr<Quad> keyboard_;

@@ -113,8 +113,8 @@ std::string emulatorUsage() {
          "                        the focus, drawn over the screen's bottom (default: none)\n"
          "  --headless            no window: SDL's offscreen video driver, software rendering\n"
          "  --script FILE         replay FILE, one step a line, then exit:\n"
-         "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS | type TEXT | key NAME | clear\n"
-         "      wait MS | wait-until-idle | screenshot NAME.png | background | foreground\n"
+         "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS [CX2 CY2] | type TEXT | key NAME\n"
+         "      clear | wait MS | wait-until-idle | screenshot NAME.png | background | foreground\n"
          "      expect-text TEXT | expect-no-text TEXT\n"
          "    (coordinates in logical stage units; blank lines and lines starting with # are skipped)\n";
 }

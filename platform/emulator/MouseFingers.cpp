@@ -6,6 +6,8 @@ std::vector<Finger> MouseFingers::press(double x, double y, bool pinch) {
   if (pressed_) return {};
   pressed_ = true;
   pinching_ = pinch;
+  centreX_ = x;
+  centreY_ = y;
   return fingersAt(FingerPhase::Down, x, y);
 }
 
@@ -21,9 +23,10 @@ std::vector<Finger> MouseFingers::release(double x, double y) {
 }
 
 std::vector<Finger> MouseFingers::fingersAt(FingerPhase phase, double x, double y) const {
-  std::vector<Finger> fingers{{0, phase, x, y}};
-  if (pinching_) fingers.push_back({1, phase, 2 * centreX_ - x, 2 * centreY_ - y});
-  return fingers;
+  if (!pinching_) return {{0, phase, x, y}};
+  const double halfX = x - centreX_ + PINCH_START_APART / 2;
+  const double halfY = y - centreY_;
+  return {{0, phase, centreX_ - halfX, centreY_ - halfY}, {1, phase, centreX_ + halfX, centreY_ + halfY}};
 }
 
 }  // namespace lumo::emulator

@@ -1,7 +1,11 @@
 #pragma once
 // Turns the desktop mouse into fingers: a plain drag is one finger; a drag with a
-// modifier key held when the button went down is a two-finger pinch, the second
-// finger mirrored through the centre of the screen. Positions are in stage units.
+// modifier key held when the button went down is a two-finger pinch about the point
+// where the button went down. Its fingers start PINCH_START_APART units apart on a
+// horizontal line through that point; the second follows the mouse (kept that far to
+// its right at the start) and the first mirrors it through the point, so a drag to the
+// right spreads them, to the left closes them, and up or down turns them. Positions
+// are in stage units.
 #include "platform/emulator/ScriptHost.hpp"
 
 #include <vector>
@@ -10,13 +14,8 @@ namespace lumo::emulator {
 
 class MouseFingers {
  public:
-  // centre: the point the pinch mirrors through (the middle of the stage).
-  MouseFingers(double centreX, double centreY) : centreX_(centreX), centreY_(centreY) {}
+  static constexpr double PINCH_START_APART = 40;
 
-  void setCentre(double x, double y) {
-    centreX_ = x;
-    centreY_ = y;
-  }
   std::vector<Finger> press(double x, double y, bool pinch);
   // Nothing while no button is down.
   std::vector<Finger> move(double x, double y);
@@ -26,8 +25,8 @@ class MouseFingers {
  private:
   std::vector<Finger> fingersAt(FingerPhase phase, double x, double y) const;
 
-  double centreX_;
-  double centreY_;
+  double centreX_ = 0;
+  double centreY_ = 0;
   bool pressed_ = false;
   bool pinching_ = false;
 };

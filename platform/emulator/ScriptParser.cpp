@@ -13,8 +13,8 @@ namespace lumo::emulator {
 
 namespace {
 
-// How a step's arguments are written: a fixed list of numbers, the rest of the line
-// as text, or nothing.
+// How a step's arguments are written: a list of numbers, the rest of the line as
+// text, or nothing.
 enum class Arguments { Numbers, Text, None };
 
 struct StepGrammar {
@@ -22,13 +22,15 @@ struct StepGrammar {
   Arguments arguments;
   std::size_t numberCount;
   const char* usage;
+  // A longer list that the step also takes (0: none).
+  std::size_t longerNumberCount = 0;
 };
 
 const std::map<std::string, StepGrammar, std::less<>>& grammar() {
   static const std::map<std::string, StepGrammar, std::less<>> steps{
       {"tap", {StepKind::Tap, Arguments::Numbers, 2, "tap X Y"}},
       {"drag", {StepKind::Drag, Arguments::Numbers, 5, "drag X1 Y1 X2 Y2 MS"}},
-      {"pinch", {StepKind::Pinch, Arguments::Numbers, 5, "pinch CX CY FROM TO MS"}},
+      {"pinch", {StepKind::Pinch, Arguments::Numbers, 5, "pinch CX CY FROM TO MS [CX2 CY2]", 7}},
       {"type", {StepKind::Type, Arguments::Text, 0, "type TEXT"}},
       {"key", {StepKind::Key, Arguments::Text, 0, "key NAME"}},
       {"clear", {StepKind::Clear, Arguments::None, 0, "clear"}},
@@ -120,7 +122,9 @@ ScriptStep ScriptParser::parseLine(const std::string& source, int line, const st
       break;
     case Arguments::Numbers: {
       const auto words = wordsOf(rest);
-      if (words.size() != step.numberCount) fail("expected " + std::to_string(step.numberCount) + " numbers");
+      if (words.size() != step.numberCount && (step.longerNumberCount == 0 || words.size() != step.longerNumberCount))
+        fail("expected " + std::to_string(step.numberCount) +
+             (step.longerNumberCount == 0 ? "" : " or " + std::to_string(step.longerNumberCount)) + " numbers");
       for (const std::string& word : words) {
         double value = 0;
         if (!readNumber(word, value)) fail("\"" + word + "\" is not a number");

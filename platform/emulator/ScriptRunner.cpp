@@ -107,17 +107,22 @@ bool ScriptRunner::advanceDrag(const ScriptStep& step, double elapsed) {
   return true;
 }
 
+// With CX2 CY2 the fingers' midpoint pans from the first centre to the second while
+// their distance changes.
 bool ScriptRunner::advancePinch(const ScriptStep& step, double elapsed) {
   const auto& n = step.numbers;
   if (elapsed == 0) {
     host_.touch(pinchFingers(FingerPhase::Down, n[0], n[1], n[2]));
     return false;
   }
+  const bool pans = n.size() >= 7;
   const double progress = progressOf(elapsed, n[4]);
   const double distance = between(n[2], n[3], progress);
-  host_.touch(pinchFingers(FingerPhase::Move, n[0], n[1], distance));
+  const double cx = pans ? between(n[0], n[5], progress) : n[0];
+  const double cy = pans ? between(n[1], n[6], progress) : n[1];
+  host_.touch(pinchFingers(FingerPhase::Move, cx, cy, distance));
   if (progress < 1) return false;
-  host_.touch(pinchFingers(FingerPhase::Up, n[0], n[1], distance));
+  host_.touch(pinchFingers(FingerPhase::Up, cx, cy, distance));
   return true;
 }
 

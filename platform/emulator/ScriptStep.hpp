@@ -13,8 +13,8 @@ struct ScriptStep {
   StepKind kind = StepKind::Wait;
   int line = 0;                 // 1-based line number in the script
   std::string source;           // the line as written, without surrounding blanks
-  std::vector<double> numbers;  // tap: X Y; drag: X1 Y1 X2 Y2 MS; pinch: CX CY FROM TO MS; wait: MS;
-                                // key: the app's key code
+  std::vector<double> numbers;  // tap: X Y; drag: X1 Y1 X2 Y2 MS; pinch: CX CY FROM TO MS [CX2 CY2];
+                                // wait: MS; key: the app's key code
   std::string text;             // type, expect-text, expect-no-text: the text; screenshot: the file
                                 // name; key: the key's name
 };

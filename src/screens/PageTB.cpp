@@ -23,18 +23,18 @@ double keyboardTop(const lumo::Stage& stage, int coveredPixels) {
 
 }  // namespace
 
-PageTB::PageTB(Lifetime lifetime, char separator) : separator_(separator) {
+PageTB::PageTB(Lifetime lifetime, char separator) : lifetime_(lifetime), separator_(separator) {
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& event) { onTriggered(event); });
   addEventListener(lumo::TouchEvent::TOUCH,
                    [this](lumo::Event& event) { onTouch(static_cast<const lumo::TouchEvent&>(event)); });
   addEventListener(lumo::Event::ADDED_TO_STAGE, [this](lumo::Event& event) {
     if (event.targetAs<lumo::DisplayObject>() == this) followKeyboard(true);
   });
-  addEventListener(lumo::Event::REMOVED_FROM_STAGE, [this, lifetime](lumo::Event& event) {
+  addEventListener(lumo::Event::REMOVED_FROM_STAGE, [this](lumo::Event& event) {
     // Only the page's own removal counts, not that of one of its children.
     if (event.targetAs<lumo::DisplayObject>() != this || isDisposed()) return;
     followKeyboard(false);
-    if (lifetime != Lifetime::DisposedWhenRemoved) return;
+    if (lifetime_ != Lifetime::DisposedWhenRemoved) return;
     onLeavingStage();
     dispose();
   });

@@ -39,6 +39,9 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
  protected:
   // separator: what joins a button's kind and id in this page's button names.
   explicit PageTB(Lifetime lifetime = Lifetime::DisposedWhenRemoved, char separator = '#');
+  // For a page whose lifetime is known only after construction (the selector, kept by
+  // its product page or set up for a cart line in the overlay).
+  void setLifetime(Lifetime lifetime) { lifetime_ = lifetime; }
 
   // A white quad of the given size at the page's origin, below everything added later.
   void addBackground(double width, double height);
@@ -62,6 +65,7 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
   void onTouch(const lumo::TouchEvent& event);
   void liftForKeyboard();
 
+  Lifetime lifetime_;
   char separator_;
   lumo::Signal<>::Token keyboardToken_ = 0;
   double keyboardLift_ = 0;

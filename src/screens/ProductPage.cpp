@@ -1,37 +1,295 @@
 #include "src/screens/ProductPage.hpp"
 
 #include "platform/controls/Label.hpp"
-#include "platform/display/AssetManager.hpp"
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/controls/ScrollContainer.hpp"
 #include "platform/display/Button.hpp"
+#include "platform/display/DropShadowFilter.hpp"
+#include "platform/display/Event.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
-#include "src/screens/ProductsListScreen.hpp"
+#include "src/overwrites/TryLocalImageLoader.hpp"
+#include "src/screens/MainScreen.hpp"
+#include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/screens/SelectSizeColor.hpp"
+#include "src/screens/StripButton.hpp"
+#include "src/screens/TouchSheetIgnit.hpp"
+#include "src/screens/TouchSheetLumo.hpp"
+#include "src/utils/ButtonName.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace json = boost::json;
 
 namespace {
-constexpr double kCloseSize = 24;
+
+constexpr double kSwatchShadowAlpha = 0.2;
+
+// A list of ids as the catalogue keeps them: a list, or one id standing alone.
+std::vector<std::string> idsOf(const json::value* listOrId) {
+  std::vector<std::string> ids;
+  if (listOrId == nullptr || listOrId->is_null()) return ids;
+  if (const json::array* list = listOrId->if_array()) {
+    for (const json::value& id : *list) ids.push_back(lumo::json::toText(id));
+  } else {
+    ids.push_back(lumo::json::toText(*listOrId));
+  }
+  return ids;
+}
+
+// The shop's paragraphs as line breaks; other markup is shown as it comes.
+std::string descriptionText(std::string text) {
+  const std::string paragraphBreak = "</p><p>";
+  for (auto at = text.find(paragraphBreak); at != std::string::npos; at = text.find(paragraphBreak, at + 1))
+    text.replace(at, paragraphBreak.size(), "\n");
+  for (const std::string tag : {"<p>", "</p>"})
+    if (auto at = text.find(tag); at != std::string::npos) text.erase(at, tag.size());
+  return text;
+}
+
+double roundHalfUp(double value) { return std::floor(value + 0.5); }
+
+// "#RRGGBB" as 0xRRGGBB; black when the text is no colour.
+std::uint32_t colourOf(const std::string& text) {
+  const std::string digits = text.empty() || text.front() != '#' ? text : text.substr(1);
+  try {
+    return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)) & 0xFFFFFFu;
+  } catch (const std::exception&) {
+    return 0x000000;
+  }
+}
+
+bool signedIn() {
+  const json::value* customer = lumo::json::member(Game::settings, "customer");
+  if (customer == nullptr) return false;
+  const json::string* text = customer->if_string();
+  return text == nullptr || !text->empty();
+}
+
+std::shared_ptr<lumo::Label> saleText(const std::string& text) {
+  auto label = std::make_shared<lumo::Label>();
+  label->setStyleName("whitenormsmall");
+  label->setText(text);
+  return label;
+}
+
 }  // namespace
 
 ProductPage::ProductPage(std::string productId) : productId_(std::move(productId)) {
-  addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, 0xFFFFFF));
+  if (const json::value* product = lumo::json::walk(Game::settings, {"products", productId_})) product_ = *product;
+  buildLayout();
+  const double netPrice = lumo::json::toNumber(lumo::json::member(product_, "my_price"));
+  const double basePrice = lumo::json::toNumber(lumo::json::member(product_, "price"));
+  startPictureLoaders();
+  showTexts();
+  showSaleBand(basePrice, netPrice);
+  collectCombinations();
+  addToCartStripFor(netPrice);
+  Game::reqProdStock(productId_);
+  addColourSwatches();
+}
 
-  name_ = std::make_shared<lumo::Label>();
-  name_->setStyleName("blackboldnorm");
-  name_->setWordWrap(true);
-  name_->setWidth(Game::stageWidth - 2 * Game::GAP - kCloseSize);
-  name_->setPosition(Game::GAP, Game::GAP);
-  const boost::json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
-  name_->setText(product != nullptr ? ProductsListScreen::shownName(*product) : "");
-  addChild(name_);
+ProductPage::~ProductPage() = default;
 
-  close_ = std::make_shared<lumo::Button>(Game::assets->getTexture("close"));
-  close_->setName("_closebutton");
-  close_->setWidth(kCloseSize);
-  close_->setHeight(kCloseSize);
-  close_->setPosition(Game::stageWidth - kCloseSize - Game::GAP / 2, Game::GAP / 2);
-  close_->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event& event) {
-    event.stopPropagation();
+void ProductPage::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_pname", _pname).add("_scrollContainer", _scrollContainer).add("_description", _description);
+  fields.add("_layoutColor", _layoutColor).add("_sale_lg", _sale_lg).add("_addToCartC", _addToCartC);
+  fields.add("_colors", _colors).add("_tsContainer", _tsContainer).add("_closebutton", _closebutton);
+}
+
+// The document reaches 5 units left of the stage (the column is 330 wide about the
+// stage's middle, so that its 320-wide content lines up with the stage), which the trim
+// of leading space turns into a shift of everything 5 units right. The document places
+// the name row at x 0: moving the root back by the row's trimmed x puts the name, the
+// column, the band and the strip where the document means them on the stage.
+void ProductPage::buildLayout() {
+  addStageBackground();
+  auto root = addLayout("productpage", true);
+  if (lumo::DisplayObject* nameRow = _pname->parent()) root->setX(root->x() - nameRow->x());
+  _scrollContainer->setHorizontalScrollPolicy(lumo::ScrollPolicy::Off);
+  _scrollContainer->setHeight(Game::stageHeight - STRIP_HEIGHT - _scrollContainer->y());
+  _sale_lg->setY(Game::stageHeight - STRIP_HEIGHT - SALE_BAND_HEIGHT);
+  _closebutton->setName("exit");
+  _pname->setStyleName("blackboldnorm");
+  _description->setStyleName("blackboldnorm");
+}
+
+// One empty slot per picture at the end of the column, in picture order; each picture
+// takes its own slot when it arrives.
+void ProductPage::startPictureLoaders() {
+  const json::value* images = lumo::json::walk(product_, {"associations", "images"});
+  pictureIds_ = idsOf(images);
+  for (std::size_t index = 0; index < pictureIds_.size(); ++index) {
+    slots_.push_back(_scrollContainer->addChild(std::make_shared<lumo::Sprite>()));
+    auto loader = loaders_.emplace_back(std::make_shared<TryLocalImageLoader>());
+    loader->maintainAspectRatio(true);
+    loader->index = static_cast<int>(index);
+    loader->setName(pictureIds_[index]);
+    loader->addEventListener(TryLocalImageLoader::LOADEDLOCAL, [this](lumo::Event& event) {
+      if (auto arrived = event.targetAs<TryLocalImageLoader>()) onPictureArrived(arrived->sharedAs<TryLocalImageLoader>());
+    });
+    loader->prestaOLDProdPicBig(pictureIds_[index]);
+  }
+}
+
+void ProductPage::showTexts() {
+  const json::value* name = lumo::json::walk(product_, {"name", "language", std::to_string(Game::langID)});
+  _pname->setText(name != nullptr && name->is_string() ? std::string(name->get_string()) : "");
+  const json::value* description = lumo::json::walk(product_, {"description", "language"});
+  _description->setText(descriptionText(Game::getFirstAvaliableString(description, Game::langID)));
+}
+
+void ProductPage::showSaleBand(double basePrice, double netPrice) {
+  const bool onSale = ProductThumbnailRenderer::isOnSale(product_);
+  _sale_lg->setVisible(onSale);
+  if (!onSale) return;
+  oldPrice_ = saleText("OldPrice:" + lumo::json::numberText(Game::addTax(basePrice)) + "Ft ");
+  discount_ = saleText(" -" + lumo::json::numberText(roundHalfUp(100 - netPrice / basePrice * 100)) + "% ");
+  _sale_lg->addChildAt(discount_, 0);
+  _sale_lg->addChildAt(oldPrice_, 0);
+}
+
+void ProductPage::collectCombinations() {
+  const json::value* list = lumo::json::walk(product_, {"associations", "combinations", "combination"});
+  for (const json::value& id : Game::cleanArray(list)) {
+    if (id.is_null()) continue;
+    Combination combination{lumo::json::toText(id), {}, {}};
+    combination.pictureIds = idsOf(lumo::json::walk(Game::settings, {"pai", combination.id}));
+    combination.optionValueIds = idsOf(lumo::json::walk(Game::settings, {"pac", combination.id}));
+    combinations_.push_back(std::move(combination));
+  }
+}
+
+void ProductPage::addToCartStripFor(double netPrice) {
+  strip_ = std::make_shared<StripButton>(Game::stageWidth, STRIP_HEIGHT);
+  strip_->object = product_;
+  const bool customer = signedIn();
+  strip_->setText(Game::l.getLang(customer ? "AddToCart" : "PleaseLogIn") + " " +
+                  lumo::json::numberText(Game::addTax(netPrice)) + " Ft");
+  strip_->setName(customer ? "atc" : "pli");
+  strip_->setY(Game::stageHeight - STRIP_HEIGHT);
+  _addToCartC->addChild(strip_);
+}
+
+void ProductPage::addColourSwatches() {
+  const json::value* values =
+      lumo::json::walk(product_, {"associations", "product_option_values", "product_option_value"});
+  for (const json::value& id : Game::cleanArray(values)) {
+    if (id.is_null()) continue;
+    const std::string valueId = lumo::json::toText(id);
+    const json::value* value = lumo::json::walk(Game::settings, {"pov", valueId});
+    if (value == nullptr) continue;
+    const std::string group = lumo::json::toText(lumo::json::member(*value, "id_attribute_group"));
+    const json::value* colourGroup = lumo::json::walk(Game::settings, {"po", group, "is_color_group"});
+    if (lumo::json::toText(colourGroup) != "1") continue;
+    addColourSwatch(valueId, lumo::json::toText(lumo::json::member(*value, "color")));
+  }
+}
+
+void ProductPage::addColourSwatch(const std::string& valueId, const std::string& colour) {
+  auto swatch = std::make_shared<lumo::Button>(lumo::Texture::fromColor(SWATCH_SIZE, SWATCH_SIZE, colourOf(colour)));
+  swatch->setFilter(std::make_shared<lumo::DropShadowFilter>(0, 0.785, 0x000000, kSwatchShadowAlpha));
+  swatch->setName("selcol#" + valueId);
+  _layoutColor->addChild(swatch);
+}
+
+// ---- pictures ----
+
+void ProductPage::onPictureArrived(const std::shared_ptr<TryLocalImageLoader>& loader) {
+  const auto index = static_cast<std::size_t>(loader->index);
+  if (index >= slots_.size()) return;
+  loader->setWidth(PICTURE_WIDTH);
+  auto holder = std::make_shared<lumo::Sprite>();
+  holder->setName(loader->name());
+  holder->addChild(std::make_shared<TouchSheetIgnit>(loader, *this));
+  const int at = _scrollContainer->getChildIndex(slots_[index].get());
+  if (at >= 0) {
+    _scrollContainer->removeChild(slots_[index].get(), true);
+    _scrollContainer->addChildAt(holder, at);
+  } else {
+    _scrollContainer->addChild(holder);
+  }
+  slots_[index] = holder;
+  _scrollContainer->readjustLayout();
+  recordPictureOffsets();
+}
+
+void ProductPage::recordPictureOffsets() {
+  pictureOffsets_.clear();
+  for (std::size_t index = 0; index < slots_.size(); ++index)
+    if (!slots_[index]->name().empty()) pictureOffsets_[slots_[index]->name()] = slots_[index]->y();
+}
+
+// The first combination in the product's order that has the colour shows its first
+// picture at the top of the column.
+void ProductPage::scrollToColour(const std::string& valueId) {
+  for (const Combination& combination : combinations_) {
+    const auto& values = combination.optionValueIds;
+    if (std::find(values.begin(), values.end(), valueId) == values.end()) continue;
+    if (combination.pictureIds.empty()) return;
+    auto offset = pictureOffsets_.find(combination.pictureIds.front());
+    if (offset != pictureOffsets_.end())
+      _scrollContainer->scrollToPosition(0, offset->second, SCROLL_TO_COLOUR_SECONDS);
+    return;
+  }
+}
+
+// ---- zoom view ----
+
+void ProductPage::showTouchSheet(const std::shared_ptr<lumo::DisplayObject>& picture, TouchSheetIgnit& wrapper,
+                                 lumo::TouchEvent& event) {
+  zoomPicture_ = picture;
+  zoomWrapper_ = wrapper.weakAs<TouchSheetIgnit>();
+  _tsContainer->addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, 0xFFFFFF));
+  auto sheet = std::make_shared<TouchSheetLumo>(picture, ZOOM_MAX_SCALE, ZOOM_MIN_SCALE, true, *this);
+  _tsContainer->addChild(sheet);
+  sheet->inject(event);
+}
+
+void ProductPage::resetTouch() {
+  auto picture = std::move(zoomPicture_);
+  zoomPicture_.reset();
+  if (auto wrapper = zoomWrapper_.lock(); wrapper && picture) wrapper->resetTouch(picture);
+  zoomWrapper_.reset();
+  _tsContainer->removeChildren(true);
+}
+
+// ---- buttons ----
+
+void ProductPage::showColorAndSize() {
+  if (!selector_) selector_ = std::make_shared<SelectSizeColor>(productId_);
+  addChild(selector_);
+}
+
+void ProductPage::onButton(const ButtonName& button, lumo::Event& event) {
+  if (button.kind() == "selcol") {
+    scrollToColour(button.id());
+  } else if (button.kind() == "atc") {
+    showColorAndSize();
+  } else if (button.kind() == "pli") {
     Game::removeOverlay();
-  });
-  addChild(close_);
+    Game::goMyAccountPage();
+  } else if (button.kind() == "exit") {
+    if (zoomOpen())
+      resetTouch();
+    else
+      Game::removeOverlay();
+  } else {
+    return;
+  }
+  event.stopPropagation();
+}
+
+void ProductPage::onLeavingStage() {
+  // A selector on show goes with the page's children; one kept off the page goes here.
+  if (selector_ && selector_->parent() != this) selector_->dispose();
+  selector_.reset();
+  for (const auto& loader : loaders_)
+    if (loader->parent() == nullptr) loader->dispose();
+  loaders_.clear();
+  MainScreen::deleteAllProdPic();
 }

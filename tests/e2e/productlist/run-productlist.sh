@@ -32,7 +32,7 @@ done
 "$png_check" same home.png back.png 0 0 1080 135
 # A tapped product opens its page over the list; closing it shows the list unchanged.
 "$png_check" differ list2.png product.png 0 300 1080 1200
-"$png_check" colour product.png 300 600 FFFFFF 4
+"$png_check" colour product.png 60 1000 FFFFFF 4
 "$png_check" same list2.png closed.png 0 0 1080 1800
 # Each density draws the content area differently.
 "$png_check" differ list2.png list1.png 0 300 1080 1200

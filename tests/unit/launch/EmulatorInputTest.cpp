@@ -16,8 +16,8 @@ TEST(EmulatorInput, KeysBecomeTheAppsKeyCodes) {
   for (const auto& [sdl, app] : cases) EXPECT_EQ(appKeyCode(sdl), app) << "SDL key " << sdl;
 }
 
-TEST(EmulatorInput, MouseIsOneFingerAndAModifierDragPinchesThroughTheCentre) {
-  MouseFingers mouse(160, 284);
+TEST(EmulatorInput, MouseIsOneFingerAndAModifierDragPinchesAboutWhereItBegan) {
+  MouseFingers mouse;
   EXPECT_TRUE(mouse.move(10, 10).empty()) << "no finger while the button is up";
   auto down = mouse.press(100, 200, false);
   ASSERT_EQ(down.size(), 1u);
@@ -26,15 +26,30 @@ TEST(EmulatorInput, MouseIsOneFingerAndAModifierDragPinchesThroughTheCentre) {
   EXPECT_EQ(mouse.release(120, 220)[0].phase, FingerPhase::Up);
   EXPECT_FALSE(mouse.pressed());
 
-  mouse.press(140, 284, true);
-  const auto pinch = mouse.move(120, 274);
-  ASSERT_EQ(pinch.size(), 2u);
-  EXPECT_EQ(pinch[0].id, 0);
-  EXPECT_EQ(pinch[1].id, 1);
-  EXPECT_DOUBLE_EQ(pinch[1].x, 200);
-  EXPECT_DOUBLE_EQ(pinch[1].y, 294);
-  EXPECT_EQ(pinch[1].phase, FingerPhase::Move);
-  EXPECT_EQ(mouse.release(120, 274).size(), 2u);
+  // Pressed at (60, 400), far from the middle of the stage: the fingers start 40 apart
+  // about that point.
+  const auto start = mouse.press(60, 400, true);
+  ASSERT_EQ(start.size(), 2u);
+  EXPECT_DOUBLE_EQ(start[0].x, 40);
+  EXPECT_DOUBLE_EQ(start[1].x, 80);
+  EXPECT_DOUBLE_EQ(start[0].y, 400);
+  EXPECT_DOUBLE_EQ(start[1].y, 400);
+
+  const auto spread = mouse.move(80, 410);
+  ASSERT_EQ(spread.size(), 2u);
+  EXPECT_EQ(spread[0].id, 0);
+  EXPECT_EQ(spread[1].id, 1);
+  EXPECT_EQ(spread[1].phase, FingerPhase::Move);
+  EXPECT_DOUBLE_EQ(spread[1].x, 100) << "the second finger follows the mouse";
+  EXPECT_DOUBLE_EQ(spread[1].y, 410);
+  EXPECT_DOUBLE_EQ(spread[0].x, 20) << "the first mirrors it through the point where the drag began";
+  EXPECT_DOUBLE_EQ(spread[0].y, 390);
+  EXPECT_EQ(mouse.release(80, 410).size(), 2u);
+
+  const auto elsewhere = mouse.press(200, 100, true);
+  EXPECT_DOUBLE_EQ((elsewhere[0].x + elsewhere[1].x) / 2, 200) << "each pinch turns about its own start";
+  EXPECT_DOUBLE_EQ((elsewhere[0].y + elsewhere[1].y) / 2, 100);
+  mouse.release(200, 100);
   EXPECT_EQ(mouse.press(1, 1, false).size(), 1u) << "a plain press after a pinch is one finger again";
 }
 

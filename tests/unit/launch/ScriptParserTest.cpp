@@ -14,6 +14,7 @@ TEST(ScriptParser, ReadsEveryStepWithItsArgumentsAndLine) {
       "\n"
       "drag 10 20 30 40 250\n"
       "pinch 160 300 40 120 500\n"
+      "pinch 160 300 40 120 500 100 200\n"
       "type  hello  world \n"
       "wait 500\n"
       "wait-until-idle\n"
@@ -22,7 +23,7 @@ TEST(ScriptParser, ReadsEveryStepWithItsArgumentsAndLine) {
       "foreground\r\n"
       "expect-text Products\n",
       "s.txt");
-  ASSERT_EQ(steps.size(), 10u);
+  ASSERT_EQ(steps.size(), 11u);
   EXPECT_EQ(steps[0].kind, StepKind::Tap);
   EXPECT_EQ(steps[0].line, 2);
   EXPECT_EQ(steps[0].numbers, (std::vector<double>{160, 284.5}));
@@ -31,19 +32,21 @@ TEST(ScriptParser, ReadsEveryStepWithItsArgumentsAndLine) {
   EXPECT_EQ(steps[1].numbers, (std::vector<double>{10, 20, 30, 40, 250}));
   EXPECT_EQ(steps[2].kind, StepKind::Pinch);
   EXPECT_EQ(steps[2].numbers, (std::vector<double>{160, 300, 40, 120, 500}));
-  EXPECT_EQ(steps[3].kind, StepKind::Type);
-  EXPECT_EQ(steps[3].text, "hello  world");
-  EXPECT_EQ(steps[4].kind, StepKind::Wait);
-  EXPECT_EQ(steps[4].numbers, (std::vector<double>{500}));
-  EXPECT_EQ(steps[5].kind, StepKind::WaitUntilIdle);
-  EXPECT_EQ(steps[6].kind, StepKind::Screenshot);
-  EXPECT_EQ(steps[6].text, "shots/splash.png");
-  EXPECT_EQ(steps[7].kind, StepKind::Background);
-  EXPECT_EQ(steps[8].kind, StepKind::Foreground);
-  EXPECT_EQ(steps[8].source, "foreground");
-  EXPECT_EQ(steps[9].kind, StepKind::ExpectText);
-  EXPECT_EQ(steps[9].text, "Products");
-  EXPECT_EQ(steps[9].line, 12);
+  EXPECT_EQ(steps[3].kind, StepKind::Pinch);
+  EXPECT_EQ(steps[3].numbers, (std::vector<double>{160, 300, 40, 120, 500, 100, 200}));
+  EXPECT_EQ(steps[4].kind, StepKind::Type);
+  EXPECT_EQ(steps[4].text, "hello  world");
+  EXPECT_EQ(steps[5].kind, StepKind::Wait);
+  EXPECT_EQ(steps[5].numbers, (std::vector<double>{500}));
+  EXPECT_EQ(steps[6].kind, StepKind::WaitUntilIdle);
+  EXPECT_EQ(steps[7].kind, StepKind::Screenshot);
+  EXPECT_EQ(steps[7].text, "shots/splash.png");
+  EXPECT_EQ(steps[8].kind, StepKind::Background);
+  EXPECT_EQ(steps[9].kind, StepKind::Foreground);
+  EXPECT_EQ(steps[9].source, "foreground");
+  EXPECT_EQ(steps[10].kind, StepKind::ExpectText);
+  EXPECT_EQ(steps[10].text, "Products");
+  EXPECT_EQ(steps[10].line, 13);
 }
 
 TEST(ScriptParser, BadLineFailsWithFileLineTextAndReason) {
@@ -60,6 +63,7 @@ TEST(ScriptParser, BadLineFailsWithFileLineTextAndReason) {
       {"drag 1 2 3 4", "expected 5 numbers"},
       {"drag 1 2 3 4 -5", "MS must not be negative"},
       {"pinch 160 300 0 100 200", "FROM and TO must be above 0"},
+      {"pinch 160 300 40 100 200 5", "expected 5 or 7 numbers"},
       {"wait -1", "MS must not be negative"},
       {"wait", "expected 1 numbers"},
       {"type", "missing text"},

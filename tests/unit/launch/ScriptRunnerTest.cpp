@@ -82,6 +82,13 @@ TEST(ScriptRunner, DragAndPinchMoveLinearlyOverTheirTime) {
   EXPECT_EQ(pinch.host.calls,
             (std::vector<std::string>{"touch 0:D@140,300 1:D@180,300", "touch 0:M@120,300 1:M@200,300",
                                       "touch 0:M@100,300 1:M@220,300", "touch 0:U@100,300 1:U@220,300"}));
+
+  Replay panning("pinch 100 300 40 80 100 200 200");
+  panning.run(50);
+  EXPECT_EQ(panning.host.calls,
+            (std::vector<std::string>{"touch 0:D@80,300 1:D@120,300", "touch 0:M@120,250 1:M@180,250",
+                                      "touch 0:M@160,200 1:M@240,200", "touch 0:U@160,200 1:U@240,200"}))
+      << "the midpoint moves from the first centre to the second while the fingers spread";
 }
 
 TEST(ScriptRunner, KeysAndClearGoToTheFocusedInput) {

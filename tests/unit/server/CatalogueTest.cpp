@@ -12,6 +12,7 @@
 namespace {
 
 namespace json = lumo::json;
+using lumo::shop::Seeder;
 
 bool isIdText(const boost::json::value* v) {
   static const std::regex digits("[0-9]+");
@@ -159,19 +160,63 @@ TEST_F(CatalogueTest, EveryProductHasACombinationPerColourAndSize) {
       ASSERT_TRUE(pac.contains(id));
       ASSERT_TRUE(pai.contains(id));
       const auto& values = pac.at(id).as_array();
-      ASSERT_EQ(values.size(), 2u);
+      ASSERT_EQ(values.size(), ShopHarness::text(p.at("id")) == std::to_string(Seeder::kColoursOnlyProduct) ? 1u : 2u);
       std::string colour, size;
       for (const auto& v : values) (groupOf[std::string(v.as_string())] == "2" ? colour : size) = v.as_string();
       colours.insert(colour);
       sizes.insert(size);
       pairs.insert(colour + "/" + size);
     }
+    EXPECT_EQ(pairs.size(), colours.size() * sizes.size());
+    const std::int64_t id = std::stoll(std::string(p.at("id").as_string()));
+    if (id == Seeder::kOneColourOneSizeProduct || id == Seeder::kColoursOnlyProduct) continue;
     EXPECT_GE(colours.size(), 2u);
     EXPECT_LE(colours.size(), 4u);
     EXPECT_GE(sizes.size(), 3u);
     EXPECT_LE(sizes.size(), 5u);
-    EXPECT_EQ(pairs.size(), colours.size() * sizes.size());
   }
+}
+
+TEST_F(CatalogueTest, SampleProductsOfUnusualShape) {
+  const auto& pac = firstLoad->at("reqPAI").at("pac").as_object();
+  // One colour and one size: a single combination, sent as one record, in ample stock.
+  const auto single = product(std::to_string(Seeder::kOneColourOneSizeProduct));
+  const auto* combination = ShopHarness::path(single, {"associations", "combinations", "combination"});
+  ASSERT_NE(combination, nullptr);
+  ASSERT_TRUE(combination->is_object());
+  EXPECT_EQ(pac.at(combination->at("id").as_string()).as_array().size(), 2u);
+  EXPECT_EQ(ShopHarness::records(ShopHarness::path(single, {"associations", "product_option_values", "product_option_value"})).size(), 2u);
+  EXPECT_EQ(shop->scalar("SELECT quantity FROM combination WHERE id_product = ?", Seeder::kOneColourOneSizeProduct),
+            Seeder::kAmpleStock);
+
+  // Colours without sizes: one combination per colour, each of the colour alone.
+  const auto scarf = product(std::to_string(Seeder::kColoursOnlyProduct));
+  const auto colours = ShopHarness::records(ShopHarness::path(scarf, {"associations", "combinations", "combination"}));
+  EXPECT_GE(colours.size(), 2u);
+  EXPECT_EQ(shop->scalar("SELECT COUNT(*) FROM combination_attribute ca JOIN combination c ON c.id = ca.id_combination "
+                         "JOIN attribute a ON a.id = ca.id_attribute WHERE c.id_product = ? AND a.id_attribute_group <> 2",
+                         Seeder::kColoursOnlyProduct),
+            0);
+
+  // The wide product's pictures are all of the wide shape.
+  EXPECT_GT(shop->scalar("SELECT COUNT(*) FROM image WHERE id_product = ?", Seeder::kWidePictureProduct), 0);
+  EXPECT_EQ(shop->scalar("SELECT COUNT(*) FROM image WHERE id_product = ? AND banner <> 2", Seeder::kWidePictureProduct), 0);
+}
+
+TEST_F(CatalogueTest, EveryProductOfFourOrMoreCombinationsHasEachStockState) {
+  auto products = shop->db().prepare(
+      "SELECT id_product FROM combination GROUP BY id_product HAVING COUNT(*) >= 4 ORDER BY id_product");
+  int checked = 0;
+  while (products.step()) {
+    const std::int64_t id = products.integer(0);
+    SCOPED_TRACE(id);
+    for (const char* state : {"quantity = 0", "quantity = 1", "quantity = 2", "quantity >= 20"}) {
+      EXPECT_GT(shop->scalar(std::string("SELECT COUNT(*) FROM combination WHERE id_product = ? AND ") + state, id), 0)
+          << state;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 70);
 }
 
 TEST_F(CatalogueTest, WordsTableCoversEveryKeyInBothLanguages) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ShopHarness.hpp"
+#include "server/Seeder.hpp"
 
 namespace {
 
@@ -109,6 +110,17 @@ TEST_F(PictureTest, CartThumbnailsNameTheProductAndOneOfItsPictures) {
     const auto result = shop->get(path);
     ASSERT_TRUE(result) << path;
     EXPECT_EQ(result->status, 404) << path;
+  }
+}
+
+TEST_F(PictureTest, WideProductPicturesAreThreeTimesAsWideAsTall) {
+  const std::string id = std::to_string(
+      shop->scalar("SELECT id FROM image WHERE id_product = ? ORDER BY position LIMIT 1", lumo::shop::Seeder::kWidePictureProduct));
+  for (const auto& [size, width] : std::vector<std::pair<std::string, int>>{{"home", 250}, {"toapp1", 400}, {"toapp3", 1200}}) {
+    const auto picture = fetch("/img/p/" + digitPath(id) + "-" + size + ".jpg");
+    ASSERT_TRUE(picture) << size;
+    EXPECT_EQ(picture->w, width) << size;
+    EXPECT_EQ(picture->h, width / 3) << size;
   }
 }
 

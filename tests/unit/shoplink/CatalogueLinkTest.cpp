@@ -82,9 +82,15 @@ TEST_F(CatalogueLinkTest, FirstLoadStoresTheWholeCatalogue) {
   EXPECT_TRUE(std::regex_match(settingText({"pov", "101", "color"}), std::regex("#[0-9A-F]{6}")));
   EXPECT_EQ(static_cast<std::int64_t>(setting({"pac"})->as_object().size()), count("SELECT COUNT(*) FROM combination"));
   EXPECT_EQ(setting({"pai"})->as_object().size(), setting({"pac"})->as_object().size());
+  // One size and one colour, or a colour alone for a product without sizes.
   for (const auto& [combination, values] : setting({"pac"})->as_object()) {
-    EXPECT_EQ(values.as_array().size(), 2u) << "combination " << combination << ": one size and one colour";
+    EXPECT_EQ(static_cast<std::int64_t>(values.as_array().size()),
+              count("SELECT COUNT(*) FROM combination_attribute WHERE id_combination = " + std::string(combination)))
+        << "combination " << combination;
   }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT id_combination FROM combination_attribute GROUP BY id_combination "
+                  "HAVING COUNT(*) NOT IN (1, 2))"),
+            0);
   EXPECT_EQ(static_cast<std::int64_t>(setting({"images"})->as_object().size()), count("SELECT COUNT(*) FROM image"));
 
   // Languages and the words table.

@@ -1,0 +1,332 @@
+#include "src/screens/SelectSizeColor.hpp"
+
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/controls/NumericStepper.hpp"
+#include "platform/controls/ScrollContainer.hpp"
+#include "platform/display/Button.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/display/Quad.hpp"
+#include "platform/json/Json.hpp"
+#include "src/Game.hpp"
+#include "src/screens/ColourSwatch.hpp"
+#include "src/screens/ProductsListScreen.hpp"
+#include "src/screens/StripButtonATC.hpp"
+#include "src/utils/ButtonName.hpp"
+
+#include <cmath>
+
+namespace {
+
+namespace json = boost::json;
+
+// The option group that holds the colours of a cart line's combination.
+constexpr int kColourGroupOfCartLines = 2;
+
+// An id as text; "" for a missing or null value.
+std::string idText(const json::value* id) {
+  return id == nullptr || id->is_null() ? std::string() : lumo::json::toText(*id);
+}
+
+const json::value* optionValue(const std::string& valueId) {
+  return lumo::json::walk(Game::settings, {"pov", valueId});
+}
+
+bool isColourValue(const std::string& valueId) {
+  static const json::value colourFlag = "1";
+  const json::value* value = optionValue(valueId);
+  const json::value* group = value != nullptr ? lumo::json::member(*value, "id_attribute_group") : nullptr;
+  if (group == nullptr) return false;
+  return lumo::json::looseEquals(lumo::json::walk(Game::settings, {"po", lumo::json::toText(*group), "is_color_group"}),
+                                 &colourFlag);
+}
+
+std::string colourTextOf(const std::string& valueId) {
+  const json::value* value = optionValue(valueId);
+  const json::value* colour = value != nullptr ? lumo::json::member(*value, "color") : nullptr;
+  return colour != nullptr && colour->is_string() ? std::string(colour->get_string()) : std::string();
+}
+
+std::string sizeNameOf(const std::string& valueId) {
+  const json::value* value = optionValue(valueId);
+  return value != nullptr ? ProductsListScreen::shownName(*value) : std::string();
+}
+
+// The key of the words table for a stock below the chosen quantity.
+std::string limitedStockKey(double stock) {
+  return "Only" + lumo::json::numberText(stock) + "Piece" + (stock > 1 ? "s" : "") + "Available";
+}
+
+// The ids of the buttons in a group of "kind#id" buttons, in order.
+std::vector<std::string> buttonIds(const lumo::LayoutGroup& group) {
+  std::vector<std::string> ids;
+  for (const auto& child : group.children()) ids.push_back(ButtonName(child->name()).id());
+  return ids;
+}
+
+}  // namespace
+
+SelectSizeColor::SelectSizeColor(std::string productId) : PageTB(Lifetime::Kept), productId_(std::move(productId)) {
+  const json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
+  product_ = product != nullptr && product->is_object() ? *product : json::object{};
+  addLayout("selColoSize", true);
+  _bgscs->setHeight(Game::stageHeight);
+  _close->setName("closeSelCS");
+  setUpStepper();
+  addOptionButtons();
+  addStrips();
+  chooseSingleOptions();
+}
+
+void SelectSizeColor::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_bgscs", _bgscs).add("_layoutRoot", _layoutRoot).add("_close", _close);
+  fields.add("_scrollColor", _scrollColor).add("_layoutColor", _layoutColor);
+  fields.add("_scrollSize", _scrollSize).add("_layoutSize", _layoutSize);
+  fields.add("_qtyStepper", _qtyStepper);
+}
+
+// ---- construction ----
+
+void SelectSizeColor::setUpStepper() {
+  _qtyStepper->setValue(1);
+  _qtyStepper->setHeight(STEPPER_HEIGHT);
+  _qtyStepper->setWidth(STEPPER_WIDTH);
+  _qtyStepper->decrementButton().setText("");
+  _qtyStepper->incrementButton().setText("");
+  _qtyStepper->addEventListener(lumo::Event::CHANGE, [this](lumo::Event&) { onQuantityChange(); });
+}
+
+void SelectSizeColor::addOptionButtons() {
+  _layoutColor->removeChildren(true);
+  _layoutSize->removeChildren(true);
+  const json::array values =
+      Game::cleanArray(lumo::json::walk(product_, {"associations", "product_option_values", "product_option_value"}));
+  for (const json::value& id : values) {
+    if (!lumo::json::truthy(id)) continue;
+    const std::string valueId = lumo::json::toText(id);
+    if (isColourValue(valueId)) {
+      addColourButton(valueId);
+    } else {
+      addSizeButton(valueId);
+    }
+  }
+}
+
+void SelectSizeColor::addColourButton(const std::string& valueId) {
+  auto swatch = std::make_shared<ColourSwatch>(colourTextOf(valueId), SWATCH_SIZE);
+  swatch->setName("selcol#" + valueId);
+  _layoutColor->addChild(swatch);
+}
+
+void SelectSizeColor::addSizeButton(const std::string& valueId) {
+  auto chip = std::make_shared<StripButton>(SWATCH_SIZE, SWATCH_SIZE);
+  chip->setText(sizeNameOf(valueId));
+  chip->setName("selsize#" + valueId);
+  _layoutSize->addChild(chip);
+}
+
+void SelectSizeColor::addStrips() {
+  atcStrip_ = std::make_shared<StripButtonATC>(Game::stageWidth, STRIP_HEIGHT);
+  json::object record = product_.as_object();
+  record["qty"] = 1;
+  atcStrip_->object = std::move(record);
+  showStripState("PleaseSelectColorSize", "");
+  _layoutRoot->addChild(atcStrip_);
+
+  removeStrip_ = std::make_shared<StripButtonATC>(Game::stageWidth, STRIP_HEIGHT);
+  removeStrip_->setText(Game::l.getLang("RemoveFromCart"));
+  removeStrip_->setName("del");
+  _layoutRoot->addChildAt(removeStrip_, 1);
+}
+
+void SelectSizeColor::chooseSingleOptions() {
+  const std::vector<std::string> colours = buttonIds(*_layoutColor);
+  const std::vector<std::string> sizes = buttonIds(*_layoutSize);
+  if (colours.size() == 1) chooseColour(colours.front());
+  if (sizes.size() == 1) chooseSize(sizes.front());
+}
+
+// ---- editing mode ----
+
+void SelectSizeColor::setup(const boost::json::value& cartLine) {
+  editing_ = true;
+  setLifetime(Lifetime::DisposedWhenRemoved);
+  editedLine_ = json::object{};
+  for (const char* member : {"id_product", "id_product_attribute", "quantity"}) {
+    const json::value* v = lumo::json::member(cartLine, member);
+    editedLine_.as_object()[member] = v != nullptr ? *v : json::value(nullptr);
+  }
+  const double quantity = lumo::json::toNumber(editedLine_.at("quantity"));
+  if (!std::isnan(quantity)) {
+    // The line's quantity is what an unchanged apply sends back, stock map or not.
+    atcStrip_->object.as_object()["qty"] = static_cast<std::int64_t>(quantity);
+    _qtyStepper->setValue(quantity);
+  }
+
+  const json::value* values = lumo::json::walk(Game::settings, {"pac", idText(&editedLine_.at("id_product_attribute"))});
+  if (values == nullptr || !values->is_array() || values->get_array().size() < 2) return;
+  const double first = lumo::json::leadingIntOf(values->get_array()[0]);
+  const double second = lumo::json::leadingIntOf(values->get_array()[1]);
+  if (std::isnan(first) || std::isnan(second)) return;
+  const std::string firstId = lumo::json::numberText(first);
+  const std::string secondId = lumo::json::numberText(second);
+  const json::value* firstValue = optionValue(firstId);
+  const json::value colourGroup = kColourGroupOfCartLines;
+  const bool firstIsColour = firstValue != nullptr &&
+                             lumo::json::looseEquals(lumo::json::member(*firstValue, "id_attribute_group"), &colourGroup);
+  chooseColour(firstIsColour ? firstId : secondId);
+  chooseSize(firstIsColour ? secondId : firstId);
+}
+
+// ---- choosing ----
+
+void SelectSizeColor::chooseColour(const std::string& valueId) {
+  atcStrip_->atcCol->removeChildren(true);
+  auto swatch = std::make_shared<ColourSwatch>(colourTextOf(valueId), SWATCH_SIZE);
+  swatch->setName("selcol#" + valueId);
+  swatch->setTouchable(false);
+  atcStrip_->atcCol->addChild(swatch);
+  colour_ = valueId;
+  if (!size_.empty()) {
+    completeChoice();
+  } else {
+    showStripState("PleaseSelectSize", "");
+  }
+}
+
+void SelectSizeColor::chooseSize(const std::string& valueId) {
+  atcStrip_->atcSize->removeChildren(true);
+  auto chip = std::make_shared<StripButton>(SWATCH_SIZE, SWATCH_SIZE);
+  chip->setText(sizeNameOf(valueId));
+  chip->setTouchable(false);
+  chip->setX(Game::stageWidth - SWATCH_SIZE);
+  atcStrip_->atcSize->addChild(chip);
+  size_ = valueId;
+  if (!colour_.empty()) {
+    completeChoice();
+  } else {
+    showStripState("PleaseSelectColor", "");
+  }
+}
+
+void SelectSizeColor::completeChoice() {
+  showStripState("AddToCart", "atcwithCS");
+  atcStrip_->object.as_object()["ipa"] = combinationFor(size_, colour_);
+  checkAvailability();
+}
+
+std::string SelectSizeColor::combinationFor(const std::string& sizeId, const std::string& colourId) const {
+  const json::value* combination = lumo::json::walk(product_, {"associations", "combinations", "combination"});
+  if (combination == nullptr) return "";
+  if (combination->is_object()) return idText(lumo::json::member(*combination, "id"));
+  if (!combination->is_array()) return "";
+  const json::value size(sizeId);
+  const json::value colour(colourId);
+  for (const json::value& entry : combination->get_array()) {
+    const std::string id = idText(lumo::json::member(entry, "id"));
+    const json::value* values = lumo::json::walk(Game::settings, {"pac", id});
+    if (values == nullptr || !values->is_array() || values->get_array().size() < 2) continue;
+    const json::value& a = values->get_array()[0];
+    const json::value& b = values->get_array()[1];
+    if ((lumo::json::looseEquals(a, size) && lumo::json::looseEquals(b, colour)) ||
+        (lumo::json::looseEquals(a, colour) && lumo::json::looseEquals(b, size)))
+      return id;
+  }
+  return "";
+}
+
+void SelectSizeColor::onQuantityChange() {
+  if (!colour_.empty() && !size_.empty()) checkAvailability();
+}
+
+void SelectSizeColor::checkAvailability() {
+  const double quantity = _qtyStepper->value();
+  json::object& record = atcStrip_->object.as_object();
+  const std::string key = productId_ + "_" + idText(record.if_contains("ipa"));
+  const json::value* stock = lumo::json::member(Game::settings, "stock");
+  if (stock == nullptr || !stock->is_object()) return;
+  showStripState("AddToCart", "atcwithCS");
+  record["qty"] = static_cast<std::int64_t>(quantity);
+  const json::value* entry = stock->get_object().if_contains(key);
+  const double available = entry != nullptr ? lumo::json::toNumber(*entry) : 0;
+  // A missing, zero, negative or unreadable entry: none to be had.
+  if (!(available > 0)) {
+    showStripState("NoAvaliableProduct", "nap");
+  } else if (available < quantity) {
+    showStripState(limitedStockKey(available), "nap");
+  }
+}
+
+void SelectSizeColor::showStripState(const std::string& textKey, const std::string& name) {
+  atcStrip_->setText(Game::l.getLang(textKey));
+  atcStrip_->setName(name);
+}
+
+// ---- presses ----
+
+void SelectSizeColor::onButton(const ButtonName& button, lumo::Event& event) {
+  event.stopPropagation();
+  bool goesOff = false;
+  if (button.kind() == "selcol") {
+    chooseColour(button.id());
+  } else if (button.kind() == "selsize") {
+    chooseSize(button.id());
+  } else if (button.kind() == "atcwithCS") {
+    goesOff = addOrApply();
+  } else if (button.kind() == "del") {
+    goesOff = removeLine();
+  } else if (button.kind() == "closeSelCS") {
+    goesOff = true;
+  }
+  Game::refreshScreen("mycart");
+  // Last: in editing mode this disposes the selector.
+  if (goesOff) takeOff();
+}
+
+json::value* SelectSizeColor::findEditedLine(json::array& lines) const {
+  for (json::value& line : lines) {
+    bool same = true;
+    for (const char* member : {"id_product", "id_product_attribute", "quantity"})
+      same = same && lumo::json::looseEquals(lumo::json::member(line, member), &editedLine_.at(member));
+    if (same) return &line;
+  }
+  return nullptr;
+}
+
+bool SelectSizeColor::addOrApply() {
+  json::object& record = atcStrip_->object.as_object();
+  if (!editing_) {
+    Game::reqAddToCart(&record);
+    return true;
+  }
+  if (json::array* lines = Game::getCartItems()) {
+    if (json::value* line = findEditedLine(*lines)) {
+      line->as_object()["id_product_attribute"] = record["ipa"];
+      line->as_object()["quantity"] = record["qty"];
+    }
+  }
+  Game::reqAddToCart();
+  return true;
+}
+
+bool SelectSizeColor::removeLine() {
+  if (!editing_) return true;
+  if (json::array* lines = Game::getCartItems()) {
+    if (json::value* line = findEditedLine(*lines)) {
+      if (lines->size() == 1) {
+        lumo::json::walkMutable(Game::settings, {"currCart", "associations", "cart_rows"})->as_object().erase("cart_row");
+      } else {
+        lines->erase(lines->begin() + (line - lines->data()));
+      }
+    }
+  }
+  Game::reqAddToCart();
+  return false;
+}
+
+void SelectSizeColor::takeOff() {
+  if (editing_) {
+    Game::removeOverlay();
+  } else {
+    removeFromParent();
+  }
+}

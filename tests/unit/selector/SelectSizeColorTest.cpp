@@ -1,0 +1,380 @@
+// The size and colour selector headless: its strip through every choice and stock state,
+// the quantity, and what its presses send and leave in the cart in both modes.
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/controls/NumericStepper.hpp"
+#include "platform/display/Button.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/json/Json.hpp"
+#include "src/screens/StripButtonATC.hpp"
+#include "tests/unit/selector/SelectorFixture.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+namespace json = boost::json;
+
+using SelectorTest = SelectorFixture;
+
+// ---- choosing colour and size ----
+
+struct ChoiceCase {
+  const char* label;
+  const char* size;
+  const char* colour;
+  const char* combination;  // expected "ipa"
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.label; }
+
+class ChoiceOrderTest : public SelectorFixture, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceOrderTest, SizeThenColourAndColourThenSizeEndInTheSameState) {
+  const ChoiceCase& c = GetParam();
+  setStock({{std::string("8_") + c.combination, 10}});
+  struct Order {
+    const char* first;
+    const char* second;
+    const char* askedAfterFirst;
+  };
+  const std::string sizeButton = std::string("selsize#") + c.size;
+  const std::string colourButton = std::string("selcol#") + c.colour;
+  for (const Order& order : {Order{sizeButton.c_str(), colourButton.c_str(), "PleaseSelectColor"},
+                             Order{colourButton.c_str(), sizeButton.c_str(), "PleaseSelectSize"}}) {
+    SCOPED_TRACE(order.first);
+    openAdding("8");
+    EXPECT_EQ(stripText(), "PleaseSelectColorSize");
+    EXPECT_EQ(stripName(), "");
+
+    tapOption(order.first);
+    EXPECT_EQ(stripText(), order.askedAfterFirst);
+    EXPECT_EQ(stripName(), "");
+
+    tapOption(order.second);
+    EXPECT_EQ(stripText(), "AddToCart");
+    EXPECT_EQ(stripName(), "atcwithCS");
+    EXPECT_EQ(lumo::json::toText(stripRecord().at("ipa")), c.combination);
+    EXPECT_EQ(selector_->chosenSize(), c.size);
+    EXPECT_EQ(selector_->chosenColour(), c.colour);
+    // The chosen swatch at the strip's left end, the size chip at its right end.
+    const auto& strip = *selector_->addToCartStrip();
+    ASSERT_EQ(strip.atcCol->numChildren(), 1);
+    EXPECT_EQ(strip.atcCol->getChildAt(0)->name(), colourButton);
+    ASSERT_EQ(strip.atcSize->numChildren(), 1);
+    EXPECT_EQ(strip.atcSize->getChildAt(0)->x(), Game::stageWidth - SelectSizeColor::SWATCH_SIZE);
+    page_->removeChildren();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, ChoiceOrderTest,
+                         ::testing::Values(ChoiceCase{"SizeListedFirst", "1", "101", "11"},
+                                           ChoiceCase{"ColourListedFirst", "1", "102", "12"},
+                                           ChoiceCase{"LaterCombination", "2", "102", "14"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SelectorTest, AChoiceWithoutACombinationIsNotAvailable) {
+  // Only the first two values of a combination count: "14" no longer pairs M with Blue.
+  Game::settings.as_object()["pac"].as_object()["14"] = json::array{"102", "9", "2"};
+  setStock({{"8_14", 5}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  EXPECT_EQ(lumo::json::toText(stripRecord().at("ipa")), "");
+  EXPECT_EQ(stripText(), "NoAvaliableProduct");
+  EXPECT_EQ(stripName(), "nap");
+}
+
+TEST_F(SelectorTest, ASingleCombinationRecordIsTakenWhateverWasChosen) {
+  setStock({{"9_21", 5}});
+  openAdding("9");
+  // One colour and one size: both chosen at once, the strip already in its state.
+  EXPECT_EQ(selector_->chosenColour(), "101");
+  EXPECT_EQ(selector_->chosenSize(), "1");
+  EXPECT_EQ(stripText(), "AddToCart");
+  EXPECT_EQ(lumo::json::toText(stripRecord().at("ipa")), "21");
+}
+
+TEST_F(SelectorTest, AProductWithoutSizesKeepsAskingForOne) {
+  setStock({{"7_31", 5}});
+  openAdding("7");
+  EXPECT_EQ(selector_->_layoutSize->numChildren(), 0);
+  EXPECT_EQ(selector_->_layoutColor->numChildren(), 2);
+  tapOption("selcol#101");
+  EXPECT_EQ(stripText(), "PleaseSelectSize");
+  EXPECT_EQ(stripName(), "");
+  selector_->_qtyStepper->setValue(2);
+  EXPECT_EQ(stripText(), "PleaseSelectSize");
+}
+
+TEST_F(SelectorTest, OptionButtonsFollowTheProductsOrderAndShowTheirValues) {
+  openAdding("8");
+  ASSERT_EQ(selector_->_layoutColor->numChildren(), 2);
+  EXPECT_EQ(selector_->_layoutColor->getChildAt(0)->name(), "selcol#101");
+  EXPECT_EQ(selector_->_layoutColor->getChildAt(1)->name(), "selcol#102");
+  ASSERT_EQ(selector_->_layoutSize->numChildren(), 2);
+  auto size = std::dynamic_pointer_cast<StripButton>(selector_->_layoutSize->getChildAt(1));
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->name(), "selsize#2");
+  EXPECT_EQ(size->text(), "M");
+  EXPECT_EQ(selector_->_close->name(), "closeSelCS");
+  EXPECT_EQ(selector_->_qtyStepper->value(), 1);
+  EXPECT_EQ(selector_->_qtyStepper->minimum(), 0);
+  EXPECT_EQ(selector_->_qtyStepper->maximum(), 100);
+  // Rows: close, remove strip, colours, sizes, stepper, add-to-cart strip.
+  ASSERT_EQ(selector_->_layoutRoot->numChildren(), 6);
+  EXPECT_EQ(selector_->_layoutRoot->getChildAt(1), selector_->removeStrip());
+  EXPECT_EQ(selector_->_layoutRoot->getChildAt(5), selector_->addToCartStrip());
+  EXPECT_EQ(selector_->removeStrip()->text(), "RemoveFromCart");
+}
+
+// ---- the stock check ----
+
+struct StockCase {
+  const char* label;
+  std::optional<json::value> stock;  // the entry of "8_13"; nullopt: no entry
+  bool stockMap;                     // false: no stock map stored at all
+  int quantity;
+  const char* text;
+  const char* name;
+  int carriedQuantity;
+};
+
+void PrintTo(const StockCase& c, std::ostream* out) { *out << c.label; }
+
+class StockTest : public SelectorFixture, public ::testing::WithParamInterface<StockCase> {};
+
+TEST_P(StockTest, TheStripTellsWhatTheStockAllows) {
+  const StockCase& c = GetParam();
+  if (c.stockMap) {
+    json::object stock{{"8_11", 50}};
+    if (c.stock) stock["8_13"] = *c.stock;
+    setStock(std::move(stock));
+  }
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#101");
+  selector_->_qtyStepper->setValue(c.quantity);
+  EXPECT_EQ(stripText(), c.text);
+  EXPECT_EQ(stripName(), c.name);
+  EXPECT_EQ(lumo::json::toNumber(stripRecord().at("qty")), c.carriedQuantity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stock, StockTest,
+    ::testing::Values(StockCase{"None", json::value(0), true, 1, "NoAvaliableProduct", "nap", 1},
+                      StockCase{"Missing", std::nullopt, true, 1, "NoAvaliableProduct", "nap", 1},
+                      StockCase{"UnknownQuantity", json::value(nullptr), true, 1, "NoAvaliableProduct", "nap", 1},
+                      StockCase{"OneBelowThree", json::value(1), true, 3, "Only1PieceAvailable", "nap", 3},
+                      StockCase{"TwoBelowThree", json::value(2), true, 3, "Only2PiecesAvailable", "nap", 3},
+                      StockCase{"TextStock", json::value("2"), true, 3, "Only2PiecesAvailable", "nap", 3},
+                      StockCase{"Enough", json::value(3), true, 3, "AddToCart", "atcwithCS", 3},
+                      StockCase{"ZeroQuantity", json::value(1), true, 0, "AddToCart", "atcwithCS", 0},
+                      StockCase{"NoStockMap", std::nullopt, false, 3, "AddToCart", "atcwithCS", 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SelectorTest, RaisingAndLoweringTheQuantityMovesBetweenLimitedAndAvailable) {
+  setStock({{"8_13", 4}});
+  openAdding("8");
+  tapOption("selcol#101");
+  tapOption("selsize#2");
+  auto& stepper = *selector_->_qtyStepper;
+  for (int i = 0; i < 4; ++i) stepper.increment();
+  EXPECT_EQ(stripText(), "Only4PiecesAvailable");
+  stepper.decrement();
+  EXPECT_EQ(stripText(), "AddToCart");
+  EXPECT_EQ(stripName(), "atcwithCS");
+  EXPECT_EQ(lumo::json::toNumber(stripRecord().at("qty")), 4);
+}
+
+TEST_F(SelectorTest, QuantityChangesBeforeAFullChoiceChangeNothing) {
+  setStock({{"8_13", 1}});
+  openAdding("8");
+  selector_->_qtyStepper->setValue(3);
+  EXPECT_EQ(stripText(), "PleaseSelectColorSize");
+  tapOption("selsize#2");
+  selector_->_qtyStepper->setValue(5);
+  EXPECT_EQ(stripText(), "PleaseSelectColor");
+  EXPECT_EQ(stripName(), "");
+  EXPECT_EQ(lumo::json::toNumber(stripRecord().at("qty")), 1);
+  EXPECT_EQ(stripRecord().count("ipa"), 0u);
+}
+
+// ---- adding mode ----
+
+TEST_F(SelectorTest, AddToCartSendsTheCartWithTheChosenCombinationAndTakesTheSelectorOff) {
+  signIn();
+  setStock({{"8_14", 9}});
+  setCart(json::array{json::object{{"id_product", "3"}, {"id_product_attribute", "5"}, {"quantity", "1"}}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  selector_->_qtyStepper->setValue(2);
+  tapOn(*selector_->addToCartStrip());
+
+  const auto requests = cartRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(*lumo::json::member(requests[0], "products"),
+            json::parse(R"([{"id_product":"3","id_product_attribute":"5","quantity":"1"},
+                            {"id_product":"8","id_product_attribute":"14","quantity":2}])"));
+  EXPECT_EQ(lumo::json::toText(lumo::json::member(requests[0], "id_cart")), "40");
+  EXPECT_EQ(selector_->parent(), nullptr);
+  EXPECT_FALSE(selector_->isDisposed());
+}
+
+TEST_F(SelectorTest, AnUnavailableStripDoesNothing) {
+  signIn();
+  setStock({{"8_14", 0}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  tapOn(*selector_->addToCartStrip());
+  EXPECT_TRUE(cartRequests().empty());
+  EXPECT_EQ(selector_->parent(), page_.get());
+}
+
+TEST_F(SelectorTest, RemoveAndCloseInAddingModeOnlyTakeTheSelectorOffWithItsChoicesKept) {
+  signIn();
+  setCart(json::array{json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "1"}}});
+  for (const char* press : {"del", "closeSelCS"}) {
+    SCOPED_TRACE(press);
+    openAdding("8");
+    tapOption("selsize#2");
+    tapOption("selcol#101");
+    tapOn(std::string(press) == "del" ? static_cast<const lumo::DisplayObject&>(*selector_->removeStrip())
+                                      : static_cast<const lumo::DisplayObject&>(*selector_->_close));
+    EXPECT_EQ(selector_->parent(), nullptr);
+    EXPECT_FALSE(selector_->isDisposed());
+    EXPECT_TRUE(cartRequests().empty());
+    EXPECT_EQ(Game::getCartItems()->size(), 1u);
+    EXPECT_EQ(calls("removeOverlay()"), 0);
+
+    // Shown again by its page, it still holds the choices.
+    page_->addChild(selector_);
+    EXPECT_EQ(selector_->chosenColour(), "101");
+    EXPECT_EQ(selector_->chosenSize(), "2");
+    EXPECT_EQ(stripName(), "atcwithCS");
+    page_->removeChildren();
+  }
+}
+
+TEST_F(SelectorTest, EveryPressStopsInsideTheSelectorAndRefreshesTheCartPage) {
+  int bubbled = 0;
+  page_->addEventListener(lumo::Event::TRIGGERED, [&](lumo::Event&) { ++bubbled; });
+  setStock({{"8_11", 0}});
+  openAdding("8");
+  tapOption("selcol#101");
+  tapOption("selsize#1");
+  tapOn(selector_->_qtyStepper->incrementButton());
+  tapOn(*selector_->addToCartStrip());  // "nap": nothing to add
+  tapOn(*selector_->_close);
+  EXPECT_EQ(bubbled, 0);
+  EXPECT_EQ(selector_->_qtyStepper->value(), 2);
+  EXPECT_EQ(calls("refresh(mycart)"), 4);
+}
+
+// ---- editing mode ----
+
+struct EditCase {
+  const char* label;
+  const char* combination;
+  const char* colour;
+  const char* size;
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.label; }
+
+class EditingSetupTest : public SelectorFixture, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditingSetupTest, PreselectsTheLinesColourSizeAndQuantity) {
+  const EditCase& c = GetParam();
+  setStock({{std::string("8_") + c.combination, 10}});
+  openEditing(json::object{{"id_product", "8"}, {"id_product_attribute", c.combination}, {"quantity", "3"}});
+  EXPECT_TRUE(selector_->editing());
+  EXPECT_EQ(selector_->chosenColour(), c.colour);
+  EXPECT_EQ(selector_->chosenSize(), c.size);
+  EXPECT_EQ(selector_->_qtyStepper->value(), 3);
+  EXPECT_EQ(stripText(), "AddToCart");
+  EXPECT_EQ(lumo::json::toText(stripRecord().at("ipa")), c.combination);
+  EXPECT_EQ(lumo::json::toNumber(stripRecord().at("qty")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ValueOrder, EditingSetupTest,
+                         ::testing::Values(EditCase{"SizeListedFirst", "11", "101", "1"},
+                                           EditCase{"ColourListedFirst", "12", "102", "1"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SelectorTest, EditingWithoutAStockMapAppliesTheLinesOwnQuantity) {
+  signIn();
+  const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "3"}};
+  setCart(json::array{line});
+  openEditing(line);
+  tapOn(*selector_->addToCartStrip());
+  const auto requests = cartRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(*lumo::json::member(requests[0], "products"),
+            json::parse(R"([{"id_product":"8","id_product_attribute":"11","quantity":3}])"));
+}
+
+TEST_F(SelectorTest, RemovingTheOnlyLineLeavesAnEmptyCartAndSendsNoLines) {
+  signIn();
+  const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "2"}};
+  setCart(json::array{line});
+  openEditing(line);
+  tapOn(*selector_->removeStrip());
+
+  EXPECT_FALSE(lumo::json::walk(Game::settings, {"currCart", "associations", "cart_rows"})->as_object().contains("cart_row"));
+  EXPECT_TRUE(Game::getCartItems()->empty());
+  const auto requests = cartRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(*lumo::json::member(requests[0], "products"), json::array{});
+  // It stays until the shop's answer closes the overlay.
+  EXPECT_EQ(selector_->parent(), page_.get());
+  EXPECT_EQ(calls("removeOverlay()"), 0);
+  EXPECT_EQ(calls("refresh(mycart)"), 1);
+}
+
+TEST_F(SelectorTest, RemovingOneOfSeveralLinesTakesOutTheFirstEqualLineOnly) {
+  signIn();
+  const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", 2}};
+  setCart(json::array{json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "5"}},
+                      json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "2"}},
+                      json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "2"}}});
+  openEditing(line);
+  tapOn(*selector_->removeStrip());
+  const auto requests = cartRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(*lumo::json::member(requests[0], "products"),
+            json::parse(R"([{"id_product":"8","id_product_attribute":"13","quantity":"5"},
+                            {"id_product":"8","id_product_attribute":"13","quantity":"2"}])"));
+}
+
+TEST_F(SelectorTest, ApplyingChangesTheEditedLineAndClosesTheOverlay) {
+  signIn();
+  setStock({{"8_14", 9}, {"8_11", 9}});
+  const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "1"}};
+  setCart(json::array{json::object{{"id_product", "3"}, {"id_product_attribute", "5"}, {"quantity", "1"}}, line});
+  openEditing(line);
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  selector_->_qtyStepper->setValue(4);
+  tapOn(*selector_->addToCartStrip());
+
+  const auto requests = cartRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(*lumo::json::member(requests[0], "products"),
+            json::parse(R"([{"id_product":"3","id_product_attribute":"5","quantity":"1"},
+                            {"id_product":"8","id_product_attribute":"14","quantity":4}])"));
+  EXPECT_THAT(Game::screenCalls, ::testing::Contains("removeOverlay()"));
+}
+
+TEST_F(SelectorTest, AnEditingSelectorIsDisposedWhenItLeavesTheStage) {
+  openEditing(json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "1"}});
+  page_->removeChildren();
+  EXPECT_TRUE(selector_->isDisposed());
+}
+
+}  // namespace
