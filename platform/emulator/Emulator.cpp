@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace lumo::emulator {
 
@@ -235,8 +236,11 @@ void Emulator::waitForWork() const {
 void Emulator::touch(const std::vector<Finger>& fingers) {
   Stage* current = stage_ ? stage_() : nullptr;
   if (current == nullptr) return;
+  bool hideKeyPressed = false;
   std::vector<TouchInput> inputs;
-  for (const Finger& finger : fingers) inputs.push_back({finger.id, touchPhaseOf(finger.phase), finger.x, finger.y});
+  for (const Finger& finger : keyboardTouches_.reachingApp(fingers, keyboardTop(*current), hideKeyPressed))
+    inputs.push_back({finger.id, touchPhaseOf(finger.phase), finger.x, finger.y});
+  if (TextInput* input = TextInput::focusedInput(); hideKeyPressed && input != nullptr) input->clearFocus();
   // Fingers that change together (a pinch) share one touch event.
   if (!inputs.empty()) current->processTouches(inputs);
 }
@@ -250,6 +254,13 @@ bool Emulator::clearFocusedInput() {
   if (input == nullptr) return false;
   input->setText("");
   return true;
+}
+
+double Emulator::keyboardTop(const Stage& stage) const {
+  const int covered = runtime_->coveredByKeyboard();
+  if (covered <= 0) return std::numeric_limits<double>::infinity();
+  const Rectangle& view = stage.viewPort();
+  return (options_.deviceHeight - covered - view.y) / (view.height / stage.stageHeight());
 }
 
 // The keyboard lies in the native overlay, above the app, over the screen's bottom

@@ -6,6 +6,7 @@
 // is drawn when something changed; a script, when given, is replayed and ends the run.
 // It knows nothing of the app: the app's stage and its idea of "idle" are handed in.
 #include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/emulator/KeyboardTouches.hpp"
 #include "platform/emulator/MouseFingers.hpp"
 #include "platform/display/Point.hpp"
 #include "platform/emulator/ScriptHost.hpp"
@@ -77,6 +78,8 @@ class Emulator : public ScriptHost {
   Point toStage(double pixelX, double pixelY) const;
   // Shows or hides the drawn on-screen keyboard as the app asks for it.
   void followSoftKeyboard();
+  // The drawn keyboard's top edge in stage units; infinity while none shows.
+  double keyboardTop(const Stage& stage) const;
 
   EmulatorOptions options_;
   RealClock clock_;
@@ -93,6 +96,7 @@ class Emulator : public ScriptHost {
   StageSource stage_;
   IdleCheck appIdle_;
   std::shared_ptr<Quad> keyboard_;
+  KeyboardTouches keyboardTouches_;
   double lastFrame_ = 0;
   bool quit_ = false;
 };
