@@ -7,6 +7,7 @@
 #include "src/Game.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
 #include "src/screens/ProductsListScreen.hpp"
+#include "src/screens/SelectSizeColor.hpp"
 
 namespace {
 
@@ -41,6 +42,10 @@ CartLine::CartLine(boost::json::value row)
            _pname.get(), _qty.get(), _price.get(), _pov.get(), _thumb.get()}) {
     passive->setTouchable(false);
   }
+  _bgbutton->addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& event) {
+    event.stopPropagation();
+    openSelector();
+  });
 }
 
 void CartLine::declareLayoutFields(lumo::LayoutFields& fields) {
@@ -90,4 +95,11 @@ void CartLine::showThumbnail(const boost::json::value* product) {
   loader->maintainAspectRatio(true);
   _thumb->addChild(loader);
   loader->prestaOLDProdPicThumb(pictureId_);
+}
+
+// The selector changes or removes this very row of the cart.
+void CartLine::openSelector() {
+  auto selector = std::make_shared<SelectSizeColor>(productId_);
+  Game::addOverlayFullPage(selector);
+  selector->setup(row_);
 }

@@ -45,6 +45,7 @@ class CartLine : public lumo::Sprite, public lumo::LayoutOwner {
   void showProduct(const boost::json::value* product);
   void showOptions();
   void showThumbnail(const boost::json::value* product);
+  void openSelector();
 
   boost::json::value row_;
   std::string productId_;

@@ -1,5 +1,6 @@
 #include "tests/unit/cart/CartFixture.hpp"
 
+#include "platform/controls/Control.hpp"
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
@@ -10,16 +11,35 @@
 #include "src/screens/MyCartPage.hpp"
 #include "src/screens/StripButton.hpp"
 
+#include <functional>
+
 namespace json = boost::json;
 
 namespace {
 
 json::object named(const char* name) { return {{"language", json::array{json::value(name)}}}; }
 
-json::object product(const char* id, const char* netPrice, const char* name, const char* picture) {
-  return {{"id", id},          {"active", true}, {"my_price", netPrice}, {"price", netPrice},
-          {"reference", "R-"}, {"idi", picture}, {"name", named(name)},
-          {"associations", {{"categories", json::array{"3"}}, {"images", json::array{picture}}}}};
+json::array records(std::initializer_list<const char*> ids) {
+  json::array list;
+  for (const char* id : ids) list.push_back(json::object{{"id", id}});
+  return list;
+}
+
+// A product of two colours (values 1 and 2) and two sizes (20 and 21) in one combination.
+json::object product(const char* id, const char* netPrice, const char* name, const char* picture,
+                     const char* combination) {
+  return {{"id", id},
+          {"active", true},
+          {"my_price", netPrice},
+          {"price", netPrice},
+          {"reference", "R-"},
+          {"idi", picture},
+          {"name", named(name)},
+          {"associations",
+           {{"categories", json::array{"3"}},
+            {"images", json::array{picture}},
+            {"product_option_values", {{"product_option_value", records({"1", "2", "20", "21"})}}},
+            {"combinations", {{"combination", records({combination})}}}}}};
 }
 
 json::object optionValue(const char* id, const char* group, const char* name) {
@@ -37,7 +57,7 @@ json::object address(const char* id, const char* alias, const char* city) {
 CartFixture::CartFixture() {
   stored_ = {
       {"categories", json::array{nullptr, category("2", "1", "1", "Women"), category("3", "2", "1", "Dresses")}},
-      {"products", {{"10", product("10", "1000", "Dress", "5")}, {"11", product("11", "500", "Shirt", "7")}}},
+      {"products", {{"10", product("10", "1000", "Dress", "5", "101")}, {"11", product("11", "500", "Shirt", "7", "111")}}},
       {"pai", {{"101", json::array{"55"}}, {"111", json::array{}}}},
       {"pac", {{"101", json::array{"1", "20"}}, {"111", json::array{"21", "2"}}}},
       {"pov",
@@ -45,6 +65,8 @@ CartFixture::CartFixture() {
         {"2", optionValue("2", "2", "Blue")},
         {"20", optionValue("20", "1", "M")},
         {"21", optionValue("21", "1", "L")}}},
+      {"po", {{"1", {{"id", "1"}, {"is_color_group", "0"}}}, {"2", {{"id", "2"}, {"is_color_group", "1"}}}}},
+      {"stock", {{"10_101", 5}, {"11_111", 5}}},
       {"customer", {{"id_customer", "5"}, {"secure_key", "k"}, {"firstname", "Anna"}, {"lastname", "Kiss"}}},
       {"address", json::array{address("31", "Home", "Budapest"), address("32", "Office", "Szeged")}},
       {"countries", json::array{{{"id", "143"}}}},
@@ -119,8 +141,19 @@ void CartFixture::press(lumo::DisplayObject& button) {
 }
 
 void CartFixture::tapOn(const lumo::DisplayObject& object) {
+  layOut();
   const lumo::Rectangle bounds = object.getBounds(nullptr);
   tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+}
+
+void CartFixture::layOut() {
+  // Parents first: a group places its children, then each child control lays itself out.
+  std::function<void(lumo::DisplayObject&)> validateTree = [&](lumo::DisplayObject& object) {
+    if (auto* control = dynamic_cast<lumo::Control*>(&object)) control->validate();
+    if (auto* container = dynamic_cast<lumo::Sprite*>(&object))
+      for (const auto& child : container->children()) validateTree(*child);
+  };
+  for (int pass = 0; pass < 2; ++pass) validateTree(*stage_);
 }
 
 std::string CartFixture::message() const {

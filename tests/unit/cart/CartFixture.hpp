@@ -1,6 +1,6 @@
 #pragma once
-// The started app with a signed-in customer, a two-product catalogue with its options
-// and pictures, two addresses, two carriers with delivery prices and a current cart of
+// The started app with a signed-in customer, a two-product catalogue with its options,
+// pictures and stock, two addresses, two carriers with delivery prices and a current cart of
 // two rows (net 1000 x 2 and 500 x 1). Tests change the stored data before start().
 #include "tests/unit/shell/ShellFixture.hpp"
 
@@ -44,8 +44,10 @@ class CartFixture : public ShellFixture {
   std::vector<std::string> marked(const std::shared_ptr<lumo::ScrollContainer>& scroller) const;
   // A strip's activation event, as a tap on it sends it.
   void press(lumo::DisplayObject& button);
-  // A finger tapping the middle of an object on the stage.
+  // A finger tapping the middle of an object on the stage, laid out as it is drawn.
   void tapOn(const lumo::DisplayObject& object);
+  // Lays out every control on the stage, as drawing a frame does.
+  void layOut();
 
   // The text on show in the message layer ("" without a message).
   std::string message() const;

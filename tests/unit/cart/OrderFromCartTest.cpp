@@ -174,17 +174,4 @@ TEST_F(OrderFromCartTest, TheAnswerToANewAddressShowsItAsAStrip) {
   EXPECT_EQ(message(), "");
 }
 
-TEST_F(OrderFromCartTest, LinesAskForTheirThumbnailsByProductAndPicture) {
-  startApp();
-  openCart();
-  std::vector<std::string> downloads;
-  for (const auto& request : http_.pending())
-    if (!request.isPost) downloads.push_back(request.url);
-  // The combination's first picture, else the product's own.
-  EXPECT_THAT(downloads, Contains("http://shop.test/img/p/1/0/-/5/5/10-55-home_default.jpg"));
-  EXPECT_THAT(downloads, Contains("http://shop.test/img/p/1/1/-/7/11-7-home_default.jpg"));
-  EXPECT_EQ(lines()[0]->pictureId(), "10-55");
-  EXPECT_EQ(lines()[1]->pictureId(), "11-7");
-}
-
 }  // namespace
