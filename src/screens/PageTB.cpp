@@ -70,6 +70,7 @@ void PageTB::followKeyboard(bool onStage) {
   lumo::Runtime& runtime = lumo::Runtime::current();
   if (keyboardToken_ != 0) runtime.softKeyboardChanged.disconnect(keyboardToken_);
   keyboardToken_ = 0;
+  touching_ = false;
   if (onStage) {
     keyboardToken_ = runtime.softKeyboardChanged.connect([this] {
       if (!touching_) liftForKeyboard();

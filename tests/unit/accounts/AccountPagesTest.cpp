@@ -48,6 +48,8 @@ TEST_F(AccountPagesTest, SignedOutTheBottomBarButtonsOpenTheSignInPanel) {
     EXPECT_FALSE(account->_settings->visible());
     Game::removeOverlay();
   }
+  Game::goMyAccountPage();  // the add-to-cart strip of a signed-out shopper
+  EXPECT_NE(page<MyAccountPage>(), nullptr);
 }
 
 TEST_F(AccountPagesTest, TheSignInPanelHasItsPromptsMaskedPasswordAndTwoStrips) {
