@@ -42,6 +42,12 @@ done
 # The account page signed out and signed in differ where the sign-in strip lies.
 "$png_check" differ account.png customer.png 0 480 1080 120
 "$png_check" same customer.png restarted.png 0 0 1080 1700
+# The refused registration sent nothing: the shop had one registration request and
+# holds the one customer.
+registrations=$(grep -c 'createNewCustomer' shop.log || true)
+[ "$registrations" = 1 ] || { echo "the shop had $registrations registration requests"; exit 1; }
+customers=$(sqlite3 "$work/shop.db" "SELECT count(*) FROM customer WHERE email = 'newbie@example.hu'")
+[ "$customers" = 1 ] || { echo "the shop holds $customers customers for the e-mail"; exit 1; }
 # Both phones store the customer; no password is stored or traced.
 for prefs in first/prefs.conf second/prefs.conf; do
   grep -q '"email":"newbie@example.hu"' "$prefs" || { echo "$prefs holds no customer"; exit 1; }
