@@ -136,6 +136,23 @@ TEST_F(OrderFromCartTest, TheShopConstantsAreAskedForOnlyWhileNoCountriesAreStor
   EXPECT_TRUE(lastOptions("reqConstantsAndVariables").is_null()) << "sent without options";
 }
 
+TEST_F(OrderFromCartTest, TheCarriersAskedForByThePageShowOnItWhenTheyArrive) {
+  stored_.erase("countries");
+  stored_.erase("carriers");
+  stored_.erase("deliveries");
+  startApp();
+  openCart();
+  EXPECT_THAT(newActions(), ElementsAre("reqConstantsAndVariables"));
+  EXPECT_THAT(stripNames(cartPage()->_seldev), IsEmpty());
+  EXPECT_EQ(cartPage()->placeOrderButton()->name(), "plsSelDel");
+  answerPost(R"({"loadCountries":{"country":[{"id":"143"}]},
+                 "reqCarriers":{"carrier":[{"id":"12","name":"Courier"},{"id":"13","name":"Post"}]},
+                 "reqDeliveries":{"deliveries":{"delivery":[{"id_carrier":"12","price":"990","name":"Courier"}]}}})");
+  EXPECT_THAT(stripNames(cartPage()->_seldev), ElementsAre("seldev&12", "seldev&13"));
+  EXPECT_THAT(marked(cartPage()->_seldev), ElementsAre("seldev&12"));
+  EXPECT_EQ(cartPage()->placeOrderButton()->name(), "PlaceOrder");
+}
+
 TEST_F(OrderFromCartTest, ARowOfAProductGoneFromTheCatalogueShowsAndIsNeverOrdered) {
   setStoredRows({cartRow("10", "101", "2"), cartRow("404", "999", "1")});
   startApp();
