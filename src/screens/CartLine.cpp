@@ -13,11 +13,6 @@ namespace {
 
 namespace json = boost::json;
 
-std::string memberText(const json::value& record, const char* name) {
-  const json::value* v = lumo::json::member(record, name);
-  return v == nullptr || v->is_null() ? std::string() : lumo::json::toText(*v);
-}
-
 // The list stored under a combination id in "pai" or "pac"; nullptr when there is none.
 const json::array* combinationList(const char* map, const std::string& attributeId) {
   const json::value* list = lumo::json::walk(Game::settings, {map, attributeId});
@@ -28,8 +23,8 @@ const json::array* combinationList(const char* map, const std::string& attribute
 
 CartLine::CartLine(boost::json::value row)
     : row_(std::move(row)),
-      productId_(memberText(row_, "id_product")),
-      attributeId_(memberText(row_, "id_product_attribute")) {
+      productId_(lumo::json::textOrEmpty(row_, "id_product")),
+      attributeId_(lumo::json::textOrEmpty(row_, "id_product_attribute")) {
   addChild(Game::buildLayout("cartline", true, this));
   const json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
   showProduct(product);
@@ -54,7 +49,7 @@ void CartLine::declareLayoutFields(lumo::LayoutFields& fields) {
 }
 
 void CartLine::showProduct(const boost::json::value* product) {
-  _qty->setText(memberText(row_, "quantity"));
+  _qty->setText(lumo::json::textOrEmpty(row_, "quantity"));
   if (product == nullptr) {
     // Without its record the product has no name and no price; the line stays so that
     // the row can be taken out of the cart.
@@ -86,7 +81,7 @@ void CartLine::showThumbnail(const boost::json::value* product) {
   if (images != nullptr && !images->empty()) {
     imageId = lumo::json::toText(images->front());
   } else if (product != nullptr && lumo::json::member(*product, "idi") != nullptr) {
-    imageId = memberText(*product, "idi");
+    imageId = lumo::json::textOrEmpty(*product, "idi");
   }
   if (imageId.empty()) return;
   pictureId_ = productId_ + "-" + imageId;

@@ -20,13 +20,8 @@ constexpr const char* kInvoiceAddress = "selInvAddr";
 constexpr const char* kCarrier = "selDeliv";
 constexpr const char* kPayment = "selPayment";
 
-std::string memberText(const json::value& record, const char* name) {
-  const json::value* v = lumo::json::member(record, name);
-  return v == nullptr || v->is_null() ? std::string() : lumo::json::toText(*v);
-}
-
 // The current choice under a selection key; "" for nothing chosen.
-std::string selection(const std::string& key) { return memberText(Game::settings, key.c_str()); }
+std::string selection(const std::string& key) { return lumo::json::textOrEmpty(Game::settings, key); }
 
 // A list member of the settings record, a single record counting as a list of one.
 json::array listAt(std::initializer_list<std::string_view> path) {
@@ -41,20 +36,24 @@ json::array listAt(std::initializer_list<std::string_view> path) {
 MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
   addBackground(Game::stageWidth, pageHeight());
   addLayout("cart", true);
-  // The page rebuilds _cartitems from these parts in its own order at each refresh.
-  for (const auto& label : {_delAddrLabel, _invAddrLabel, _delivLabel, _payLabel}) label->setTouchable(false);
+  // The headings are the labels' groups; refresh puts them back in this order.
   auto headingOf = [this](const std::shared_ptr<lumo::Label>& label) {
     for (const auto& part : _cartitems->children())
       if (part.get() == label->parent()) return part;
     return std::shared_ptr<lumo::DisplayObject>(label);
   };
-  sections_ = {_cartlist,           headingOf(_delAddrLabel), _deladdresses, headingOf(_invAddrLabel), _invaddresses,
-               headingOf(_delivLabel), _seldev,              headingOf(_payLabel), _selpay};
+  sections_ = {
+      _cartlist,
+      headingOf(_delAddrLabel), _deladdresses,
+      headingOf(_invAddrLabel), _invaddresses,
+      headingOf(_delivLabel),   _seldev,
+      headingOf(_payLabel),     _selpay,
+  };
   rows_ = {
-      {_invaddresses, "selinvAddr", kInvoiceAddress},
-      {_deladdresses, "seldelAddr", kDeliveryAddress},
-      {_selpay, "selpay", kPayment},
-      {_seldev, "seldev", kCarrier},
+      {_invaddresses, "selinvAddr", kInvoiceAddress, ADDRESS_WIDTH, ADDRESS_HEIGHT, "newinvAddr"},
+      {_deladdresses, "seldelAddr", kDeliveryAddress, ADDRESS_WIDTH, ADDRESS_HEIGHT, "newdelAddr"},
+      {_selpay, "selpay", kPayment, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
+      {_seldev, "seldev", kCarrier, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
   };
   if (!Game::settingsHas({"countries"})) Game::reqConstantsAndVariables();
 }
@@ -112,35 +111,33 @@ bool MyCartPage::showLines() {
 }
 
 void MyCartPage::showChoiceRows() {
-  std::vector<Choice> addresses;
-  for (const json::value& address : listAt({"address"})) {
-    if (!address.is_object()) continue;
-    addresses.push_back({memberText(address, "id"), Game::addressText(&address), address});
-  }
-  std::vector<Choice> payments;
-  for (const Game::PaymentMethod& method : Game::paymentMethods()) payments.push_back({method.module, method.label, {}});
-  std::vector<Choice> carriers;
-  for (const json::value& carrier : listAt({"carriers", "carrier"})) {
-    if (carrier.is_object()) carriers.push_back({memberText(carrier, "id"), memberText(carrier, "name"), carrier});
-  }
-
-  const double width = Game::stageWidth;
   for (const ChoiceRow& row : rows_) {
-    if (row.key == kInvoiceAddress || row.key == kDeliveryAddress) {
-      addChoiceStrips(row, addresses, ADDRESS_WIDTH * width, ADDRESS_HEIGHT, "graynormsmall");
-      addNewAddressStrip(row, row.key == kInvoiceAddress ? "newinvAddr" : "newdelAddr");
-    } else {
-      addChoiceStrips(row, row.key == kPayment ? payments : carriers, CHOICE_WIDTH * width, CHOICE_HEIGHT,
-                      "blacknormnorm");
-    }
+    addChoiceStrips(row, choicesFor(row.key));
+    if (!row.newAddress.empty()) addNewAddressStrip(row);
   }
 }
 
-// The first choice becomes the default when nothing is chosen yet.
-void MyCartPage::addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>& choices, double width,
-                                 double height, const std::string& textStyle) {
+// The addresses, the payment methods or the carriers, as strips of a row offer them.
+std::vector<MyCartPage::Choice> MyCartPage::choicesFor(const std::string& key) {
+  using lumo::json::textOrEmpty;
+  std::vector<Choice> choices;
+  if (key == kInvoiceAddress || key == kDeliveryAddress) {
+    for (const json::value& address : listAt({"address"}))
+      if (address.is_object()) choices.push_back({textOrEmpty(address, "id"), Game::addressText(&address), address});
+  } else if (key == kPayment) {
+    for (const Game::PaymentMethod& method : Game::paymentMethods()) choices.push_back({method.module, method.label, {}});
+  } else {
+    for (const json::value& carrier : listAt({"carriers", "carrier"}))
+      if (carrier.is_object()) choices.push_back({textOrEmpty(carrier, "id"), textOrEmpty(carrier, "name"), carrier});
+  }
+  return choices;
+}
+
+// The first choice becomes the default when nothing is chosen yet. A strip's caption
+// style follows its selected state.
+void MyCartPage::addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>& choices) {
   for (const Choice& choice : choices) {
-    auto strip = std::make_shared<StripButton>(width, height, false, textStyle);
+    auto strip = std::make_shared<StripButton>(row.width * Game::stageWidth, row.height, false, "graynormsmall");
     strip->setText(choice.text);
     strip->object = choice.record;
     strip->setName(row.kind + "&" + choice.id);
@@ -150,10 +147,10 @@ void MyCartPage::addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>
   }
 }
 
-void MyCartPage::addNewAddressStrip(const ChoiceRow& row, const std::string& name) {
-  auto strip = std::make_shared<StripButton>(NEW_ADDRESS_WIDTH * Game::stageWidth, ADDRESS_HEIGHT, true);
+void MyCartPage::addNewAddressStrip(const ChoiceRow& row) {
+  auto strip = std::make_shared<StripButton>(NEW_ADDRESS_WIDTH * Game::stageWidth, row.height, true);
   strip->setText(Game::l.getLang("newaddress"));
-  strip->setName(name);
+  strip->setName(row.newAddress);
   row.scroller->addChild(strip);
 }
 
@@ -218,7 +215,7 @@ void MyCartPage::onButton(const ButtonName& button, lumo::Event& event) {
     AddressEdit::open(nullptr);
   } else if (const ChoiceRow* row = rowOfKind(kind)) {
     event.stopPropagation();
-    if (row->key == kInvoiceAddress || row->key == kDeliveryAddress) {
+    if (!row->newAddress.empty()) {
       onAddressStrip(*row, button.id(), event.targetAs<StripButton>());
       return;
     }

@@ -61,11 +61,15 @@ class MyCartPage : public PageTB {
 
  private:
   // One row of choice strips: its scroller, the kind in its strips' names ("seldev" in
-  // "seldev&12") and the settings key that holds the choice.
+  // "seldev&12"), the settings key that holds the choice, the strips' size (width as a
+  // share of the stage's) and, for an address row, the name of its new-address strip.
   struct ChoiceRow {
     std::shared_ptr<lumo::ScrollContainer> scroller;
     std::string kind;
     std::string key;
+    double width = 0;
+    double height = 0;
+    std::string newAddress;
   };
   // One strip of a row: the id it chooses, its caption and the record it carries.
   struct Choice {
@@ -80,9 +84,9 @@ class MyCartPage : public PageTB {
   void emptyPage();
   bool showLines();
   void showChoiceRows();
-  void addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>& choices, double width, double height,
-                       const std::string& textStyle);
-  void addNewAddressStrip(const ChoiceRow& row, const std::string& name);
+  static std::vector<Choice> choicesFor(const std::string& key);
+  void addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>& choices);
+  void addNewAddressStrip(const ChoiceRow& row);
   void remark(const ChoiceRow& row);
   void setPlaceOrderText();
   void writeChoices();
