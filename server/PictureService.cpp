@@ -21,27 +21,33 @@ PictureService::PictureService(ShopDatabase& db, std::string fontPath) : rendere
 
 void PictureService::loadIndex(ShopDatabase& db) {
   auto pictures = db.prepare(
-      "SELECT i.id, i.caption, i.color, i.banner, p.name_hu FROM image i "
+      "SELECT i.id, i.caption, i.color, i.banner, p.name_hu, p.id FROM image i "
       "JOIN product p ON p.id = i.id_product");
   while (pictures.step()) {
     std::string caption = pictures.text(1);
     if (caption.empty()) caption = pictures.text(4);
-    images_[pictures.integer(0)] = {caption, pictures.text(2), static_cast<int>(pictures.integer(3))};
+    images_[pictures.integer(0)] = {caption, pictures.text(2), static_cast<int>(pictures.integer(3)), pictures.integer(5)};
   }
   auto categories = db.prepare("SELECT id, name_hu, color FROM category");
-  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), kUpright};
+  while (categories.step()) categories_[categories.integer(0)] = {categories.text(1), categories.text(2), kUpright, 0};
 }
 
-std::optional<std::pair<std::int64_t, std::string>> PictureService::parseProductPath(const std::string& path) {
-  static const std::regex form(R"(((?:[0-9]/)+)([0-9]+)-(home|home-2|home_default|toapp1|toapp2|toapp3)\.jpg)");
+// "<digit path of N>N-<size>.jpg", where N is a picture id, or, as cart lines ask for
+// their thumbnails, a product id and one of its picture ids joined by "-".
+std::optional<PictureService::ProductPath> PictureService::parseProductPath(const std::string& path) {
+  static const std::regex form(
+      R"(((?:[0-9-]/)+)(([0-9]+)(?:-([0-9]+))?)-(home|home-2|home_default|toapp1|toapp2|toapp3)\.jpg)");
   std::smatch match;
   if (!std::regex_match(path, match, form)) return std::nullopt;
   const std::string id = match[2];
-  if (id.size() > kLongestId) return std::nullopt;
   std::string digitPath;
   for (const char c : id) digitPath += std::string(1, c) + "/";
   if (match[1] != digitPath) return std::nullopt;
-  return std::make_pair(std::stoll(id), std::string(match[3]));
+  const bool withProduct = match[4].matched;
+  const std::string picture = withProduct ? match[4] : match[3];
+  const std::string product = withProduct ? std::string(match[3]) : std::string();
+  if (picture.size() > kLongestId || product.size() > kLongestId) return std::nullopt;
+  return ProductPath{std::stoll(picture), withProduct ? std::optional(std::stoll(product)) : std::nullopt, match[5]};
 }
 
 std::optional<std::pair<std::int64_t, int>> PictureService::parseCategoryPath(const std::string& path) {
@@ -63,9 +69,10 @@ std::pair<int, int> PictureService::productSize(const std::string& size, int sha
 std::optional<std::string> PictureService::productPicture(const std::string& path) {
   const auto parsed = parseProductPath(path);
   if (!parsed) return std::nullopt;
-  const auto found = images_.find(parsed->first);
+  const auto found = images_.find(parsed->picture);
   if (found == images_.end()) return std::nullopt;
-  const auto [width, height] = productSize(parsed->second, found->second.shape);
+  if (parsed->product && *parsed->product != found->second.product) return std::nullopt;
+  const auto [width, height] = productSize(parsed->size, found->second.shape);
   return cached("p/" + path, {width, height, found->second.color, found->second.caption});
 }
 

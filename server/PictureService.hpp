@@ -1,8 +1,10 @@
 #pragma once
 // The picture folders: /img/p/<digit path>/<id>-<size>.jpg for product pictures and
-// /img/c/<id>-appCateg<N>.jpg for category pictures. Only addresses of exactly these
-// forms, for pictures the shop has, are answered; each picture is drawn on first
-// request and kept in memory.
+// /img/c/<id>-appCateg<N>.jpg for category pictures. The product id may stand before
+// the picture id ("12-345", digit path 1/2/-/3/4/5/), as cart lines ask for their
+// thumbnails; the picture must then be one of that product's. Only addresses of
+// exactly these forms, for pictures the shop has, are answered; each picture is drawn
+// on first request and kept in memory.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -36,8 +38,14 @@ class PictureService {
     std::string caption;
     std::string color;
     int shape = kUpright;
+    std::int64_t product = 0;
   };
-  static std::optional<std::pair<std::int64_t, std::string>> parseProductPath(const std::string& path);
+  struct ProductPath {
+    std::int64_t picture = 0;
+    std::optional<std::int64_t> product;  // only in the product-and-picture form
+    std::string size;
+  };
+  static std::optional<ProductPath> parseProductPath(const std::string& path);
   static std::optional<std::pair<std::int64_t, int>> parseCategoryPath(const std::string& path);
   static std::pair<int, int> productSize(const std::string& size, int shape);
   void loadIndex(ShopDatabase& db);

@@ -79,6 +79,13 @@ std::vector<WordsTable::Entry> WordsTable::entries() {
        "There was an error processing your order. Please contact us."},
       {"The email or password is incorrect!", "Hibás e-mail-cím vagy jelszó!",
        "The e-mail address or password is incorrect!"},
+      {"The shop did not answer. Please try again.", "A bolt nem válaszolt. Kérjük, próbáld újra.",
+       "The shop did not answer. Please try again."},
+      {"This product is no longer available.", "Ez a termék már nem kapható.",
+       "This product is no longer available."},
+      {"Please remove the products that are no longer available from your cart.",
+       "Kérjük, töröld a kosárból a már nem kapható termékeket.",
+       "Please remove the products that are no longer available from your cart."},
   };
   addStockCaptions(entries);
   return entries;

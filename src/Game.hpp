@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -173,8 +174,18 @@ class Game : public lumo::Sprite {
   static void reqAddNewAddress(const boost::json::object& address);
 
   // ---- orders ----
+  // The payment methods the shop takes, in the order offered (the first is the default).
+  struct PaymentMethod {
+    const char* module;  // "order_module"
+    const char* label;   // "order_payment"
+  };
+  static std::span<const PaymentMethod> paymentMethods();
   static std::string getPayment(const std::string& moduleName);
   static void reqPlaceOrder(double netTotal);
+  // Shown instead of sending an order while a cart row names a product that the
+  // catalogue no longer holds (its price and name are unknown).
+  static constexpr const char* kRemoveMissingProducts =
+      "Please remove the products that are no longer available from your cart.";
 
   // ---- prices ----
   static double calcPrice(const std::string& productId);
@@ -197,6 +208,10 @@ class Game : public lumo::Sprite {
   // Indicators are not counted: one hide removes every one shown.
   static void showProgressInd();
   static void hideProgressInd();
+  static bool progressShown();
+  // Shown when a request that blocked the screen with the indicator is lost or its
+  // answer does not take the indicator down.
+  static constexpr const char* kNoAnswerMessage = "The shop did not answer. Please try again.";
   static void deleteCatPictures();
   static void deleteContentDir();
   // Main-screen operations reached through the controller; showing the category
@@ -224,8 +239,11 @@ class Game : public lumo::Sprite {
   std::unique_ptr<MyThemeNew> theme_;
   bool zoomable = true;
 
+  // withProgress: the indicator blocks the screen until the answer's dispatch takes it
+  // down; a lost request, or an answer that does not, ends it with kNoAnswerMessage.
   static void sendRequest(const std::string& action, const boost::json::object* options,
                           bool withProgress = false);
+  static void dropUnansweredProgress();
   // Copies a member of the stored customer into options when the customer has it.
   static void putCustomerMember(boost::json::object& options, const char* name);
   // The customer's number and, so the shop can tell who is asking, the secure key.

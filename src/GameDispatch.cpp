@@ -59,10 +59,6 @@ std::string traced(const std::string& text) {
   return text.size() <= longest ? text : text.substr(0, longest) + "...";
 }
 
-std::string textOrEmpty(const json::value* v) {
-  return v == nullptr || v->is_null() ? std::string() : lumo::json::toText(*v);
-}
-
 // Visits the records of a list-valued field: the elements of a list, a single record
 // (recognised by its key field), or the member values of a record of records.
 void forEachRecord(const json::value* field, const char* keyField, const std::function<void(const json::object&)>& visit) {
@@ -170,8 +166,8 @@ void login(Dispatch& d, const json::value& v) {
     return;
   }
   const json::value* customer = d.answer.if_contains("reqUserUpdate");
-  std::string first = customer != nullptr ? textOrEmpty(member(*customer, "firstname")) : "";
-  std::string last = customer != nullptr ? textOrEmpty(member(*customer, "lastname")) : "";
+  std::string first = customer != nullptr ? lumo::json::textOrEmpty(*customer, "firstname") : "";
+  std::string last = customer != nullptr ? lumo::json::textOrEmpty(*customer, "lastname") : "";
   Game::addMessage("Hello " + first + " " + last + "!");
 }
 
@@ -230,7 +226,7 @@ void cartChoice(Dispatch& d, const json::value& v) {
   const json::value* carts = lumo::json::walk(v, {"answer", "carts"});
   const json::value* cart = carts != nullptr ? member(*carts, "cart") : nullptr;
   const json::value* chosen = newestCart(cart);
-  if (chosen != nullptr) Game::currCartId = textOrEmpty(member(*chosen, "id"));
+  if (chosen != nullptr) Game::currCartId = lumo::json::textOrEmpty(*chosen, "id");
   if (d.orderedCarts.contains(Game::currCartId)) {
     chosen = nullptr;
     Game::currCartId = "";

@@ -144,6 +144,8 @@ void Game::hideProgressInd() {
   if (progressLayer && progressLayer->numChildren() > 0) progressLayer->removeChildren(true);
 }
 
+bool Game::progressShown() { return progressLayer && progressLayer->numChildren() > 0; }
+
 void Game::deleteCatPictures() {
   record("deleteCatPictures()");
   removeFolder(catImagesDir);

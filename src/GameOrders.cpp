@@ -4,13 +4,12 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 
 namespace {
 
 namespace json = boost::json;
 
-constexpr std::array<std::pair<const char*, const char*>, 2> paymentMethods{{
+constexpr std::array<Game::PaymentMethod, 2> kPaymentMethods{{
     {"cashondelivery", "Cash on delivery (COD)"},
     {"bankwire", "Elektronikus Bank"},
 }};
@@ -71,9 +70,11 @@ std::optional<json::object> productLine(const json::value& row) {
 
 }  // namespace
 
+std::span<const Game::PaymentMethod> Game::paymentMethods() { return kPaymentMethods; }
+
 std::string Game::getPayment(const std::string& moduleName) {
-  for (const auto& [module, label] : paymentMethods)
-    if (moduleName == module) return label;
+  for (const PaymentMethod& method : kPaymentMethods)
+    if (moduleName == method.module) return method.label;
   return "";
 }
 
@@ -90,7 +91,7 @@ void Game::reqPlaceOrder(double netTotal) {
     if (!line) {
       // Without the product's price the totals would be wrong; the order is not sent.
       trace("order not sent: a cart row names a product missing from the catalogue");
-      addMessage("There was an error processing. Please contact us.");
+      addMessage(kRemoveMissingProducts);
       return;
     }
     lines.push_back(std::move(*line));

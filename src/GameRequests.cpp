@@ -5,6 +5,8 @@
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "src/utils/ReadData.hpp"
 
+#include <utility>
+
 namespace {
 
 namespace json = boost::json;
@@ -25,11 +27,25 @@ std::string Game::envelope(const std::string& action, const boost::json::object*
 
 void Game::sendRequest(const std::string& action, const boost::json::object* options, bool withProgress) {
   std::shared_ptr<ReadData> request = ReadData::create();
-  request->completed.connect([](const json::value& answer) { aa_loaded(answer); });
+  // Whether this request's own answer is still to come (a probe's answer comes later).
+  auto awaited = std::make_shared<bool>(withProgress);
+  request->completed.connect([awaited](const json::value& answer) {
+    aa_loaded(answer);
+    // An answer without the member that takes the indicator down (unreadable, or of
+    // another shape) would leave the screen blocked for good.
+    if (std::exchange(*awaited, false) && progressShown()) dropUnansweredProgress();
+  });
   // A request lost in transport gets no answer that would take its indicator down.
-  if (withProgress) request->lost.connect([] { hideProgressInd(); });
+  request->lost.connect([awaited] {
+    if (std::exchange(*awaited, false)) dropUnansweredProgress();
+  });
   request->read(envelope(action, options));
   if (withProgress) showProgressInd();
+}
+
+void Game::dropUnansweredProgress() {
+  hideProgressInd();
+  addMessage(kNoAnswerMessage);
 }
 
 void Game::putCustomerMember(boost::json::object& options, const char* name) {

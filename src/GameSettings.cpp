@@ -162,7 +162,8 @@ void refreshScreensFor(const json::object* changes, const std::vector<std::strin
            std::ranges::find(undefinedMembers, name) != undefinedMembers.end();
   };
   if (holds("products")) Game::refreshScreen("catlist");
-  if (holds("currCart")) Game::refreshScreen("mycart");
+  // The carriers come after the cart page asked for them: refreshed, it offers them.
+  if (holds("currCart") || holds("carriers")) Game::refreshScreen("mycart");
   if (holds("categories") || holds("lastCatMod")) {
     if (Game::firstLoaded) {
       Game::refreshScreen("catlist");

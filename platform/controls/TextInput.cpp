@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lumo {
 
@@ -21,6 +22,17 @@ std::shared_ptr<TextField> makeOneLineField() {
   field->setWordWrap(false);
   field->setTouchable(false);
   return field;
+}
+
+// The text inputs that can take the focus, in drawing order.
+void collectFocusable(DisplayObject& object, std::vector<TextInput*>& inputs) {
+  if (!object.visible() || !object.touchable()) return;
+  if (auto* input = dynamic_cast<TextInput*>(&object)) {
+    if (input->isEditable()) inputs.push_back(input);
+    return;
+  }
+  if (auto* container = dynamic_cast<Sprite*>(&object))
+    for (const auto& child : container->children()) collectFocusable(*child, inputs);
 }
 }  // namespace
 
@@ -266,6 +278,16 @@ void TextInput::onKeyDown(int key) {
   if (!hasFocus()) return;
   if (key == KEY_BACKSPACE && !text_.empty()) editText(utf8::dropLast(text_));
   if (key == KEY_ENTER) dispatchEventWith(ENTER);
+  if (key == KEY_TAB) focusNextInput();
+}
+
+void TextInput::focusNextInput() {
+  Stage* stage = this->stage();
+  if (stage == nullptr) return;
+  std::vector<TextInput*> inputs;
+  collectFocusable(*stage, inputs);
+  auto at = std::find(inputs.begin(), inputs.end(), this);
+  if (at != inputs.end() && ++at != inputs.end()) (*at)->setFocus();
 }
 
 // Takes the text by reference: a string moved in here makes GCC 12 at -O3 report a

@@ -2,7 +2,8 @@
 // A one-line text entry. A tap focuses it (when editable): a caret blinks after the
 // text, the phone's on-screen keyboard is asked for, and text typed on the runtime's
 // text and key events is appended (backspace 8 deletes the last character, enter 13
-// sends "enter"). A touch that begins anywhere else on the stage takes the focus away.
+// sends "enter", tab 9 moves the focus on to the next text input of the stage, as a
+// phone keyboard's "next" key does). A touch that begins anywhere else on the stage takes the focus away.
 // While the text is empty the prompt shows in its own, lighter style. Masked entry
 // shows one bullet per character. Every change of the text sends "change".
 #include "platform/controls/Control.hpp"
@@ -31,6 +32,7 @@ class TextInput : public Control {
   inline static const std::string FOCUS_OUT = "focusOut";
   static constexpr int KEY_BACKSPACE = 8;
   static constexpr int KEY_ENTER = 13;
+  static constexpr int KEY_TAB = 9;
   static constexpr double CARET_BLINK_MS = 500;
   inline static const std::string PASSWORD_BULLET = "\u2022";
 
@@ -91,6 +93,7 @@ class TextInput : public Control {
   void onStageTouch(TouchEvent& event);
   void onTextTyped(const std::string& typed);
   void onKeyDown(int key);
+  void focusNextInput();
   void editText(const std::string& value);
   void startListeningForInput();
   void stopListeningForInput();

@@ -1,6 +1,8 @@
 #include "platform/emulator/Emulator.hpp"
 
+#include "platform/controls/TextInput.hpp"
 #include "platform/display/PictureDecoder.hpp"
+#include "platform/display/Quad.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchInput.hpp"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <limits>
 
 namespace lumo::emulator {
 
@@ -55,6 +58,9 @@ bool hasRealDisplay() {
   return driver != "offscreen" && driver != "dummy";
 }
 
+// The drawn keyboard: a plain light-grey block, as wide as the screen.
+constexpr std::uint32_t kKeyboardColour = 0xCFD3D8;
+
 bool pinchModifierHeld() { return (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) != 0; }
 
 net::CurlOptions curlOptions() {
@@ -86,6 +92,8 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
   transport_ = std::make_unique<net::CurlTransport>(loop_, curlOptions());
   downloads_ = std::make_unique<net::SharedDownloads>(*transport_, loop_);
   runtime_->setHttp(downloads_.get());
+  runtime_->setSoftKeyboardHeight(options_.keyboardHeight);
+  runtime_->softKeyboardChanged.connect([this] { followSoftKeyboard(); });
   openOutput();
   SDL_StartTextInput();
 }
@@ -231,13 +239,48 @@ void Emulator::waitForWork() const {
 void Emulator::touch(const std::vector<Finger>& fingers) {
   Stage* current = stage_ ? stage_() : nullptr;
   if (current == nullptr) return;
+  bool hideKeyPressed = false;
   std::vector<TouchInput> inputs;
-  for (const Finger& finger : fingers) inputs.push_back({finger.id, touchPhaseOf(finger.phase), finger.x, finger.y});
+  for (const Finger& finger : keyboardTouches_.reachingApp(fingers, keyboardTop(*current), hideKeyPressed))
+    inputs.push_back({finger.id, touchPhaseOf(finger.phase), finger.x, finger.y});
+  if (TextInput* input = TextInput::focusedInput(); hideKeyPressed && input != nullptr) input->clearFocus();
   // Fingers that change together (a pinch) share one touch event.
   if (!inputs.empty()) current->processTouches(inputs);
 }
 
 void Emulator::typeText(const std::string& text) { runtime_->textInput.emit(text); }
+
+void Emulator::pressKey(int keyCode) { runtime_->keyDown.emit(keyCode); }
+
+bool Emulator::clearFocusedInput() {
+  TextInput* input = TextInput::focusedInput();
+  if (input == nullptr) return false;
+  input->setText("");
+  return true;
+}
+
+double Emulator::keyboardTop(const Stage& stage) const {
+  const int covered = runtime_->coveredByKeyboard();
+  if (covered <= 0) return std::numeric_limits<double>::infinity();
+  const Rectangle& view = stage.viewPort();
+  return (options_.deviceHeight - covered - view.y) / (view.height / stage.stageHeight());
+}
+
+// The keyboard lies in the native overlay, above the app, over the screen's bottom
+// edge; the app learns its height from the runtime and keeps the focused input above it.
+void Emulator::followSoftKeyboard() {
+  Stage* current = stage_ ? stage_() : nullptr;
+  if (keyboard_) keyboard_->removeFromParent(true);
+  keyboard_.reset();
+  const int covered = runtime_->coveredByKeyboard();
+  if (current == nullptr || covered <= 0) return;
+  const Rectangle& view = current->viewPort();
+  const double pixelsPerUnit = view.width / current->nativeOverlayWidth();
+  keyboard_ = std::make_shared<Quad>(options_.deviceWidth / pixelsPerUnit, covered / pixelsPerUnit, kKeyboardColour);
+  keyboard_->setPosition(-view.x / pixelsPerUnit, (options_.deviceHeight - covered - view.y) / pixelsPerUnit);
+  keyboard_->setTouchable(false);
+  current->nativeOverlay()->addChild(keyboard_);
+}
 
 bool Emulator::idle() const {
   if (runtime_->http().inFlight() != 0 || (appIdle_ && !appIdle_())) return false;

@@ -6,6 +6,7 @@
 // is drawn when something changed; a script, when given, is replayed and ends the run.
 // It knows nothing of the app: the app's stage and its idea of "idle" are handed in.
 #include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/emulator/KeyboardTouches.hpp"
 #include "platform/emulator/MouseFingers.hpp"
 #include "platform/display/Point.hpp"
 #include "platform/emulator/ScriptHost.hpp"
@@ -25,6 +26,7 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace lumo {
+class Quad;
 class Renderer;
 class Stage;
 }  // namespace lumo
@@ -60,6 +62,8 @@ class Emulator : public ScriptHost {
   // ScriptHost
   void touch(const std::vector<Finger>& fingers) override;
   void typeText(const std::string& text) override;
+  void pressKey(int keyCode) override;
+  bool clearFocusedInput() override;
   bool idle() const override;
   std::string saveScreenshot(const std::filesystem::path& file) override;
   void setActive(bool active) override;
@@ -73,6 +77,10 @@ class Emulator : public ScriptHost {
   void showFrameInWindow();
   void waitForWork() const;
   Point toStage(double pixelX, double pixelY) const;
+  // Shows or hides the drawn on-screen keyboard as the app asks for it.
+  void followSoftKeyboard();
+  // The drawn keyboard's top edge in stage units; infinity while none shows.
+  double keyboardTop(const Stage& stage) const;
 
   EmulatorOptions options_;
   RealClock clock_;
@@ -89,6 +97,8 @@ class Emulator : public ScriptHost {
   MouseFingers mouse_;
   StageSource stage_;
   IdleCheck appIdle_;
+  std::shared_ptr<Quad> keyboard_;
+  KeyboardTouches keyboardTouches_;
   double lastFrame_ = 0;
   bool quit_ = false;
 };

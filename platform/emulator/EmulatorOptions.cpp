@@ -60,6 +60,7 @@ const std::map<std::string, ValueReader>& valueOptions() {
       {"--install", [](const std::string& v, EmulatorOptions& o) { o.installDir = v; }},
       {"--shop", [](const std::string& v, EmulatorOptions& o) { o.shopUrl = v; }},
       {"--script", [](const std::string& v, EmulatorOptions& o) { o.scriptFile = v; }},
+      {"--keyboard", [](const std::string& v, EmulatorOptions& o) { o.keyboardHeight = positiveInt(v, "--keyboard"); }},
   };
   return readers;
 }
@@ -83,6 +84,9 @@ EmulatorOptions parseEmulatorOptions(const std::vector<std::string>& arguments) 
     if (i + 1 == arguments.size()) throw OptionError(argument + ": missing value");
     reader->second(arguments[++i], options);
   }
+  if (options.keyboardHeight > options.deviceHeight)
+    throw OptionError("--keyboard: the keyboard cannot be higher than the screen's " +
+                      std::to_string(options.deviceHeight) + " pixels");
   return options;
 }
 
@@ -105,10 +109,13 @@ std::string emulatorUsage() {
          "  --install DIR         the app's install folder (default: the build's install folder)\n"
          "  --zoom F              window size = device pixels x F (default: fit the desktop)\n"
          "  --shop URL            the shop's base address (default: the build's)\n"
+         "  --keyboard PX         an on-screen keyboard PX pixels high shows while a text input has\n"
+         "                        the focus, drawn over the screen's bottom (default: none)\n"
          "  --headless            no window: SDL's offscreen video driver, software rendering\n"
          "  --script FILE         replay FILE, one step a line, then exit:\n"
-         "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS [CX2 CY2] | type TEXT | wait MS\n"
-         "      wait-until-idle | screenshot NAME.png | background | foreground | expect-text TEXT\n"
+         "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS [CX2 CY2] | type TEXT | key NAME\n"
+         "      clear | wait MS | wait-until-idle | screenshot NAME.png | background | foreground\n"
+         "      expect-text TEXT | expect-no-text TEXT\n"
          "    (coordinates in logical stage units; blank lines and lines starting with # are skipped)\n";
 }
 

@@ -21,6 +21,7 @@ struct EmulatorOptions {
   std::optional<double> zoom;         // window size = device pixels x zoom; none: fit the desktop
   std::string shopUrl;                // empty: the build's shop address
   std::filesystem::path scriptFile;   // empty: interactive
+  int keyboardHeight = 0;             // physical pixels the on-screen keyboard covers; 0: none
   bool headless = false;
   bool helpRequested = false;
 };

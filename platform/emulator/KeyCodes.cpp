@@ -16,7 +16,26 @@ const std::map<int, int>& controlKeys() {
   return codes;
 }
 
+const std::map<std::string, int, std::less<>>& namedKeys() {
+  static const std::map<std::string, int, std::less<>> codes{
+      {"backspace", 8}, {"tab", 9},   {"enter", 13}, {"escape", 27}, {"space", 32},
+      {"left", 37},     {"up", 38},   {"right", 39}, {"down", 40},   {"delete", 46},
+  };
+  return codes;
+}
+
 }  // namespace
+
+int keyCodeNamed(std::string_view name) {
+  const auto key = namedKeys().find(name);
+  return key == namedKeys().end() ? -1 : key->second;
+}
+
+std::string keyNames() {
+  std::string names;
+  for (const auto& [name, code] : namedKeys()) names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
 
 int appKeyCode(int sdlKeyCode) {
   if (sdlKeyCode >= SDLK_a && sdlKeyCode <= SDLK_z) return 'A' + (sdlKeyCode - SDLK_a);

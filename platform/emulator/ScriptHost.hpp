@@ -22,6 +22,10 @@ class ScriptHost {
   // Fingers that change at the same moment (two for a pinch).
   virtual void touch(const std::vector<Finger>& fingers) = 0;
   virtual void typeText(const std::string& text) = 0;
+  // A key press with the app's key code (8 backspace, 9 tab, 13 enter, ...).
+  virtual void pressKey(int keyCode) = 0;
+  // Empties the focused text input; gives false when no text input has the focus.
+  virtual bool clearFocusedInput() = 0;
   // The app has settled: no request queued or in flight, no picture decoding, no
   // tween running.
   virtual bool idle() const = 0;

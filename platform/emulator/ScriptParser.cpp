@@ -1,5 +1,6 @@
 #include "platform/emulator/ScriptParser.hpp"
 
+#include "platform/emulator/KeyCodes.hpp"
 #include "platform/emulator/ScriptError.hpp"
 #include "platform/runtime/FileIO.hpp"
 
@@ -31,12 +32,15 @@ const std::map<std::string, StepGrammar, std::less<>>& grammar() {
       {"drag", {StepKind::Drag, Arguments::Numbers, 5, "drag X1 Y1 X2 Y2 MS"}},
       {"pinch", {StepKind::Pinch, Arguments::Numbers, 5, "pinch CX CY FROM TO MS [CX2 CY2]", 7}},
       {"type", {StepKind::Type, Arguments::Text, 0, "type TEXT"}},
+      {"key", {StepKind::Key, Arguments::Text, 0, "key NAME"}},
+      {"clear", {StepKind::Clear, Arguments::None, 0, "clear"}},
       {"wait", {StepKind::Wait, Arguments::Numbers, 1, "wait MS"}},
       {"wait-until-idle", {StepKind::WaitUntilIdle, Arguments::None, 0, "wait-until-idle"}},
       {"screenshot", {StepKind::Screenshot, Arguments::Text, 0, "screenshot NAME.png"}},
       {"background", {StepKind::Background, Arguments::None, 0, "background"}},
       {"foreground", {StepKind::Foreground, Arguments::None, 0, "foreground"}},
       {"expect-text", {StepKind::ExpectText, Arguments::Text, 0, "expect-text TEXT"}},
+      {"expect-no-text", {StepKind::ExpectNoText, Arguments::Text, 0, "expect-no-text TEXT"}},
   };
   return steps;
 }
@@ -132,6 +136,11 @@ ScriptStep ScriptParser::parseLine(const std::string& source, int line, const st
   }
   if (step.kind == StepKind::Screenshot && std::filesystem::path(parsed.text).extension() != ".png")
     fail("the file name must end in .png");
+  if (step.kind == StepKind::Key) {
+    const int code = keyCodeNamed(parsed.text);
+    if (code < 0) fail("no key named \"" + parsed.text + "\"; known: " + keyNames());
+    parsed.numbers.push_back(code);
+  }
   return parsed;
 }
 

@@ -53,6 +53,12 @@ bool ScriptRunner::advanceStep(const ScriptStep& step, double elapsed) {
     case StepKind::Type:
       host_.typeText(step.text);
       return true;
+    case StepKind::Key:
+      host_.pressKey(static_cast<int>(step.numbers[0]));
+      return true;
+    case StepKind::Clear:
+      if (!host_.clearFocusedInput()) fail(step, "no text input has the focus");
+      return true;
     case StepKind::Wait:
       return elapsed >= step.numbers[0];
     case StepKind::WaitUntilIdle:
@@ -68,6 +74,9 @@ bool ScriptRunner::advanceStep(const ScriptStep& step, double elapsed) {
       return true;
     case StepKind::ExpectText:
       if (!host_.showsText(step.text)) fail(step, "no visible text contains \"" + step.text + "\"");
+      return true;
+    case StepKind::ExpectNoText:
+      if (host_.showsText(step.text)) fail(step, "a visible text contains \"" + step.text + "\"");
       return true;
   }
   return true;

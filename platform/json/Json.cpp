@@ -134,6 +134,10 @@ LeadingInteger leadingInteger(std::string_view text, std::int64_t min, std::int6
 
 std::string toText(const value* v) { return v == nullptr ? "undefined" : toText(*v); }
 
+std::string textOrEmpty(const value* v) { return v == nullptr || v->is_null() ? std::string() : toText(*v); }
+
+std::string textOrEmpty(const value& record, std::string_view key) { return textOrEmpty(member(record, key)); }
+
 std::string toText(const value& v) {
   switch (v.kind()) {
     case boost::json::kind::null: return "null";

@@ -51,6 +51,10 @@ LeadingInteger leadingIntegerAs(std::string_view text) {
 // A missing value gives "undefined".
 std::string toText(const value* v);
 std::string toText(const value& v);
+// Text of a record's field as a screen shows it: "" for a missing value or null,
+// otherwise toText.
+std::string textOrEmpty(const value* v);
+std::string textOrEmpty(const value& record, std::string_view key);
 
 // A number as the app writes prices and ids: 12700 is "12700", 0.5 is "0.5",
 // NaN is "NaN", infinities "Infinity"/"-Infinity".

@@ -46,7 +46,11 @@ void Runtime::setActive(bool active) {
     deactivated.emit();
 }
 
-void Runtime::showSoftKeyboard(bool visible) { softKeyboard_ = visible; }
+void Runtime::showSoftKeyboard(bool visible) {
+  if (softKeyboard_ == visible) return;
+  softKeyboard_ = visible;
+  softKeyboardChanged.emit();
+}
 
 void Runtime::requestGarbageCollection() {
   ++gcRequests_;

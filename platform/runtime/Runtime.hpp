@@ -53,9 +53,16 @@ class Runtime {
   bool active() const { return active_; }
   void setActive(bool active);  // raises activated/deactivated on a change
 
-  // The on-screen keyboard for a focused text input.
+  // The on-screen keyboard for a focused text input; softKeyboardChanged follows every
+  // change of its visibility.
   void showSoftKeyboard(bool visible);
   bool softKeyboardVisible() const { return softKeyboard_; }
+  Signal<> softKeyboardChanged;
+  // How much of the screen the keyboard covers while it shows: physical pixels up from
+  // the screen's bottom edge, set by the platform (0 for a phone typed on without one).
+  void setSoftKeyboardHeight(int pixels) { softKeyboardHeight_ = pixels; }
+  // The pixels covered now: the keyboard's height while it shows, else 0.
+  int coveredByKeyboard() const { return softKeyboard_ ? softKeyboardHeight_ : 0; }
 
   // Asks for an immediate garbage collection: returns free heap to the system and
   // tells listeners. Counted, for tests.
@@ -70,6 +77,7 @@ class Runtime {
   net::HttpTransport* http_ = nullptr;
   bool active_ = true;
   bool softKeyboard_ = false;
+  int softKeyboardHeight_ = 0;
   int gcRequests_ = 0;
 };
 

@@ -12,6 +12,8 @@
 #include "src/Game.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
+#include "src/screens/MyAccountPage.hpp"
+#include "src/screens/MyCartPage.hpp"
 #include "src/screens/ProductPage.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/ButtonName.hpp"
@@ -181,6 +183,9 @@ void MainScreen::prodlistUpdate() {
 
 void MainScreen::refresh(const std::string& screenName) {
   if (screenName == "catlist" && categoryScreen_ && !categoryScreen_->isDisposed()) categoryScreen_->redraw();
+  if (screenName == "mycart") {
+    if (auto cart = shownCartPage()) cart->refresh();
+  }
 }
 
 void MainScreen::readjustCategList() {
@@ -194,10 +199,19 @@ void MainScreen::showCart() {
     Game::showMyAccount();
     return;
   }
-  Game::trace("main screen: the cart page is not part of this build yet");
+  auto cart = std::make_shared<MyCartPage>();
+  cart->setName("mycart");
+  cart->refresh();
+  showScreen(cart);
 }
 
-void MainScreen::showMyAccount() { Game::trace("main screen: the account page is not part of this build yet"); }
+std::shared_ptr<MyCartPage> MainScreen::shownCartPage() const {
+  for (const auto& child : container->children())
+    if (auto cart = std::dynamic_pointer_cast<MyCartPage>(child)) return cart;
+  return nullptr;
+}
+
+void MainScreen::showMyAccount() { Game::addOverlayFullPage(std::make_shared<MyAccountPage>()); }
 
 void MainScreen::showProductPage(const std::string& productId) {
   Game::addOverlayFullPage(std::make_shared<ProductPage>(productId));

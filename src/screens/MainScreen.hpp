@@ -17,6 +17,7 @@ class LayoutGroup;
 }  // namespace lumo
 
 class CategoriesList;
+class MyCartPage;
 class ProductsListScreen;
 class ScreenTB;
 
@@ -53,6 +54,8 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   const std::shared_ptr<CategoriesList>& categoryScreen() const { return categoryScreen_; }
   // The product list on show (nullptr when the content area holds another screen).
   std::shared_ptr<ProductsListScreen> shownProductList() const;
+  // The cart page on show (nullptr when the content area holds another screen).
+  std::shared_ptr<MyCartPage> shownCartPage() const;
 
   std::shared_ptr<lumo::Button> _back;
   std::shared_ptr<lumo::Button> _searchButton;

@@ -1,10 +1,14 @@
 #pragma once
 // The base of the full pages and dialogs (product page, selector, account, registration,
 // address page): a white background, the page's layout document built and bound to its
-// fields, the activation events of its buttons split by name, and disposal of the whole
-// page once it leaves the stage (unless the page is one that is kept between showings).
+// fields, the activation events of its buttons split by name, closing the overlay from
+// a close button, disposal of the whole page once it leaves the stage (unless the page
+// is one that is kept between showings), and room for the on-screen keyboard: while it
+// covers the focused text input of the page, the page is lifted so that the input
+// shows just above it.
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 #include "platform/display/Sprite.hpp"
+#include "platform/runtime/Signal.hpp"
 
 #include <memory>
 #include <string>
@@ -12,6 +16,7 @@
 namespace lumo {
 class DisplayObject;
 class Event;
+class TouchEvent;
 }  // namespace lumo
 
 class ButtonName;
@@ -22,6 +27,14 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
     DisposedWhenRemoved,  // leaves the stage once, then is gone
     Kept,                 // taken off and shown again (the selector of a product page)
   };
+
+  // Space kept between the focused input and the keyboard's top edge.
+  static constexpr double KEYBOARD_MARGIN = 6;
+
+  ~PageTB() override;
+
+  // How far the page is lifted now for the on-screen keyboard (0 while none covers it).
+  double keyboardLift() const { return keyboardLift_; }
 
  protected:
   // separator: what joins a button's kind and id in this page's button names.
@@ -42,6 +55,8 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
   std::shared_ptr<lumo::DisplayObject> addCentredLayout(const std::string& name, bool trim);
   // Moves a Game::WIDTH-wide part of the page to the middle of the stage.
   static void centreOnStage(lumo::DisplayObject& document);
+  // Closes the overlay that shows the page; the event goes no further.
+  static void closePage(lumo::Event& event);
 
   // An activation event that reached the page from one of its buttons. The page's
   // handler stops the event when it acted on it; the rest bubble on.
@@ -51,7 +66,15 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
 
  private:
   void onTriggered(lumo::Event& event);
+  void followKeyboard(bool onStage);
+  void onTouch(const lumo::TouchEvent& event);
+  void liftForKeyboard();
 
   Lifetime lifetime_;
   char separator_;
+  lumo::Signal<>::Token keyboardToken_ = 0;
+  double keyboardLift_ = 0;
+  // A finger is down on the page: the page stays where it is until it is lifted, so
+  // that a tap moving the focus to another input ends on the input it began on.
+  bool touching_ = false;
 };

@@ -2,7 +2,7 @@
 # The product page against the reference shop: a sale product's page (band with the old
 # price and the discount, pictures, swatches), a swatch scrolling the column, the zoom
 # view opened by a tap and by a pinch, pinched out past 3 and in below cover-fit, closed
-# with the close button, and the signed-out strip closing the page for the account page.
+# with the close button, and the signed-out strip closing the page and opening the account page.
 # Usage: run-productpage.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
 set -euo pipefail
 emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
@@ -48,7 +48,7 @@ grep -q "reqProdStock 200" shop.log || { echo "the page did not ask for the stoc
 "$png_check" same swatch.png zoom-pinched-in.png 0 0 1080 1920
 "$png_check" not-colour zoom-again.png 20 200 FFFFFF 8
 # The close button took the zoom view, then the page: the list shows again. The
-# signed-out strip closed the reopened page the same way.
+# signed-out strip closed the reopened page and opened the account page over the list.
 "$png_check" differ page.png closed.png 0 120 1080 1600
-"$png_check" same closed.png account.png 0 0 1080 1920
+"$png_check" differ closed.png account.png 0 0 1080 1920
 echo "product page end to end: all checks passed"

@@ -174,8 +174,8 @@ TEST_F(DispatchTest, MembersAnAnswerLacksLeaveTheRecord) {
   } cases[] = {
       {R"({"reqPAI":{"pai":{"1":["2"]}},"reqProductsImageOrder":{}})", {"pac"}, {}},
       {R"({"reqPAI":null,"reqProductsImageOrder":{}})", {"pai", "pac"}, {}},
-      {R"({"loadCountries":{"countries":[]},"reqCarriers":{}})", {"countries"}, {}},
-      {R"({"reqLangs":{},"reqCarriers":{}})", {"langs"}, {}},
+      {R"({"loadCountries":{"countries":[]},"reqCarriers":{}})", {"countries"}, {"refresh(mycart)"}},
+      {R"({"reqLangs":{},"reqCarriers":{}})", {"langs"}, {"refresh(mycart)"}},
       {R"({"reqImagesUpdate":[],"reqProductOptionsUpdate":[]})", {"reqImagesUpdate", "lastpovUpdate"}, {}},
       {R"({"reqProductOptionValuesUpdate":[{"id":"1"}]})", {"lastpovUpdate"}, {}},
       {R"({"reqCategoriesUpdate":[]})", {"lastCatUpdate"}, {"refresh(catlist)"}},

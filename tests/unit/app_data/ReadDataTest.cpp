@@ -146,14 +146,15 @@ TEST_F(ReadDataTest, ANetworkErrorDropsTheRequestWithoutProbeOrAnswer) {
   EXPECT_TRUE(Game::readfromnet.empty());
 }
 
-TEST_F(ReadDataTest, AnIndicatorShownForALostRequestIsTakenDown) {
+TEST_F(ReadDataTest, AnIndicatorShownForALostRequestIsTakenDownAndTheShopperTold) {
   Game::settings = boost::json::parse(R"({"customer":{"id_customer":"5","secure_key":"k"}})");
   for (Outcome outcome : {Outcome::IoError, Outcome::NetworkError}) {
     Game::screenCalls.clear();
     Game::reqAddToCart();
     EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()"));
     failOldest(outcome);
-    EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()", "hideProgressInd()"));
+    EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()", "hideProgressInd()",
+                                               "addMessage(" + std::string(Game::kNoAnswerMessage) + ")"));
   }
 }
 

@@ -226,7 +226,7 @@ TEST_F(OrderTest, NothingIsSentWithoutCartLinesOrDeliveryPrice) {
          Game::settings.as_object()["deliveries"] = json::parse(R"({"12":{"name":"Post"}})");
        }, {}},
       {"unknown product", [this] { cartWith(R"([{"id_product":"8"},{"id_product":"77"}])"); },
-       {"addMessage(There was an error processing. Please contact us.)"}},
+       {"addMessage(" + std::string(Game::kRemoveMissingProducts) + ")"}},
   };
   for (const Case& c : cases) {
     Game::screenCalls.clear();

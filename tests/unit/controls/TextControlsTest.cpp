@@ -135,6 +135,23 @@ TEST_F(TextInputTest, FocusMovesFromOneInputToAnother) {
   EXPECT_EQ(input_->text(), "");
 }
 
+TEST_F(TextInputTest, TabMovesTheFocusToTheNextInputThatCanTakeIt) {
+  auto group = stage_->addChild(std::make_shared<Sprite>());
+  auto hidden = group->addChild(std::make_shared<TextInput>());
+  hidden->setVisible(false);
+  auto locked = group->addChild(std::make_shared<TextInput>());
+  locked->setIsEditable(false);
+  auto next = group->addChild(std::make_shared<TextInput>());
+  input_->setFocus();
+  key(TextInput::KEY_TAB);
+  EXPECT_TRUE(next->hasFocus());
+  type("x");
+  EXPECT_EQ(next->text(), "x");
+  key(TextInput::KEY_TAB);  // the last one keeps the focus
+  EXPECT_TRUE(next->hasFocus());
+  EXPECT_EQ(input_->text(), "");
+}
+
 TEST_F(TextInputTest, MaskedEntryShowsOneBulletPerCharacter) {
   input_->setDisplayAsPassword(true);
   input_->setFocus();

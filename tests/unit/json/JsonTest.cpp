@@ -109,6 +109,15 @@ TEST(Json, NumberTextAndToText) {
   EXPECT_EQ(toText(parsed("\"x\"")), "x");
   EXPECT_EQ(toText(parsed("true")), "true");
   EXPECT_EQ(toText(nullptr), "undefined");
+  EXPECT_EQ(textOrEmpty(nullptr), "");
+  const value null = parsed("null");
+  EXPECT_EQ(textOrEmpty(&null), "");
+  const value number = parsed("12.0");
+  EXPECT_EQ(textOrEmpty(&number), "12");
+  const value record = parsed(R"({"id":"7","gone":null})");
+  EXPECT_EQ(textOrEmpty(record, "id"), "7");
+  EXPECT_EQ(textOrEmpty(record, "gone"), "");
+  EXPECT_EQ(textOrEmpty(record, "absent"), "");
 }
 
 TEST(Json, LooseEqualityTable) {

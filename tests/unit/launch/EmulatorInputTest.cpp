@@ -1,6 +1,7 @@
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/emulator/KeyCodes.hpp"
+#include "platform/emulator/KeyboardTouches.hpp"
 #include "platform/emulator/MouseFingers.hpp"
 #include "platform/emulator/VisibleText.hpp"
 #include "platform/emulator/WindowActivity.hpp"
@@ -9,6 +10,8 @@
 #include <SDL_video.h>
 #include <optional>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace lumo::emulator;
 
@@ -110,4 +113,33 @@ TEST(EmulatorInput, OnlyMinimisingTheWindowSendsTheAppToTheBackground) {
       {SDL_WINDOWEVENT_EXPOSED, std::nullopt},    {SDL_WINDOWEVENT_MOVED, std::nullopt}};
   for (const auto& [windowEvent, foreground] : cases)
     EXPECT_EQ(foregroundAfter(static_cast<std::uint8_t>(windowEvent)), foreground) << "window event " << windowEvent;
+}
+
+TEST(EmulatorInput, FingersThatComeDownOnTheKeyboardStayThereAndLiftingOneHidesIt) {
+  KeyboardTouches keyboard;
+  bool hideKey = true;
+  const double top = 340;
+  // A finger above the keyboard reaches the app all the way, also when it slides onto it.
+  EXPECT_EQ(keyboard.reachingApp({{0, FingerPhase::Down, 100, 300}}, top, hideKey).size(), 1u);
+  EXPECT_FALSE(hideKey);
+  EXPECT_EQ(keyboard.reachingApp({{0, FingerPhase::Move, 100, 400}}, top, hideKey).size(), 1u);
+  EXPECT_EQ(keyboard.reachingApp({{0, FingerPhase::Up, 100, 400}}, top, hideKey).size(), 1u);
+  EXPECT_FALSE(hideKey);
+
+  // One that comes down on it stays with it, also when it slides off, and presses its hide key.
+  EXPECT_TRUE(keyboard.reachingApp({{0, FingerPhase::Down, 100, 400}}, top, hideKey).empty());
+  EXPECT_TRUE(keyboard.reachingApp({{0, FingerPhase::Move, 100, 200}}, top, hideKey).empty());
+  EXPECT_FALSE(hideKey);
+  EXPECT_TRUE(keyboard.reachingApp({{0, FingerPhase::Up, 100, 200}}, top, hideKey).empty());
+  EXPECT_TRUE(hideKey);
+
+  // Of two fingers changing together only the one above reaches the app.
+  const auto both =
+      keyboard.reachingApp({{0, FingerPhase::Down, 10, 100}, {1, FingerPhase::Down, 10, 500}}, top, hideKey);
+  ASSERT_EQ(both.size(), 1u);
+  EXPECT_EQ(both[0].id, 0);
+
+  // Without a keyboard every finger reaches the app.
+  const double none = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(keyboard.reachingApp({{2, FingerPhase::Down, 10, 560}}, none, hideKey).size(), 1u);
 }

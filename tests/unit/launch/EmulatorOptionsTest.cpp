@@ -15,13 +15,14 @@ TEST(EmulatorOptions, DefaultsPlayAnAndroidPhone) {
   EXPECT_FALSE(options.headless);
   EXPECT_FALSE(options.zoom.has_value());
   EXPECT_TRUE(options.storageDir.empty());
+  EXPECT_EQ(options.keyboardHeight, 0);
 }
 
 TEST(EmulatorOptions, ReadsEveryOption) {
   const EmulatorOptions options =
       parseEmulatorOptions({"--device", "1536x2048", "--platform", "ios", "--lang", "hu-HU,en", "--storage", "/tmp/s",
                             "--install", "/tmp/i", "--zoom", "0.5", "--shop", "http://127.0.0.1:9000", "--headless",
-                            "--script", "run.txt"});
+                            "--script", "run.txt", "--keyboard", "900"});
   const lumo::DeviceFacts facts = deviceFactsOf(options);
   EXPECT_EQ(facts.platformName, "IOS");
   EXPECT_EQ(facts.screenWidth, 1536);
@@ -33,13 +34,14 @@ TEST(EmulatorOptions, ReadsEveryOption) {
   EXPECT_EQ(options.shopUrl, "http://127.0.0.1:9000");
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.scriptFile, "run.txt");
+  EXPECT_EQ(options.keyboardHeight, 900);
 }
 
 TEST(EmulatorOptions, RejectsBadArgumentsNamingThem) {
   const std::vector<std::vector<std::string>> bad = {
       {"--device", "1080"},    {"--device", "0x1920"}, {"--device", "axb"}, {"--platform", "windows"},
       {"--lang", ","},         {"--zoom", "0"},        {"--zoom", "big"},   {"--storage"},
-      {"--frobnicate"},
+      {"--frobnicate"},        {"--keyboard", "-5"},   {"--keyboard", "2000"},
   };
   for (const auto& arguments : bad) {
     SCOPED_TRACE(arguments.front());

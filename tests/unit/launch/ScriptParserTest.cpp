@@ -69,6 +69,10 @@ TEST(ScriptParser, BadLineFailsWithFileLineTextAndReason) {
       {"type", "missing text"},
       {"expect-text", "missing text"},
       {"screenshot shot.jpg", "the file name must end in .png"},
+      {"key", "missing text"},
+      {"key F13", "no key named \"F13\"; known: backspace, "},
+      {"clear all", "takes no arguments"},
+      {"expect-no-text", "missing text"},
       {"background now", "takes no arguments"},
       {"wait-until-idle 5", "takes no arguments"},
   };
@@ -84,6 +88,18 @@ TEST(ScriptParser, BadLineFailsWithFileLineTextAndReason) {
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
   }
+}
+
+TEST(ScriptParser, KeyStepsCarryTheAppsKeyCode) {
+  const auto steps = ScriptParser::parse("key backspace\nkey tab\nkey enter\nclear\nexpect-no-text Sent\n", "s.txt");
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0].kind, StepKind::Key);
+  EXPECT_EQ(steps[0].numbers, (std::vector<double>{8}));
+  EXPECT_EQ(steps[1].numbers, (std::vector<double>{9}));
+  EXPECT_EQ(steps[2].numbers, (std::vector<double>{13}));
+  EXPECT_EQ(steps[3].kind, StepKind::Clear);
+  EXPECT_EQ(steps[4].kind, StepKind::ExpectNoText);
+  EXPECT_EQ(steps[4].text, "Sent");
 }
 
 TEST(ScriptParser, MissingFileIsAnError) {

@@ -21,6 +21,11 @@ class RecordingHost : public ScriptHost {
     calls.push_back(line.str());
   }
   void typeText(const std::string& text) override { calls.push_back("type " + text); }
+  void pressKey(int keyCode) override { calls.push_back("key " + std::to_string(keyCode)); }
+  bool clearFocusedInput() override {
+    calls.push_back("clear");
+    return inputFocused;
+  }
   bool idle() const override { return busyChecks <= 0 || --busyChecks < 0; }
   std::string saveScreenshot(const std::filesystem::path& file) override {
     calls.push_back("screenshot " + file.string());
@@ -33,6 +38,7 @@ class RecordingHost : public ScriptHost {
   mutable int busyChecks = 0;
   std::string visibleText;
   std::string screenshotFault;
+  bool inputFocused = true;
 };
 
 struct Replay {
@@ -85,6 +91,13 @@ TEST(ScriptRunner, DragAndPinchMoveLinearlyOverTheirTime) {
       << "the midpoint moves from the first centre to the second while the fingers spread";
 }
 
+TEST(ScriptRunner, KeysAndClearGoToTheFocusedInput) {
+  Replay replay("clear\ntype ab\nkey backspace\nkey enter");
+  replay.run();
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"clear", "type ab", "key 8", "key 13"}));
+  EXPECT_TRUE(replay.runner.finished());
+}
+
 TEST(ScriptRunner, WaitsRealTimeAndUntilIdle) {
   Replay replay("wait 500\nbackground\nwait-until-idle\nforeground");
   replay.runner.update();
@@ -111,6 +124,8 @@ TEST(ScriptRunner, FailingStepStopsTheScriptAndNamesItsLine) {
       {"expect-text Hello\nexpect-text Cart\ntype x", "s.txt:2: expect-text Cart: no visible text contains \"Cart\""},
       {"screenshot a.png", "s.txt:1: screenshot a.png: disk full"},
       {"\nwait-until-idle\ntype x", "s.txt:2: wait-until-idle: still busy after 30000 ms"},
+      {"expect-no-text Cart\nexpect-no-text world\ntype x", "s.txt:2: expect-no-text world: a visible text contains \"world\""},
+      {"clear\ntype x", "s.txt:1: clear: no text input has the focus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -118,6 +133,7 @@ TEST(ScriptRunner, FailingStepStopsTheScriptAndNamesItsLine) {
     replay.host.visibleText = "Hello world";
     replay.host.screenshotFault = "disk full";
     replay.host.busyChecks = 1 << 30;
+    replay.host.inputFocused = false;
     replay.run(1000);
     EXPECT_TRUE(replay.runner.failed());
     EXPECT_EQ(replay.runner.error(), c.message);

@@ -92,6 +92,27 @@ TEST_F(PictureTest, ProductPicturesInEverySize) {
   EXPECT_TRUE(hasCaption(large.get()));
 }
 
+// Cart lines ask for "product-picture" in the digit-path form; only a picture of that
+// product answers.
+TEST_F(PictureTest, CartThumbnailsNameTheProductAndOneOfItsPictures) {
+  const auto [id, color] = firstImage(0);
+  const auto product = std::to_string(shop->scalar("SELECT id_product FROM image WHERE id = ?", id));
+  const auto otherProduct = std::to_string(shop->scalar("SELECT MAX(id) FROM product WHERE id <> ?", product));
+  const auto thumb = fetch("/img/p/" + digitPath(product + "-" + id) + "-home_default.jpg");
+  ASSERT_TRUE(thumb);
+  EXPECT_EQ(thumb->w, 250);
+  EXPECT_LT(distance(pixel(thumb.get(), 3, 3), parseHex(color)), 30);
+
+  for (const auto& path : {"/img/p/" + digitPath(otherProduct + "-" + id) + "-home_default.jpg",
+                           "/img/p/" + digitPath(product + "-" + id).substr(2) + "-home_default.jpg",
+                           "/img/p/" + digitPath(product) + "-" + id + "-home_default.jpg",
+                           "/img/p/" + digitPath(product + "--" + id) + "-home_default.jpg"}) {
+    const auto result = shop->get(path);
+    ASSERT_TRUE(result) << path;
+    EXPECT_EQ(result->status, 404) << path;
+  }
+}
+
 TEST_F(PictureTest, WideProductPicturesAreThreeTimesAsWideAsTall) {
   const std::string id = std::to_string(
       shop->scalar("SELECT id FROM image WHERE id_product = ? ORDER BY position LIMIT 1", lumo::shop::Seeder::kWidePictureProduct));

@@ -264,6 +264,9 @@ TEST_F(LayersTest, ALostOrUnreadableAnswerTakesItsIndicatorDownAndTheScreenTakes
     play();
     EXPECT_EQ(Game::progressLayer->numChildren(), 0) << c.name;
     EXPECT_EQ(*lumo::fileio::readFile(storage_ / "prefs.conf"), stored) << c.name << ": nothing stored";
+    EXPECT_EQ(messageText(), Game::kNoAnswerMessage) << c.name << ": the shopper is told";
+    tap(160, 200);
+    EXPECT_EQ(Game::messageLayer->numChildren(), 0) << c.name << ": a tap closes the message";
     Game::screenCalls.clear();
     tap(160, 200);
     EXPECT_THAT(Game::screenCalls, testing::Contains("currCat(2)")) << c.name << ": a tap reaches the categories again";

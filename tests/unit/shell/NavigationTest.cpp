@@ -195,10 +195,11 @@ TEST_F(NavigationTest, BottomBarButtonsCarryTheirTextsAndLeadToTheirScreens) {
   Game::currCat("2");
   Game::screenCalls.clear();
   tap(267, 460);  // "MyCart" with nobody signed in: the account page, the list stays
-  EXPECT_THAT(Game::screenCalls, ElementsAre("showMyAccount()"));
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showMyAccount()", "addOverlayFullPage()"));
   EXPECT_EQ(shownListType(), 2);
 
-  tap(54, 460);  // "Products"
+  Game::removeOverlay();  // the account page covers the bottom bar
+  tap(54, 460);           // "Products"
   EXPECT_NE(categoryScreen(), nullptr);
 }
 

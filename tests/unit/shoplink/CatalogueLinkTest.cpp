@@ -82,7 +82,7 @@ TEST_F(CatalogueLinkTest, FirstLoadStoresTheWholeCatalogue) {
   EXPECT_TRUE(std::regex_match(settingText({"pov", "101", "color"}), std::regex("#[0-9A-F]{6}")));
   EXPECT_EQ(static_cast<std::int64_t>(setting({"pac"})->as_object().size()), count("SELECT COUNT(*) FROM combination"));
   EXPECT_EQ(setting({"pai"})->as_object().size(), setting({"pac"})->as_object().size());
-  // A size and a colour each, or a colour alone for the products without sizes.
+  // One size and one colour, or a colour alone for a product without sizes.
   for (const auto& [combination, values] : setting({"pac"})->as_object()) {
     EXPECT_EQ(static_cast<std::int64_t>(values.as_array().size()),
               count("SELECT COUNT(*) FROM combination_attribute WHERE id_combination = " + std::string(combination)))

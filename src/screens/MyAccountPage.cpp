@@ -1,0 +1,103 @@
+#include "src/screens/MyAccountPage.hpp"
+
+#include "platform/controls/Label.hpp"
+#include "platform/controls/LayoutGroup.hpp"
+#include "platform/controls/TextInput.hpp"
+#include "platform/display/Button.hpp"
+#include "platform/display/Event.hpp"
+#include "platform/json/Json.hpp"
+#include "src/Game.hpp"
+#include "src/screens/NewUserPage.hpp"
+#include "src/screens/StripButton.hpp"
+#include "src/utils/ButtonName.hpp"
+
+namespace {
+
+std::string customerText(const char* name) {
+  const boost::json::value* value = lumo::json::walk(Game::settings, {"customer", name});
+  return value == nullptr || value->is_null() ? std::string() : lumo::json::toText(*value);
+}
+
+void showOnly(lumo::TextInput& input, const char* customerMember) {
+  input.setText(customerText(customerMember));
+  input.setIsEditable(false);
+}
+
+std::shared_ptr<StripButton> strip(const char* textKey, const char* name) {
+  auto button = std::make_shared<StripButton>(MyAccountPage::STRIP_WIDTH, MyAccountPage::STRIP_HEIGHT);
+  button->setText(Game::l.getLang(textKey));
+  button->setName(name);
+  return button;
+}
+
+}  // namespace
+
+MyAccountPage::MyAccountPage() {
+  addStageBackground();
+  addLayout("myaccountpage", true);
+  _settings->setVisible(false);
+  if (lumo::json::member(Game::settings, "customer") != nullptr) {
+    showCustomer();
+  } else {
+    showSignIn();
+  }
+}
+
+void MyAccountPage::declareLayoutFields(lumo::LayoutFields& fields) {
+  fields.add("_settings", _settings).add("_close", _close).add("_userInfos", _userInfos);
+  fields.add("_euFirstName", _euFirstName).add("_euLastName", _euLastName).add("_euEmail", _euEmail);
+  fields.add("_euBirthDay", _euBirthDay).add("_loginPanel", _loginPanel);
+  fields.add("_ExistingCustomer", _ExistingCustomer).add("_emailTextInput", _emailTextInput);
+  fields.add("_passTextInput", _passTextInput).add("_loginCont", _loginCont).add("_NewCustomer", _NewCustomer);
+  fields.add("_newEmailTextInput", _newEmailTextInput).add("_newUserCont", _newUserCont);
+}
+
+void MyAccountPage::showCustomer() {
+  _loginPanel->setVisible(false);
+  _userInfos->setVisible(true);
+  showOnly(*_euLastName, "lastname");
+  showOnly(*_euFirstName, "firstname");
+  showOnly(*_euEmail, "email");
+  showOnly(*_euBirthDay, "birthday");
+  _euBirthDay->setVisible(false);
+}
+
+void MyAccountPage::showSignIn() {
+  _loginPanel->setVisible(true);
+  _userInfos->setVisible(false);
+  _emailTextInput->setPrompt(Game::l.getLang("Email"));
+  _passTextInput->setPrompt(Game::l.getLang("Password"));
+  _passTextInput->setDisplayAsPassword(true);
+  _ExistingCustomer->setText(Game::l.getLang("ExistingCustomer"));
+  _NewCustomer->setText(Game::l.getLang("NewCustomer"));
+  _newEmailTextInput->setPrompt(Game::l.getLang("NewUserEmail"));
+  _loginCont->addChild(strip("Login", "login"));
+  _newUserCont->addChild(strip("NewUser", "newuser"));
+  _loginPanel->readjustLayout();
+}
+
+void MyAccountPage::onButton(const ButtonName& button, lumo::Event& event) {
+  const std::string& name = button.kind();
+  if (name == "_close" || name == "_settings") {
+    closePage(event);
+  } else if (name == "login") {
+    event.stopPropagation();
+    signIn();
+  } else if (name == "newuser") {
+    event.stopPropagation();
+    openRegistration();
+  }
+}
+
+// The texts are read before the overlay goes: closing it disposes of the page.
+void MyAccountPage::signIn() {
+  const boost::json::object signInRecord{{"email", _emailTextInput->text()}, {"passw", _passTextInput->text()}};
+  Game::removeOverlay();
+  Game::reqLogin(signInRecord);
+}
+
+void MyAccountPage::openRegistration() {
+  const std::string email = _newEmailTextInput->text();
+  Game::removeOverlay();
+  Game::addOverlayFullPage(std::make_shared<NewUserPage>(email));
+}

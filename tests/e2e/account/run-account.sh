@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The account pages against the reference shop: a registration on one phone (a refused
+# e-mail first), a sign-in on a second phone (a wrong password first), and the second
+# phone started again, still signed in.
+# Usage: run-account.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
+set -euo pipefail
+emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
+shop_pid=$!
+trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
+
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
+
+# A phone keyboard of 40 % of the screen shows while an input has the focus.
+run_app() {
+  "$emulator" --headless --device 1080x1920 --keyboard 768 --shop "http://127.0.0.1:$port" \
+    --storage "$work/$1" --script "$scripts/$2" 2>> app.log
+}
+run_app first register.script
+run_app second signin.script
+run_app second restart.script
+
+for shot in home account typing filled refused registered customer wrong greeting restarted; do
+  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
+done
+# 3.375 pixels a unit. The keyboard's grey block covers the bottom while an input has
+# the focus, and is gone once the focus is.
+"$png_check" colour typing.png 540 1800 CFD3D8 4
+"$png_check" colour account.png 540 1800 FFFFFF 4
+"$png_check" colour registered.png 540 1800 FFFFFF 4
+# The account page signed out and signed in differ where the sign-in strip lies.
+"$png_check" differ account.png customer.png 0 480 1080 120
+"$png_check" same customer.png restarted.png 0 0 1080 1700
+# The refused registration sent nothing: the shop had one registration request and
+# holds the one customer.
+registrations=$(grep -c 'createNewCustomer' shop.log || true)
+[ "$registrations" = 1 ] || { echo "the shop had $registrations registration requests"; exit 1; }
+customers=$(sqlite3 "$work/shop.db" "SELECT count(*) FROM customer WHERE email = 'newbie@example.hu'")
+[ "$customers" = 1 ] || { echo "the shop holds $customers customers for the e-mail"; exit 1; }
+# Both phones store the customer; no password is stored or traced.
+for prefs in first/prefs.conf second/prefs.conf; do
+  grep -q '"email":"newbie@example.hu"' "$prefs" || { echo "$prefs holds no customer"; exit 1; }
+done
+if grep -l 'titok1234' first/prefs.conf second/prefs.conf app.log; then
+  echo "a password was stored or traced"
+  exit 1
+fi
+echo "account pages end to end: all checks passed"

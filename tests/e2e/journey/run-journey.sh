@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The whole shopping journey against the reference shop. A first phone registers (a
+# refused e-mail first). A second phone signs that customer in and is greeted, then,
+# started again, adds a product, changes its line to two pieces, adds and removes a
+# second product, adds a delivery address (a refused phone number first), chooses the
+# post and the bank transfer and places the order. Its third start is still signed in
+# and shows the empty cart. The shop must then hold exactly one order for the customer,
+# with the lines and totals the app showed.
+# Usage: run-journey.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
+set -euo pipefail
+emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
+shop_pid=$!
+trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
+
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
+
+sql() { sqlite3 shop.db "$1"; }
+# The combination of a product with the given size and colour (English names).
+combination() {
+  sql "SELECT c.id FROM combination c
+    JOIN combination_attribute s ON s.id_combination = c.id JOIN attribute sa ON sa.id = s.id_attribute
+    JOIN combination_attribute k ON k.id_combination = c.id JOIN attribute ka ON ka.id = k.id_attribute
+    WHERE c.id_product = $1 AND sa.name_en = '$2' AND ka.name_en = '$3'"
+}
+
+# What the journey relies on in the sample shop: the first two products of "New arrivals"
+# are 63 and 62, 63 has two pieces of S/Orange and 62 one of M/Red.
+first=$(combination 63 S Orange)
+second=$(combination 62 M Red)
+[ "$(sql "SELECT quantity >= 2 FROM combination WHERE id = '$first'")" = 1 ] ||
+  { echo "the sample shop no longer has two pieces of product 63 in S/Orange"; exit 1; }
+[ "$(sql "SELECT quantity >= 1 FROM combination WHERE id = '$second'")" = 1 ] ||
+  { echo "the sample shop no longer has product 62 in M/Red"; exit 1; }
+name1=$(sql "SELECT name_hu FROM product WHERE id = 63")
+name2=$(sql "SELECT name_hu FROM product WHERE id = 62")
+net1=$(sql "SELECT my_price FROM product WHERE id = 63")
+gross1=$(sql "SELECT CAST(my_price * 1.27 + 0.5 AS INTEGER) FROM product WHERE id = 63")
+total=$((2 * gross1))
+post=$(sql "SELECT CAST(price AS INTEGER) FROM carrier WHERE id = 13")
+cart_sent=$(sql "SELECT en FROM word WHERE key = 'CartSendOk'")
+
+sed -e "s|@NAME1@|$name1|g" -e "s|@NAME2@|$name2|g" -e "s|@GROSS1@|$gross1|g" -e "s|@TOTAL@|$total|g" \
+  -e "s|@CART_SENT@|$cart_sent|g" "$scripts/shop.script" > shop.script
+
+# A phone keyboard of 40 % of the screen shows while an input has the focus.
+run_app() {
+  "$emulator" --headless --device 1080x1920 --lang en --keyboard 768 --shop "http://127.0.0.1:$port" \
+    --storage "$work/$1" --script "$2" 2>> app.log
+}
+run_app first "$scripts/register.script"
+run_app phone "$scripts/signin.script"
+run_app phone shop.script
+run_app phone "$scripts/restart.script"
+
+shots="first-start account registration-refused registered greeting product selector cart-line edit
+  cart-quantity cart-two cart-removed address address-filled phone-refused address-fixed cart-address
+  cart-chosen ordered after-order restart-account restart-cart"
+for shot in $shots; do
+  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
+done
+# 3.375 pixels a unit. The cart line's thumbnail came from the shop in the product's
+# orange; the quantity changed from one piece to two; the second line came and went.
+"$png_check" colour cart-line.png 40 170 F57C00 40
+"$png_check" differ cart-line.png cart-quantity.png 200 240 150 90
+"$png_check" same cart-line.png cart-quantity.png 200 155 880 80
+"$png_check" differ cart-two.png cart-removed.png 0 460 1080 330
+# The order was taken: the message over the categories, which stay when it goes.
+"$png_check" differ ordered.png after-order.png 0 135 1080 1600
+
+customer=$(sql "SELECT id FROM customer WHERE email = 'vevo@example.hu'")
+[ -n "$customer" ] || { echo "the registration did not reach the shop"; exit 1; }
+check() {
+  local what=$1 got=$2 expected=$3
+  [ "$got" = "$expected" ] || { echo "$what: the shop holds '$got', expected '$expected'"; exit 1; }
+}
+check "orders of the customer" "$(sql "SELECT COUNT(*) FROM orders WHERE id_customer = $customer")" 1
+check "order requests" "$(grep -c reqPlaceOrder shop.log)" 1
+check "addresses of the customer" "$(sql "SELECT COUNT(*) FROM address WHERE id_customer = $customer")" 1
+check "the order's lines" "$(sql "SELECT d.id_product || '/' || d.id_product_attribute || '/' || d.quantity || '/' ||
+  CAST(d.unit_price_tax_incl AS INTEGER) FROM order_detail d JOIN orders o ON o.id = d.id_order
+  WHERE o.id_customer = $customer")" "63/$first/2/$gross1"
+check "the order's totals" "$(sql "SELECT CAST(total_products_wt AS INTEGER) || '/' || CAST(total_shipping AS INTEGER) || '/' ||
+  CAST(total_paid AS INTEGER) || '/' || id_carrier || '/' || module || '/' || payment FROM orders
+  WHERE id_customer = $customer")" "$total/$post/$((total + post))/13/bankwire/Elektronikus Bank"
+check "the order's net products total" "$(sql "SELECT ABS(total_products - 2 * $net1) < 0.01 FROM orders
+  WHERE id_customer = $customer")" 1
+check "the order's addresses" "$(sql "SELECT a.alias || '/' || a.phone_mobile FROM orders o
+  JOIN address a ON a.id = o.id_address_delivery AND a.id = o.id_address_invoice WHERE o.id_customer = $customer")" \
+  "Otthon/+36 20 123 4567"
+# The app keeps no current cart.
+grep -q '"currCart":null' phone/prefs.conf || { echo "the app still keeps a current cart"; exit 1; }
+grep -q '"currCartId":""' phone/prefs.conf || { echo "the app still names a current cart"; exit 1; }
+echo "shopping journey end to end: all checks passed"
