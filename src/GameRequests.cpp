@@ -33,7 +33,10 @@ void Game::sendRequest(const std::string& action, const boost::json::object* opt
     aa_loaded(answer);
     // An answer without the member that takes the indicator down (unreadable, or of
     // another shape) would leave the screen blocked for good.
-    if (std::exchange(*awaited, false) && progressShown()) dropUnansweredProgress();
+    if (*awaited && progressShown()) {
+      *awaited = false;
+      dropUnansweredProgress();
+    }
   });
   // A request lost in transport gets no answer that would take its indicator down.
   request->lost.connect([awaited] {

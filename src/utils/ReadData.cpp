@@ -104,7 +104,6 @@ void ReadData::onAnswer(const std::string& body) {
     reportLost();
     return;
   }
-  removeLineBreaks(*parsed);
   completed.emit(*parsed);
 }
 

@@ -26,7 +26,8 @@ TEST_F(FaultyShopLinkTest, EveryIndicatorOfAFaultyAnswerComesDownAndNothingIsSto
     Game::reqAddNewAddress(newAddress());
     settle();
     ASSERT_THAT(Game::screenCalls, testing::Contains("showProgressInd()")) << round;
-    EXPECT_EQ(Game::screenCalls.back(), "hideProgressInd()") << "round " << round << ": the shopper can act again";
+    EXPECT_THAT(Game::screenCalls, testing::Contains("hideProgressInd()")) << round << ": the shopper can act again";
+    EXPECT_EQ(Game::screenCalls.back(), "addMessage(" + std::string(Game::kNoAnswerMessage) + ")") << round << ": and is told";
   }
   Game::recordScreenCalls = false;
   EXPECT_EQ(*lumo::fileio::readFile(Game::settingsFile()), stored) << "no faulty answer changed the store";
