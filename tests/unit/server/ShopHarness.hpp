@@ -34,8 +34,14 @@ class ShopHarness {
 
   // Sends {"lang": "hu", "action": action, "options": options} and parses the answer.
   boost::json::object request(const std::string& action, const boost::json::object& options);
+  // The same over a connection of the caller's own (for requests from several threads).
+  static boost::json::object request(httplib::Client& client, const std::string& action,
+                                     const boost::json::object& options);
+  // A new client of this shop, for a thread of its own.
+  std::unique_ptr<httplib::Client> newClient() const;
   // Posts raw form fields and gives the answer's body.
   std::string postForm(const httplib::Params& fields);
+  static std::string postForm(httplib::Client& client, const httplib::Params& fields);
   httplib::Result get(const std::string& path);
   // The shop's base address: scheme, loopback host and the port it listens on.
   const std::string& url() const { return url_; }
