@@ -10,6 +10,7 @@
 
 #include "server/AppService.hpp"
 #include "server/FaultInjector.hpp"
+#include "server/HashingPool.hpp"
 #include "server/PictureService.hpp"
 #include "server/Seeder.hpp"
 #include "server/ShopDatabase.hpp"
@@ -51,7 +52,8 @@ ShopServer::ShopServer(const ServerOptions& options)
       faults_(std::make_unique<FaultInjector>(options.faultRate)),
       http_(makeHttpServer(options)) {
   Seeder(*db_, options.seedProducts, options.seedCategory).seedIfEmpty();
-  app_ = std::make_unique<AppService>(*db_, hasherFor(options));
+  hashing_ = std::make_unique<HashingPool>(hasherFor(options));
+  app_ = std::make_unique<AppService>(*db_, *hashing_);
   pictures_ = std::make_unique<PictureService>(*db_, options.fontPath);
   routes();
 }

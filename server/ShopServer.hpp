@@ -16,6 +16,7 @@ struct Response;
 namespace lumo::shop {
 
 class ShopDatabase;
+class HashingPool;
 class AppService;
 class PictureService;
 class FaultInjector;
@@ -44,6 +45,7 @@ class ShopServer {
 
   ServerOptions options_;
   std::unique_ptr<ShopDatabase> db_;
+  std::unique_ptr<HashingPool> hashing_;
   std::unique_ptr<AppService> app_;
   std::unique_ptr<PictureService> pictures_;
   std::unique_ptr<FaultInjector> faults_;
