@@ -1,6 +1,7 @@
 #include "server/ShopServer.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <iostream>
@@ -10,6 +11,8 @@
 
 #include "server/AppService.hpp"
 #include "server/FaultInjector.hpp"
+#include "server/FormBody.hpp"
+#include "server/GuardedHttpServer.hpp"
 #include "server/HashingPool.hpp"
 #include "server/PictureService.hpp"
 #include "server/Seeder.hpp"
@@ -19,7 +22,10 @@ namespace lumo::shop {
 
 namespace {
 
-constexpr std::size_t kLargestRequest = 1 << 20;
+// Connections the kernel keeps waiting for accept() (the library listens with 5).
+constexpr int kListenBacklog = 1024;
+// Requests served on one kept-open connection before it is closed.
+constexpr std::size_t kRequestsPerConnection = 10000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,9 +40,14 @@ void logRequest(const std::string& what, int status, Clock::time_point started) 
 }
 
 std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions& options) {
-  if (options.certificate.empty()) return std::make_unique<httplib::Server>();
+  if (options.certificate.empty()) {
+    return std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{
+        std::chrono::milliseconds(options.headerTimeLimitMs), std::chrono::milliseconds(options.bodyTimeLimitMs),
+        options.bodyLimit});
+  }
   auto secure = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.privateKey.c_str());
   if (!secure->is_valid()) throw std::runtime_error("cannot use the certificate or key given");
+  secure->set_tcp_nodelay(true);
   return secure;
 }
 
@@ -51,6 +62,7 @@ ShopServer::ShopServer(const ServerOptions& options)
       db_(std::make_unique<ShopDatabase>(options.database)),
       faults_(std::make_unique<FaultInjector>(options.faultRate)),
       http_(makeHttpServer(options)) {
+  sizeForManyClients();
   Seeder(*db_, options.seedProducts, options.seedCategory).seedIfEmpty();
   hashing_ = std::make_unique<HashingPool>(hasherFor(options));
   app_ = std::make_unique<AppService>(*db_, *hashing_);
@@ -60,10 +72,30 @@ ShopServer::ShopServer(const ServerOptions& options)
 
 ShopServer::~ShopServer() { stop(); }
 
+void ShopServer::sizeForManyClients() {
+  const auto workers = static_cast<std::size_t>(options_.workers);
+  http_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  http_->set_keep_alive_max_count(kRequestsPerConnection);
+  http_->set_payload_max_length(options_.bodyLimit);
+  http_->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listeningSocket_ = sock;
+  });
+}
+
+// The body is read here rather than by the library, whose own form limit (8 KB) would
+// refuse a big cart before the service sees it.
 void ShopServer::routes() {
-  http_->set_payload_max_length(kLargestRequest);
-  http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response) {
-    serveAppService(request, response);
+  http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response,
+                                            const httplib::ContentReader& reader) {
+    const auto form = FormBody::read(request, reader, options_.bodyLimit);
+    if (!form) {
+      response.status = 413;
+      logRequest("too-large", response.status, Clock::now());
+      return;
+    }
+    const auto data = form->find("data");
+    serveAppService(data == form->end() ? std::string() : data->second, response);
   });
   http_->Get(R"(/img/p/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
     servePicture(request, response, true);
@@ -73,11 +105,10 @@ void ShopServer::routes() {
   });
 }
 
-void ShopServer::serveAppService(const httplib::Request& request, httplib::Response& response) {
+void ShopServer::serveAppService(const std::string& data, httplib::Response& response) {
   const auto started = Clock::now();
   delay();
-  const auto reply = request.has_param("data") ? app_->handle(request.get_param_value("data"))
-                                               : app_->handle(std::string());
+  const auto reply = app_->handle(data);
   switch (faults_->next()) {
     case FaultInjector::Fault::None:
       response.status = 200;
@@ -115,15 +146,12 @@ void ShopServer::delay() const {
 }
 
 int ShopServer::bind() {
-  if (options_.port == 0) {
-    const int port = http_->bind_to_any_port(options_.host);
-    if (port < 0) throw std::runtime_error("cannot listen on " + options_.host);
-    return port;
-  }
-  if (!http_->bind_to_port(options_.host, options_.port)) {
-    throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
-  }
-  return options_.port;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  if (port < 0) throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+  // Listening again on the bound socket only widens its backlog.
+  ::listen(listeningSocket_, kListenBacklog);
+  return port;
 }
 
 void ShopServer::run() { http_->listen_after_bind(); }

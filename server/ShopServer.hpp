@@ -38,8 +38,11 @@ class ShopServer {
   void stop();
 
  private:
+  // A worker pool, kept-open connections and a listen backlog for a few hundred clients.
+  void sizeForManyClients();
   void routes();
-  void serveAppService(const httplib::Request& request, httplib::Response& response);
+  // Answers the form field "data" ("" when the form has none).
+  void serveAppService(const std::string& data, httplib::Response& response);
   void servePicture(const httplib::Request& request, httplib::Response& response, bool product);
   void delay() const;
 
@@ -50,6 +53,7 @@ class ShopServer {
   std::unique_ptr<PictureService> pictures_;
   std::unique_ptr<FaultInjector> faults_;
   std::unique_ptr<httplib::Server> http_;
+  int listeningSocket_ = -1;
   std::thread thread_;
 };
 

@@ -20,7 +20,7 @@ std::filesystem::path makeTemporaryFolder() {
 ShopHarness::ShopHarness() : ShopHarness(Options{}) {}
 
 ShopHarness::ShopHarness(Options options) : folder_(makeTemporaryFolder()) {
-  lumo::shop::ServerOptions serverOptions = lumo::shop::ServerOptions::parse({});
+  lumo::shop::ServerOptions serverOptions = lumo::shop::ServerOptions::parse(options.arguments);
   serverOptions.port = 0;
   serverOptions.database = (folder_ / "shop.db").string();
   serverOptions.seedProducts = options.seedProducts;

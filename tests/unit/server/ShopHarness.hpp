@@ -26,6 +26,8 @@ class ShopHarness {
     std::int64_t seedCategory = 0;
     double faultRate = 0;
     bool https = false;
+    // Further shop_service arguments, e.g. {"--body-limit", "65536"}.
+    std::vector<std::string> arguments = {};
   };
 
   ShopHarness();
@@ -45,6 +47,8 @@ class ShopHarness {
   httplib::Result get(const std::string& path);
   // The shop's base address: scheme, loopback host and the port it listens on.
   const std::string& url() const { return url_; }
+  // The temporary folder that holds the shop's database.
+  const std::filesystem::path& folder() const { return folder_; }
 
   Customer registerCustomer(const std::string& email, const std::string& password = "correct horse 1");
   // The options with the customer's "id_customer" and "secure_key" added.
