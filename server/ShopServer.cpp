@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "server/AnswerCompression.hpp"
 #include "server/AppService.hpp"
 #include "server/FaultInjector.hpp"
 #include "server/FormBody.hpp"
@@ -95,7 +96,8 @@ void ShopServer::routes() {
       return;
     }
     const auto data = form->find("data");
-    serveAppService(data == form->end() ? std::string() : data->second, response);
+    serveAppService(data == form->end() ? std::string() : data->second,
+                    AnswerCompression::acceptsGzip(request.get_header_value("Accept-Encoding")), response);
   });
   http_->Get(R"(/img/p/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
     servePicture(request, response, true);
@@ -105,24 +107,37 @@ void ShopServer::routes() {
   });
 }
 
-void ShopServer::serveAppService(const std::string& data, httplib::Response& response) {
+void ShopServer::serveAppService(const std::string& data, bool gzipAccepted, httplib::Response& response) {
   const auto started = Clock::now();
   delay();
   const auto reply = app_->handle(data);
   switch (faults_->next()) {
     case FaultInjector::Fault::None:
       response.status = 200;
-      response.set_content(reply.body, "application/json; charset=utf-8");
+      setJson(response, reply.body, gzipAccepted);
       break;
     case FaultInjector::Fault::Drop:
       response.status = 503;
       break;
     case FaultInjector::Fault::Garble:
       response.status = 200;
-      response.set_content(FaultInjector::garble(reply.body), "application/json; charset=utf-8");
+      setJson(response, FaultInjector::garble(reply.body), gzipAccepted);
       break;
   }
   logRequest(reply.action, response.status, started);
+}
+
+void ShopServer::setJson(httplib::Response& response, const std::string& body, bool gzipAccepted) {
+  constexpr const char* kJson = "application/json; charset=utf-8";
+  response.set_header("Vary", "Accept-Encoding");
+  if (gzipAccepted && body.size() >= AnswerCompression::kSmallestCompressed) {
+    if (auto packed = AnswerCompression::gzip(body)) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(*packed, kJson);
+      return;
+    }
+  }
+  response.set_content(body, kJson);
 }
 
 void ShopServer::servePicture(const httplib::Request& request, httplib::Response& response, bool product) {

@@ -42,7 +42,9 @@ class ShopServer {
   void sizeForManyClients();
   void routes();
   // Answers the form field "data" ("" when the form has none).
-  void serveAppService(const std::string& data, httplib::Response& response);
+  void serveAppService(const std::string& data, bool gzipAccepted, httplib::Response& response);
+  // A JSON answer, gzip-compressed when the client accepts it and the answer is big.
+  static void setJson(httplib::Response& response, const std::string& body, bool gzipAccepted);
   void servePicture(const httplib::Request& request, httplib::Response& response, bool product);
   void delay() const;
 
