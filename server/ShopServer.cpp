@@ -178,6 +178,9 @@ int ShopServer::start() {
 }
 
 void ShopServer::stop() {
+  // The library's stop() does nothing before its accept loop runs: a server stopped right
+  // after start() would otherwise go on accepting, and the join below would never return.
+  while (thread_.joinable() && !http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http_->stop();
   if (thread_.joinable()) thread_.join();
 }
