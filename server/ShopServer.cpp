@@ -89,10 +89,11 @@ void ShopServer::sizeForManyClients() {
 void ShopServer::routes() {
   http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response,
                                             const httplib::ContentReader& reader) {
+    const auto started = Clock::now();
     const auto form = FormBody::read(request, reader, options_.bodyLimit);
     if (!form) {
       response.status = 413;
-      logRequest("too-large", response.status, Clock::now());
+      logRequest("too-large", response.status, started);
       return;
     }
     const auto data = form->find("data");
