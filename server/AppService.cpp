@@ -27,9 +27,9 @@ std::string stringify(boost::json::object answer) {
 
 }  // namespace
 
-AppService::AppService(ShopDatabase& db, PasswordHasher hasher)
+AppService::AppService(ShopDatabase& db, HashingPool& hashing)
     : catalogue_(db),
-      customers_(db, hasher),
+      customers_(db, hashing),
       addresses_(db),
       carts_(db, addresses_),
       orders_(db, carts_, addresses_) {}
@@ -52,16 +52,16 @@ const std::map<std::string, AppService::Handler, std::less<>>& AppService::handl
 
 AppService::Reply AppService::handle(const std::string& data) {
   const auto envelope = lumo::json::parseOr(data, nullptr);
-  std::lock_guard lock(mutex_);
+  Lock lock(mutex_);
   try {
-    return dispatch(envelope);
+    return dispatch(envelope, lock);
   } catch (const std::exception& error) {
     std::cerr << "shop_service: request failed: " << error.what() << '\n';
     return {stringify({{"debug", "internal error"}}), "failed"};
   }
 }
 
-AppService::Reply AppService::dispatch(const boost::json::value& envelope) {
+AppService::Reply AppService::dispatch(const boost::json::value& envelope, Lock& lock) {
   if (!envelope.is_object()) return {stringify({{"debug", "invalid request"}}), "invalid"};
   const auto& request = envelope.as_object();
   if (request.contains("test") && !request.contains("action")) return {stringify({{"test", 1}}), "test"};
@@ -73,11 +73,11 @@ AppService::Reply AppService::dispatch(const boost::json::value& envelope) {
   static const boost::json::object none;
   const auto* options = request.if_contains("options");
   boost::json::object answer;
-  (this->*found->second)(options && options->is_object() ? options->as_object() : none, answer);
+  (this->*found->second)(options && options->is_object() ? options->as_object() : none, answer, lock);
   return {stringify(std::move(answer)), action};
 }
 
-void AppService::firstLoad(const boost::json::object& options, boost::json::object& answer) {
+void AppService::firstLoad(const boost::json::object& options, boost::json::object& answer, Lock&) {
   const auto since = RecordShapes::sinceStamp(options.if_contains("lastupdate"));
   answer["reqLastCatModification"] = catalogue_.lastCategoryModification();
   answer["reqPAI"] = catalogue_.combinations();
@@ -91,37 +91,37 @@ void AppService::firstLoad(const boost::json::object& options, boost::json::obje
   if (const auto customer = customers_.authenticate(options)) addCustomerMembers(*customer, answer);
 }
 
-void AppService::productsUpdate(const boost::json::object& options, boost::json::object& answer) {
+void AppService::productsUpdate(const boost::json::object& options, boost::json::object& answer, Lock&) {
   if (auto products = catalogue_.products(RecordShapes::sinceStamp(options.if_contains("lastupdate")))) {
     answer["reqProductsUpdate"] = std::move(*products);
   }
 }
 
-void AppService::productStock(const boost::json::object& options, boost::json::object& answer) {
+void AppService::productStock(const boost::json::object& options, boost::json::object& answer, Lock&) {
   auto records = catalogue_.stock(RecordShapes::idOf(options.if_contains("id")));
   if (!records.empty()) answer["reqProdStock"] = std::move(records);
 }
 
-void AppService::login(const boost::json::object& options, boost::json::object& answer) {
-  const auto customer = customers_.login(options);
+void AppService::login(const boost::json::object& options, boost::json::object& answer, Lock& lock) {
+  const auto customer = customers_.login(options, lock);
   answer["reqLogin"] = customer.has_value();
   if (customer) addCustomerMembers(*customer, answer);
 }
 
-void AppService::createCustomer(const boost::json::object& options, boost::json::object& answer) {
-  const auto customer = customers_.create(options);
+void AppService::createCustomer(const boost::json::object& options, boost::json::object& answer, Lock& lock) {
+  const auto customer = customers_.create(options, lock);
   answer["createNewCustomer"] = customer.has_value();
   if (customer) addCustomerMembers(*customer, answer);
 }
 
-void AppService::userUpdate(const boost::json::object& options, boost::json::object& answer) {
+void AppService::userUpdate(const boost::json::object& options, boost::json::object& answer, Lock&) {
   if (const auto customer = customers_.authenticate(options)) addCustomerMembers(*customer, answer);
 }
 
 // A refused change still answers "reqUpdateChart": the app takes its progress indicator
 // down only on that member or "reqNewCart". A known customer also gets the carts as they
 // stand, so rows the app already changed on its side are put back.
-void AppService::addToCart(const boost::json::object& options, boost::json::object& answer) {
+void AppService::addToCart(const boost::json::object& options, boost::json::object& answer, Lock&) {
   const auto customer = customers_.authenticate(options);
   if (!customer) {
     answer["reqUpdateChart"] = {{"ok", false}, {"error", "unknown customer"}};
@@ -139,7 +139,7 @@ void AppService::addToCart(const boost::json::object& options, boost::json::obje
   answer["reqAddToCart"] = boost::json::object{{"ok", true}, {"id_cart", cartId}};
 }
 
-void AppService::addAddress(const boost::json::object& options, boost::json::object& answer) {
+void AppService::addAddress(const boost::json::object& options, boost::json::object& answer, Lock&) {
   const auto customer = customers_.authenticate(options);
   auto address = customer ? addresses_.add(*customer, options) : std::nullopt;
   if (address) {
@@ -150,13 +150,13 @@ void AppService::addAddress(const boost::json::object& options, boost::json::obj
   }
 }
 
-void AppService::constants(const boost::json::object&, boost::json::object& answer) {
+void AppService::constants(const boost::json::object&, boost::json::object& answer, Lock&) {
   answer["loadCountries"] = catalogue_.countries();
   answer["reqCarriers"] = catalogue_.carriers();
   answer["reqDeliveries"] = catalogue_.deliveries();
 }
 
-void AppService::placeOrder(const boost::json::object& options, boost::json::object& answer) {
+void AppService::placeOrder(const boost::json::object& options, boost::json::object& answer, Lock&) {
   const auto customer = customers_.authenticate(options);
   if (!customer) {
     answer["reqPlaceOrder"] = OrderService::refused("unknown customer");

@@ -25,24 +25,27 @@ class AppService {
     std::string action;  // for the request log: the request's name, or what went wrong
   };
 
-  AppService(ShopDatabase& db, PasswordHasher hasher);
+  AppService(ShopDatabase& db, HashingPool& hashing);
   Reply handle(const std::string& data);
 
  private:
-  using Handler = void (AppService::*)(const boost::json::object& options, boost::json::object& answer);
+  // Handlers run with `lock` held over the service; sign-in and registration release it
+  // while they hash.
+  using Lock = std::unique_lock<std::mutex>;
+  using Handler = void (AppService::*)(const boost::json::object& options, boost::json::object& answer, Lock& lock);
   static const std::map<std::string, Handler, std::less<>>& handlers();
-  Reply dispatch(const boost::json::value& envelope);
+  Reply dispatch(const boost::json::value& envelope, Lock& lock);
 
-  void firstLoad(const boost::json::object& options, boost::json::object& answer);
-  void productsUpdate(const boost::json::object& options, boost::json::object& answer);
-  void productStock(const boost::json::object& options, boost::json::object& answer);
-  void login(const boost::json::object& options, boost::json::object& answer);
-  void createCustomer(const boost::json::object& options, boost::json::object& answer);
-  void userUpdate(const boost::json::object& options, boost::json::object& answer);
-  void addToCart(const boost::json::object& options, boost::json::object& answer);
-  void addAddress(const boost::json::object& options, boost::json::object& answer);
-  void constants(const boost::json::object& options, boost::json::object& answer);
-  void placeOrder(const boost::json::object& options, boost::json::object& answer);
+  void firstLoad(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void productsUpdate(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void productStock(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void login(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void createCustomer(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void userUpdate(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void addToCart(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void addAddress(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void constants(const boost::json::object& options, boost::json::object& answer, Lock& lock);
+  void placeOrder(const boost::json::object& options, boost::json::object& answer, Lock& lock);
   // The signed-in customer's record, open carts, orders and addresses.
   void addCustomerMembers(std::int64_t customerId, boost::json::object& answer);
 

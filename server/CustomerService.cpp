@@ -35,12 +35,24 @@ bool sameKey(const std::string& a, const std::string& b) {
   return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// Releases the service's lock for the length of a password hash and takes it back.
+class Unlocked {
+ public:
+  explicit Unlocked(std::unique_lock<std::mutex>& lock) : lock_(lock) { lock_.unlock(); }
+  ~Unlocked() { lock_.lock(); }
+  Unlocked(const Unlocked&) = delete;
+  Unlocked& operator=(const Unlocked&) = delete;
+
+ private:
+  std::unique_lock<std::mutex>& lock_;
+};
+
 }  // namespace
 
-CustomerService::CustomerService(ShopDatabase& db, PasswordHasher hasher)
-    : db_(db), hasher_(hasher) {}
+CustomerService::CustomerService(ShopDatabase& db, HashingPool& hashing) : db_(db), hashing_(hashing) {}
 
-std::optional<std::int64_t> CustomerService::create(const boost::json::object& options) {
+std::optional<std::int64_t> CustomerService::create(const boost::json::object& options,
+                                                    std::unique_lock<std::mutex>& lock) {
   const std::string email = member(options, "email");
   const std::string password = member(options, "passwd");
   const std::string firstname = member(options, "firstname");
@@ -51,6 +63,11 @@ std::optional<std::int64_t> CustomerService::create(const boost::json::object& o
       !plausibleName(lastname) || birthday.size() > kLongestName) {
     return std::nullopt;
   }
+  std::string hash;
+  {
+    Unlocked unlocked(lock);
+    hash = hashing_.hash(password);
+  }
   auto taken = db_.prepare("SELECT 1 FROM customer WHERE email = ?");
   if (taken.bind(1, email).step()) return std::nullopt;
   const std::string stamp = RecordShapes::now();
@@ -60,20 +77,27 @@ std::optional<std::int64_t> CustomerService::create(const boost::json::object& o
   db_.prepare(
          "INSERT INTO customer(email, passwd_hash, secure_key, firstname, lastname, birthday, "
          "id_lang, id_gender, id_group, date_add, date_upd) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .bindAll(email, hasher_.hash(password), PasswordHasher::randomKey(), firstname, lastname,
+      .bindAll(email, hash, PasswordHasher::randomKey(), firstname, lastname,
                birthday, idLang ? idLang : 1, idGender, idGroup ? idGroup : 1, stamp, stamp)
       .run();
   return db_.lastInsertId();
 }
 
-std::optional<std::int64_t> CustomerService::login(const boost::json::object& options) {
+std::optional<std::int64_t> CustomerService::login(const boost::json::object& options,
+                                                   std::unique_lock<std::mutex>& lock) {
   const std::string email = member(options, "email");
   const std::string password = member(options, "passw");
   if (email.empty() || password.size() > kLongestPassword) return std::nullopt;
+  const auto account = accountOf(email);
+  Unlocked unlocked(lock);
+  const bool matches = account ? hashing_.verify(account->passwordHash, password) : hashing_.verifyUnknown(password);
+  return matches ? std::optional(account->id) : std::nullopt;
+}
+
+std::optional<CustomerService::Account> CustomerService::accountOf(const std::string& email) {
   auto found = db_.prepare("SELECT id, passwd_hash FROM customer WHERE email = ?");
   if (!found.bind(1, email).step()) return std::nullopt;
-  if (!hasher_.verify(found.text(1), password)) return std::nullopt;
-  return found.integer(0);
+  return Account{found.integer(0), found.text(1)};
 }
 
 std::optional<std::int64_t> CustomerService::authenticate(const boost::json::object& options) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "server/AddressService.hpp"
 #include "server/RecordShapes.hpp"
@@ -46,6 +48,7 @@ boost::json::object OrderService::place(std::int64_t customerId, const boost::js
   }
   const auto rows = carts_.rows(cartId);
   if (!sameLines(rows, options.if_contains("products"))) return refused("the lines differ from the cart");
+  if (!inStock(rows)) return refused("not enough stock");
   const auto orderLines = lines(rows);
   const auto totals = totalsOf(orderLines, shipping);
   if (const auto reason = totalsMismatch(totals, options); !reason.empty()) return refused(reason);
@@ -143,6 +146,21 @@ bool OrderService::sameLines(const std::vector<CartService::Row>& rows, const bo
   return stored == lines;
 }
 
+// Runs inside the order's write transaction, so no other order can take the same stock
+// between this check and the decrement in store().
+bool OrderService::inStock(const std::vector<CartService::Row>& rows) {
+  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> wanted;
+  for (const auto& row : rows) wanted[{row.idProduct, row.idCombination}] += row.quantity;
+  auto stock = db_.prepare("SELECT quantity FROM combination WHERE id = ? AND id_product = ?");
+  for (const auto& [combination, quantity] : wanted) {
+    const bool known = stock.bindAll(combination.second, combination.first).step();
+    const bool enough = known && stock.integer(0) >= quantity;
+    stock.reset();
+    if (quantity > 0 && !enough) return false;
+  }
+  return true;
+}
+
 std::string OrderService::paymentLabel(const std::string& module) {
   if (module == "cashondelivery") return "Cash on delivery (COD)";
   if (module == "bankwire") return "Elektronikus Bank";
@@ -167,7 +185,7 @@ std::int64_t OrderService::store(std::int64_t customerId, std::int64_t cartId,
   auto detail = db_.prepare(
       "INSERT INTO order_detail(id_order, id_product, id_product_attribute, quantity, name, "
       "reference, unit_price_tax_excl, unit_price_tax_incl) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-  auto stock = db_.prepare("UPDATE combination SET quantity = MAX(quantity - ?, 0) WHERE id = ?");
+  auto stock = db_.prepare("UPDATE combination SET quantity = quantity - ? WHERE id = ?");
   for (const auto& line : lines) {
     detail.bindAll(orderId, line.row.idProduct, line.row.idCombination, line.row.quantity, line.name,
                    line.reference, line.netPrice, RecordShapes::addTax(line.netPrice))

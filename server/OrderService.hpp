@@ -1,7 +1,7 @@
 #pragma once
 // Turns a customer's open cart into an order: checks ownership, addresses, carrier and
-// payment, recomputes every total from the shop's own prices, refuses any mismatch and
-// never makes a second order from one cart.
+// payment, recomputes every total from the shop's own prices, refuses any mismatch or a
+// line beyond its combination's stock, and never makes a second order from one cart.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +42,8 @@ class OrderService {
   std::vector<Line> lines(const std::vector<CartService::Row>& rows);
   static Totals totalsOf(const std::vector<Line>& lines, double shipping);
   static std::string totalsMismatch(const Totals& totals, const boost::json::object& options);
+  // True when every combination has at least the quantity its lines ask for.
+  bool inStock(const std::vector<CartService::Row>& rows);
   static bool sameLines(const std::vector<CartService::Row>& rows, const boost::json::value* sent);
   static std::string paymentLabel(const std::string& module);
   std::int64_t store(std::int64_t customerId, std::int64_t cartId, const boost::json::object& options,

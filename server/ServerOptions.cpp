@@ -36,9 +36,10 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
       options.fastHash = true;
       continue;
     }
-    static const std::set<std::string> valued = {"--listen",     "--db",   "--seed-products", "--seed-category",
-                                                 "--latency-ms", "--fault-rate", "--cert",    "--key",
-                                                 "--font"};
+    static const std::set<std::string> valued = {
+        "--listen", "--db",  "--seed-products", "--seed-category", "--latency-ms",         "--fault-rate",
+        "--cert",   "--key", "--font",          "--body-limit",    "--header-time-limit-ms", "--body-time-limit-ms",
+        "--workers"};
     if (!valued.count(name)) throw std::invalid_argument("unknown option " + name);
     if (i + 1 >= arguments.size()) throw std::invalid_argument(name + " needs a value");
     const std::string& value = arguments[++i];
@@ -50,6 +51,10 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
     else if (name == "--fault-rate") options.faultRate = numberOption(name, value, 0.0, 1.0);
     else if (name == "--cert") options.certificate = value;
     else if (name == "--key") options.privateKey = value;
+    else if (name == "--body-limit") options.bodyLimit = numberOption<std::size_t>(name, value, 1024, 1 << 30);
+    else if (name == "--header-time-limit-ms") options.headerTimeLimitMs = numberOption(name, value, 100, 600000);
+    else if (name == "--body-time-limit-ms") options.bodyTimeLimitMs = numberOption(name, value, 100, 600000);
+    else if (name == "--workers") options.workers = numberOption(name, value, 1, 4096);
     else options.fontPath = value;
   }
   if (options.certificate.empty() != options.privateKey.empty()) {
@@ -61,7 +66,8 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
 std::string ServerOptions::usage() {
   return "usage: shop_service [--listen HOST:PORT] [--db FILE] [--seed-products N] [--seed-category ID]\n"
          "                    [--latency-ms MS] [--fault-rate R] [--cert FILE --key FILE]\n"
-         "                    [--font FILE] [--fast-hash]\n";
+         "                    [--font FILE] [--fast-hash] [--body-limit BYTES] [--workers N]\n"
+         "                    [--header-time-limit-ms MS] [--body-time-limit-ms MS]\n";
 }
 
 }  // namespace lumo::shop

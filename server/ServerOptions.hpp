@@ -1,5 +1,6 @@
 #pragma once
 // The command line of shop_service.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ class ServerOptions {
   std::string privateKey;
   bool fastHash = false;  // cheapest password hashing, for tests only
   std::string fontPath;
+  std::size_t bodyLimit = 1 << 20;  // request body bytes, however the body is sent
+  int headerTimeLimitMs = 10000;    // a request's header must arrive within this
+  int bodyTimeLimitMs = 30000;      // and its body within this after the header
+  int workers = 256;                // connections served at once
 
   // Parses the arguments after the program name; throws std::invalid_argument with a
   // message naming the bad option.

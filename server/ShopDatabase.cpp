@@ -1,6 +1,9 @@
 #include "server/ShopDatabase.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -89,9 +92,21 @@ CREATE INDEX IF NOT EXISTS address_by_customer ON address(id_customer);
 CREATE INDEX IF NOT EXISTS cart_by_customer ON cart(id_customer);
 )SQL";
 
+// The database holds password hashes and addresses: only the shop's own user may read it.
+// SQLite gives its -wal and -shm files the mode of the database file.
+void keepPrivate(const std::string& path) {
+  if (path.empty() || path.front() == ':') return;
+  const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) return;
+  fchmod(file, 0600);
+  ::close(file);
+  for (const char* companion : {"-wal", "-shm"}) chmod((path + companion).c_str(), 0600);
+}
+
 }  // namespace
 
 ShopDatabase::ShopDatabase(const std::string& path) {
+  keepPrivate(path);
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);

@@ -1,6 +1,7 @@
 #include "server/ShopServer.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <iostream>
@@ -8,8 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "server/AnswerCompression.hpp"
 #include "server/AppService.hpp"
 #include "server/FaultInjector.hpp"
+#include "server/FormBody.hpp"
+#include "server/GuardedHttpServer.hpp"
+#include "server/HashingPool.hpp"
 #include "server/PictureService.hpp"
 #include "server/Seeder.hpp"
 #include "server/ShopDatabase.hpp"
@@ -18,12 +23,10 @@ namespace lumo::shop {
 
 namespace {
 
-constexpr std::size_t kLargestRequest = 1 << 20;
-// Each open connection holds a worker while it is kept alive (5 s after its last
-// answer), so the pool must exceed the connections one app opens at once (a restart
-// asks for a screenful of pictures in parallel); a smaller pool makes the last of
-// them wait for a kept-alive connection to time out.
-constexpr std::size_t kWorkerThreads = 64;
+// Connections the kernel keeps waiting for accept() (the library listens with 5).
+constexpr int kListenBacklog = 1024;
+// Requests served on one kept-open connection before it is closed.
+constexpr std::size_t kRequestsPerConnection = 10000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -38,9 +41,14 @@ void logRequest(const std::string& what, int status, Clock::time_point started) 
 }
 
 std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions& options) {
-  if (options.certificate.empty()) return std::make_unique<httplib::Server>();
+  if (options.certificate.empty()) {
+    return std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{
+        std::chrono::milliseconds(options.headerTimeLimitMs), std::chrono::milliseconds(options.bodyTimeLimitMs),
+        options.bodyLimit});
+  }
   auto secure = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.privateKey.c_str());
   if (!secure->is_valid()) throw std::runtime_error("cannot use the certificate or key given");
+  secure->set_tcp_nodelay(true);
   return secure;
 }
 
@@ -55,19 +63,42 @@ ShopServer::ShopServer(const ServerOptions& options)
       db_(std::make_unique<ShopDatabase>(options.database)),
       faults_(std::make_unique<FaultInjector>(options.faultRate)),
       http_(makeHttpServer(options)) {
+  sizeForManyClients();
   Seeder(*db_, options.seedProducts, options.seedCategory).seedIfEmpty();
-  app_ = std::make_unique<AppService>(*db_, hasherFor(options));
+  hashing_ = std::make_unique<HashingPool>(hasherFor(options));
+  app_ = std::make_unique<AppService>(*db_, *hashing_);
   pictures_ = std::make_unique<PictureService>(*db_, options.fontPath);
   routes();
 }
 
 ShopServer::~ShopServer() { stop(); }
 
+void ShopServer::sizeForManyClients() {
+  const auto workers = static_cast<std::size_t>(options_.workers);
+  http_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  http_->set_keep_alive_max_count(kRequestsPerConnection);
+  http_->set_payload_max_length(options_.bodyLimit);
+  http_->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listeningSocket_ = sock;
+  });
+}
+
+// The body is read here rather than by the library, whose own form limit (8 KB) would
+// refuse a big cart before the service sees it.
 void ShopServer::routes() {
-  http_->set_payload_max_length(kLargestRequest);
-  http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response) {
-    serveAppService(request, response);
+  http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response,
+                                            const httplib::ContentReader& reader) {
+    const auto started = Clock::now();
+    const auto form = FormBody::read(request, reader, options_.bodyLimit);
+    if (!form) {
+      response.status = 413;
+      logRequest("too-large", response.status, started);
+      return;
+    }
+    const auto data = form->find("data");
+    serveAppService(data == form->end() ? std::string() : data->second,
+                    AnswerCompression::acceptsGzip(request.get_header_value("Accept-Encoding")), response);
   });
   http_->Get(R"(/img/p/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
     servePicture(request, response, true);
@@ -77,25 +108,37 @@ void ShopServer::routes() {
   });
 }
 
-void ShopServer::serveAppService(const httplib::Request& request, httplib::Response& response) {
+void ShopServer::serveAppService(const std::string& data, bool gzipAccepted, httplib::Response& response) {
   const auto started = Clock::now();
   delay();
-  const auto reply = request.has_param("data") ? app_->handle(request.get_param_value("data"))
-                                               : app_->handle(std::string());
+  const auto reply = app_->handle(data);
   switch (faults_->next()) {
     case FaultInjector::Fault::None:
       response.status = 200;
-      response.set_content(reply.body, "application/json; charset=utf-8");
+      setJson(response, reply.body, gzipAccepted);
       break;
     case FaultInjector::Fault::Drop:
       response.status = 503;
       break;
     case FaultInjector::Fault::Garble:
       response.status = 200;
-      response.set_content(FaultInjector::garble(reply.body), "application/json; charset=utf-8");
+      setJson(response, FaultInjector::garble(reply.body), gzipAccepted);
       break;
   }
   logRequest(reply.action, response.status, started);
+}
+
+void ShopServer::setJson(httplib::Response& response, const std::string& body, bool gzipAccepted) {
+  constexpr const char* kJson = "application/json; charset=utf-8";
+  response.set_header("Vary", "Accept-Encoding");
+  if (gzipAccepted && body.size() >= AnswerCompression::kSmallestCompressed) {
+    if (auto packed = AnswerCompression::gzip(body)) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(*packed, kJson);
+      return;
+    }
+  }
+  response.set_content(body, kJson);
 }
 
 void ShopServer::servePicture(const httplib::Request& request, httplib::Response& response, bool product) {
@@ -119,15 +162,12 @@ void ShopServer::delay() const {
 }
 
 int ShopServer::bind() {
-  if (options_.port == 0) {
-    const int port = http_->bind_to_any_port(options_.host);
-    if (port < 0) throw std::runtime_error("cannot listen on " + options_.host);
-    return port;
-  }
-  if (!http_->bind_to_port(options_.host, options_.port)) {
-    throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
-  }
-  return options_.port;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  if (port < 0) throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+  // Listening again on the bound socket only widens its backlog.
+  ::listen(listeningSocket_, kListenBacklog);
+  return port;
 }
 
 void ShopServer::run() { http_->listen_after_bind(); }
@@ -139,6 +179,9 @@ int ShopServer::start() {
 }
 
 void ShopServer::stop() {
+  // The library's stop() does nothing before its accept loop runs: a server stopped right
+  // after start() would otherwise go on accepting, and the join below would never return.
+  while (thread_.joinable() && !http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http_->stop();
   if (thread_.joinable()) thread_.join();
 }

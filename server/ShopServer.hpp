@@ -16,6 +16,7 @@ struct Response;
 namespace lumo::shop {
 
 class ShopDatabase;
+class HashingPool;
 class AppService;
 class PictureService;
 class FaultInjector;
@@ -37,17 +38,24 @@ class ShopServer {
   void stop();
 
  private:
+  // A worker pool, kept-open connections and a listen backlog for a few hundred clients.
+  void sizeForManyClients();
   void routes();
-  void serveAppService(const httplib::Request& request, httplib::Response& response);
+  // Answers the form field "data" ("" when the form has none).
+  void serveAppService(const std::string& data, bool gzipAccepted, httplib::Response& response);
+  // A JSON answer, gzip-compressed when the client accepts it and the answer is big.
+  static void setJson(httplib::Response& response, const std::string& body, bool gzipAccepted);
   void servePicture(const httplib::Request& request, httplib::Response& response, bool product);
   void delay() const;
 
   ServerOptions options_;
   std::unique_ptr<ShopDatabase> db_;
+  std::unique_ptr<HashingPool> hashing_;
   std::unique_ptr<AppService> app_;
   std::unique_ptr<PictureService> pictures_;
   std::unique_ptr<FaultInjector> faults_;
   std::unique_ptr<httplib::Server> http_;
+  int listeningSocket_ = -1;
   std::thread thread_;
 };
 

@@ -105,6 +105,8 @@ struct CurlTransport::Impl {
     curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_NOPROXY, kNoProxyHosts);
+    // "": every coding this libcurl decodes (gzip at least); answers arrive decoded.
+    curl_easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
     return ok && (formData ? configurePost(t, *formData) : curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L) == CURLE_OK);
   }
 

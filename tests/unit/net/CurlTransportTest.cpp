@@ -84,6 +84,17 @@ class LoopbackServer {
       seen_ = Seen{body, {}, {req.headers.begin(), req.headers.end()}};
       res.set_content("{}", "application/json");
     });
+    // Sent gzip-compressed whatever the request accepts: the transport must decode it.
+    server_.Post("/packed", [](const httplib::Request&, httplib::Response& res) {
+      std::string packed;
+      httplib::detail::gzip_compressor().compress(packedJson().data(), packedJson().size(), true,
+                                                  [&packed](const char* data, std::size_t length) {
+                                                    packed.append(data, length);
+                                                    return true;
+                                                  });
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(packed, "application/json; charset=utf-8");
+    });
     server_.Post("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     server_.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/appservice/App.php"); });
     server_.Post("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
@@ -99,6 +110,16 @@ class LoopbackServer {
   std::optional<Seen> lastSeen() {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
+  }
+
+  static const std::string& packedJson() {
+    static const std::string json = [] {
+      std::string text = "[";
+      for (int i = 0; i < 2000; ++i) text += "{\"id_product\":\"" + std::to_string(i) + "\"},";
+      text.back() = ']';
+      return text;
+    }();
+    return json;
   }
 
   static std::string allBytes() {
@@ -174,8 +195,20 @@ TEST_F(CurlTransportTest, PostsOnlyTheEncodedDataFieldAndDeliversTheAnswer) {
   EXPECT_EQ(seen->body, "data=%7B%22a%22%3A%22x%20y%26z%3D1%2B2%2F%C5%91%22%7D%0A");
   EXPECT_EQ(seen->dataField, data);
   EXPECT_EQ(seen->headers.find("Content-Type")->second, "application/x-www-form-urlencoded");
-  EXPECT_THAT(headerNames(seen->headers), testing::ElementsAre("Accept", "Content-Length", "Content-Type", "Host"))
+  EXPECT_THAT(headerNames(seen->headers),
+              testing::ElementsAre("Accept", "Accept-Encoding", "Content-Length", "Content-Type", "Host"))
       << "no Expect, User-Agent or other header of ours";
+  EXPECT_NE(seen->headers.find("Accept-Encoding")->second.find("gzip"), std::string::npos);
+}
+
+TEST_F(CurlTransportTest, DeliversACompressedAnswerDecoded) {
+  LoopbackServer server;
+  CurlTransport transport(loop);
+  Collected c;
+  transport.postForm(server.url("/packed"), "{}", c.completion());
+  const HttpResult result = waitFor(c);
+  EXPECT_EQ(result.outcome, Outcome::Answer);
+  EXPECT_EQ(result.body, LoopbackServer::packedJson());
 }
 
 TEST_F(CurlTransportTest, LargeBodyGoesAtOnceWithoutExpectContinue) {

@@ -1,8 +1,11 @@
 // Placing an order: ownership, recomputed totals, one order per cart, stock taken.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <latch>
+#include <thread>
 
 #include "ShopHarness.hpp"
 
@@ -79,6 +82,9 @@ class OrderTest : public ::testing::Test {
 
   std::int64_t stockOf(const Line& l) {
     return shop.scalar("SELECT quantity FROM combination WHERE id = ?", l.combination);
+  }
+  void setStock(const Line& l, std::int64_t quantity) {
+    shop.db().prepare("UPDATE combination SET quantity = ? WHERE id = ?").bindAll(quantity, l.combination).run();
   }
 
   static bool accepted(const boost::json::object& answer) {
@@ -181,6 +187,57 @@ TEST_F(OrderTest, RefusesSomeoneElsesCartAddressOrKey) {
 
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM orders"), 0);
   EXPECT_TRUE(accepted(shop.request("reqPlaceOrder", order(anna, cartId))));
+}
+
+TEST_F(OrderTest, RefusesALineBeyondItsStockAndTakesNothing) {
+  setStock(lines[0], lines[0].quantity - 1);
+  const auto before1 = stockOf(lines[1]);
+  const auto refusedAnswer = shop.request("reqPlaceOrder", order(anna, cartId));
+  EXPECT_EQ(refusedAnswer.at("reqPlaceOrder").at("ok"), false);
+  EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM orders"), 0);
+  EXPECT_EQ(stockOf(lines[0]), lines[0].quantity - 1);
+  EXPECT_EQ(stockOf(lines[1]), before1);
+
+  setStock(lines[0], lines[0].quantity);
+  EXPECT_TRUE(accepted(shop.request("reqPlaceOrder", order(anna, cartId))));
+  EXPECT_EQ(stockOf(lines[0]), 0);
+}
+
+// Customers order the same lines at once: the stock of the first line covers two orders.
+TEST_F(OrderTest, ConcurrentOrdersNeverSellMoreThanTheStock) {
+  struct Buyer {
+    ShopHarness::Customer customer;
+    std::string address;
+    std::string cart;
+  };
+  std::vector<Buyer> buyers;
+  for (int i = 0; i < 6; ++i) {
+    auto customer = shop.registerCustomer("buyer" + std::to_string(i) + "@example.hu");
+    auto at = addAddress(customer);
+    auto cart = fillCart(customer, lines);
+    buyers.push_back({customer, at, cart});
+  }
+  setStock(lines[0], 2 * lines[0].quantity + 1);
+  setStock(lines[1], 100);
+
+  std::atomic<int> placed = 0;
+  std::latch ready(static_cast<std::ptrdiff_t>(buyers.size()));
+  std::vector<std::thread> threads;
+  for (const auto& buyer : buyers) {
+    auto options = order(buyer.customer, buyer.cart);
+    options["id_address_deliv"] = options["id_address_inv"] = buyer.address;
+    threads.emplace_back([this, options, &placed, &ready] {
+      const auto client = shop.newClient();
+      ready.arrive_and_wait();
+      if (accepted(ShopHarness::request(*client, "reqPlaceOrder", options))) ++placed;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+
+  EXPECT_EQ(placed, 2);
+  EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM orders"), 2);
+  EXPECT_EQ(stockOf(lines[0]), 1);
+  EXPECT_EQ(stockOf(lines[1]), 100 - 2 * lines[1].quantity);
 }
 
 TEST_F(OrderTest, RefusesAnEmptyCart) {

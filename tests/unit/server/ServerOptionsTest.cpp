@@ -9,7 +9,8 @@ using lumo::shop::ServerOptions;
 TEST(ServerOptionsTest, ReadsEveryOption) {
   const auto options = ServerOptions::parse({"--listen", "0.0.0.0:9090", "--db", "/tmp/x.db", "--seed-products",
                                              "5000", "--seed-category", "11", "--latency-ms", "250", "--fault-rate", "0.25", "--cert",
-                                             "c.pem", "--key", "k.pem", "--fast-hash"});
+                                             "c.pem", "--key", "k.pem", "--fast-hash", "--body-limit", "2097152",
+                                             "--header-time-limit-ms", "2000", "--body-time-limit-ms", "9000", "--workers", "64"});
   EXPECT_EQ(options.host, "0.0.0.0");
   EXPECT_EQ(options.port, 9090);
   EXPECT_EQ(options.database, "/tmp/x.db");
@@ -20,6 +21,10 @@ TEST(ServerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(options.certificate, "c.pem");
   EXPECT_EQ(options.privateKey, "k.pem");
   EXPECT_TRUE(options.fastHash);
+  EXPECT_EQ(options.bodyLimit, 2097152u);
+  EXPECT_EQ(options.headerTimeLimitMs, 2000);
+  EXPECT_EQ(options.bodyTimeLimitMs, 9000);
+  EXPECT_EQ(options.workers, 64);
 }
 
 TEST(ServerOptionsTest, DefaultsToTheLoopbackShop) {
@@ -30,6 +35,7 @@ TEST(ServerOptionsTest, DefaultsToTheLoopbackShop) {
   EXPECT_EQ(options.seedCategory, 0);
   EXPECT_FALSE(options.fastHash);
   EXPECT_FALSE(options.fontPath.empty());
+  EXPECT_EQ(options.bodyLimit, 1u << 20);
 }
 
 TEST(ServerOptionsTest, RefusesBadArguments) {
@@ -37,7 +43,8 @@ TEST(ServerOptionsTest, RefusesBadArguments) {
       {"--listen", "8080"},        {"--listen", "host:99999"}, {"--listen", "host:80x"},
       {"--fault-rate", "1.5"},     {"--latency-ms", "-1"},     {"--seed-products", "0"},
       {"--db"},                    {"--cert", "c.pem"},        {"--verbose"},
-      {"--seed-category", "0"},    {"--seed-category", "x"},
+      {"--seed-category", "0"},    {"--seed-category", "x"},   {"--body-limit", "10"},
+      {"--workers", "0"},          {"--header-time-limit-ms", "5"},
   };
   for (const auto& arguments : bad) {
     EXPECT_THROW(ServerOptions::parse(arguments), std::invalid_argument) << arguments.front();

@@ -20,7 +20,7 @@ std::filesystem::path makeTemporaryFolder() {
 ShopHarness::ShopHarness() : ShopHarness(Options{}) {}
 
 ShopHarness::ShopHarness(Options options) : folder_(makeTemporaryFolder()) {
-  lumo::shop::ServerOptions serverOptions = lumo::shop::ServerOptions::parse({});
+  lumo::shop::ServerOptions serverOptions = lumo::shop::ServerOptions::parse(options.arguments);
   serverOptions.port = 0;
   serverOptions.database = (folder_ / "shop.db").string();
   serverOptions.seedProducts = options.seedProducts;
@@ -35,8 +35,7 @@ ShopHarness::ShopHarness(Options options) : folder_(makeTemporaryFolder()) {
   server_ = std::make_unique<lumo::shop::ShopServer>(serverOptions);
   const int port = server_->start();
   url_ = (options.https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
-  client_ = std::make_unique<httplib::Client>(url_);
-  client_->enable_server_certificate_verification(false);
+  client_ = newClient();
   db_ = std::make_unique<lumo::shop::ShopDatabase>(serverOptions.database);
 }
 
@@ -47,15 +46,28 @@ ShopHarness::~ShopHarness() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
+std::unique_ptr<httplib::Client> ShopHarness::newClient() const {
+  auto client = std::make_unique<httplib::Client>(url_);
+  client->enable_server_certificate_verification(false);
+  return client;
+}
+
 boost::json::object ShopHarness::request(const std::string& action, const boost::json::object& options) {
+  return request(*client_, action, options);
+}
+
+boost::json::object ShopHarness::request(httplib::Client& client, const std::string& action,
+                                         const boost::json::object& options) {
   const boost::json::object envelope{{"lang", "hu"}, {"action", action}, {"options", options}};
-  const auto answer = lumo::json::parseOr(postForm({{"data", boost::json::serialize(envelope)}}), nullptr);
+  const auto answer = lumo::json::parseOr(postForm(client, {{"data", boost::json::serialize(envelope)}}), nullptr);
   EXPECT_TRUE(answer.is_object()) << action << " gave no JSON object";
   return answer.is_object() ? answer.as_object() : boost::json::object{};
 }
 
-std::string ShopHarness::postForm(const httplib::Params& fields) {
-  const auto result = client_->Post("/appservice/App.php", fields);
+std::string ShopHarness::postForm(const httplib::Params& fields) { return postForm(*client_, fields); }
+
+std::string ShopHarness::postForm(httplib::Client& client, const httplib::Params& fields) {
+  const auto result = client.Post("/appservice/App.php", fields);
   if (!result) throw std::runtime_error("the shop did not answer");
   return result->body;
 }

@@ -26,6 +26,8 @@ class ShopHarness {
     std::int64_t seedCategory = 0;
     double faultRate = 0;
     bool https = false;
+    // Further shop_service arguments, e.g. {"--body-limit", "65536"}.
+    std::vector<std::string> arguments = {};
   };
 
   ShopHarness();
@@ -34,11 +36,19 @@ class ShopHarness {
 
   // Sends {"lang": "hu", "action": action, "options": options} and parses the answer.
   boost::json::object request(const std::string& action, const boost::json::object& options);
+  // The same over a connection of the caller's own (for requests from several threads).
+  static boost::json::object request(httplib::Client& client, const std::string& action,
+                                     const boost::json::object& options);
+  // A new client of this shop, for a thread of its own.
+  std::unique_ptr<httplib::Client> newClient() const;
   // Posts raw form fields and gives the answer's body.
   std::string postForm(const httplib::Params& fields);
+  static std::string postForm(httplib::Client& client, const httplib::Params& fields);
   httplib::Result get(const std::string& path);
   // The shop's base address: scheme, loopback host and the port it listens on.
   const std::string& url() const { return url_; }
+  // The temporary folder that holds the shop's database.
+  const std::filesystem::path& folder() const { return folder_; }
 
   Customer registerCustomer(const std::string& email, const std::string& password = "correct horse 1");
   // The options with the customer's "id_customer" and "secure_key" added.

@@ -1,0 +1,250 @@
+// The reference shop under load and abuse, over loopback against shop_service as a child
+// process, each figure side by side in one run:
+// - shop-keepalive-rps-ratio: requests per second of 200 clients on kept-open connections
+//   over the same clients opening a new connection for every request;
+// - shop-login-storm-ratio: catalogue requests per second while 20 clients send wrong
+//   passwords, over the same without them;
+// - shop-slow-conn-p99-ms: an honest request's p99 (each on a new connection) while 64
+//   connections trickle their headers;
+// - firstload-wire-bytes-ratio: bytes received for the first load of a 10 000-product
+//   catalogue, through libcurl as the app asks for it, over its JSON size (with the byte
+//   counts with and without compression).
+// An argument names another shop_service to measure (an older build, for comparison).
+#include "bench/ShopProcess.hpp"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kKeepAliveClients = 200;
+constexpr int kCatalogueClients = 8;
+constexpr int kStormClients = 20;
+constexpr int kTricklers = 64;
+constexpr auto kWindow = 3s;
+constexpr auto kTrickleInterval = 1s;
+constexpr int kFirstLoadProducts = 10000;
+
+std::string form(const std::string& action, const std::string& options) {
+  return "data=" + httplib::detail::encode_query_param(R"({"lang":"hu","action":")" + action +
+                                                       R"(","options":)" + options + "}");
+}
+
+const std::string kStockForm = form("reqProdStock", R"({"id":1})");
+const std::string kWrongPasswordForm = form("reqLogin", R"({"email":"anna@example.hu","passw":"wrong password"})");
+
+std::unique_ptr<httplib::Client> clientOf(const std::string& url, bool keepAlive) {
+  auto client = std::make_unique<httplib::Client>(url);
+  client->set_keep_alive(keepAlive);
+  client->set_tcp_nodelay(true);
+  client->set_read_timeout(30, 0);
+  return client;
+}
+
+bool post(httplib::Client& client, const std::string& body) {
+  const auto result = client.Post("/appservice/App.php", body, "application/x-www-form-urlencoded");
+  return result && result->status == 200;
+}
+
+// Runs `clients` threads that each repeat `request` on a client of their own for the
+// window; gives the requests answered per second.
+double requestsPerSecond(const std::string& url, int clients, bool keepAlive, const std::string& body) {
+  std::atomic<long> answered = 0;
+  const auto until = Clock::now() + kWindow;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) {
+    threads.emplace_back([&] {
+      const auto client = clientOf(url, keepAlive);
+      while (Clock::now() < until) {
+        if (post(*client, body)) ++answered;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  return static_cast<double>(answered) / std::chrono::duration<double>(kWindow).count();
+}
+
+// Threads that repeat a request until stopped (the abuse that runs beside a measurement).
+class Background {
+ public:
+  Background(int threads, std::function<void(const std::atomic<bool>& stop)> work) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, work] { work(stop_); });
+  }
+  ~Background() {
+    stop_ = true;
+    for (auto& thread : threads_) thread.join();
+  }
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+
+ private:
+  std::atomic<bool> stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+int connectTo(const std::string& url) {
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(sock);
+    return -1;
+  }
+  return sock;
+}
+
+bool sendAll(int sock, const std::string& bytes) {
+  return send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// One header line a second on a connection that never finishes its request; a new
+// connection when the shop drops it.
+void trickle(const std::string& url, const std::atomic<bool>& stop) {
+  int sock = -1;
+  for (int line = 0; !stop; ++line) {
+    if (sock < 0) sock = connectTo(url);
+    const bool sent = sock >= 0 && sendAll(sock, line == 0 ? "POST /appservice/App.php HTTP/1.1\r\n"
+                                                           : "X-Slow: " + std::to_string(line) + "\r\n");
+    if (!sent && sock >= 0) {
+      close(sock);
+      sock = -1;
+      line = -1;
+      continue;
+    }
+    for (auto waited = 0ms; waited < kTrickleInterval && !stop; waited += 50ms) std::this_thread::sleep_for(50ms);
+  }
+  if (sock >= 0) close(sock);
+}
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(rank, values.size() - 1)];
+}
+
+// Every attempt counts, answered or not (a request the shop never takes up counts with
+// the client's time limit).
+double honestP99Ms(const std::string& url) {
+  std::vector<double> ms;
+  const auto until = Clock::now() + kWindow;
+  while (Clock::now() < until) {
+    const auto client = clientOf(url, false);
+    const auto started = Clock::now();
+    post(*client, kStockForm);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+  }
+  return percentile(ms, 0.99);
+}
+
+void registerAnna(const std::string& url) {
+  const auto client = clientOf(url, false);
+  post(*client, form("createNewCustomer", R"({"passwd":"correct horse 1","lastname":"Kovacs","firstname":"Anna",)"
+                                          R"("email":"anna@example.hu","birthday":""})"));
+}
+
+void loadFigures(const std::filesystem::path& shopBinary) {
+  lumo::bench::ShopProcess shop(shopBinary, {});
+  const std::string& url = shop.url();
+  registerAnna(url);
+
+  const double fresh = requestsPerSecond(url, kKeepAliveClients, false, kStockForm);
+  const double kept = requestsPerSecond(url, kKeepAliveClients, true, kStockForm);
+  std::cout << "shop-keepalive-rps-ratio: " << kept / fresh << '\n';
+
+  const double quiet = requestsPerSecond(url, kCatalogueClients, true, kStockForm);
+  double stormy = 0;
+  {
+    Background storm(kStormClients, [&url](const std::atomic<bool>& stop) {
+      const auto client = clientOf(url, true);
+      while (!stop) post(*client, kWrongPasswordForm);
+    });
+    std::this_thread::sleep_for(200ms);
+    stormy = requestsPerSecond(url, kCatalogueClients, true, kStockForm);
+  }
+  std::cout << "shop-login-storm-ratio: " << stormy / quiet << '\n';
+
+  Background tricklers(kTricklers, [&url](const std::atomic<bool>& stop) { trickle(url, stop); });
+  std::this_thread::sleep_for(500ms);
+  std::cout << "shop-slow-conn-p99-ms: " << honestP99Ms(url) << '\n';
+}
+
+std::size_t countBody(char* data, std::size_t size, std::size_t count, void* total) {
+  (void)data;
+  *static_cast<std::size_t*>(total) += size * count;
+  return size * count;
+}
+
+struct Transfer {
+  std::size_t wireBytes = 0;
+  std::size_t jsonBytes = 0;
+};
+
+// The first load as the app's transport asks for it; "" accepts every coding libcurl decodes.
+Transfer firstLoad(const std::string& url, const char* acceptEncoding) {
+  Transfer transfer;
+  CURL* easy = curl_easy_init();
+  const std::string body = form("reqFirstLoad", "{}");
+  const std::string address = url + "/appservice/App.php";
+  curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, countBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.jsonBytes);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, acceptEncoding);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, 120L);
+  if (curl_easy_perform(easy) == CURLE_OK) {
+    curl_off_t received = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    transfer.wireBytes = static_cast<std::size_t>(received);
+  }
+  curl_easy_cleanup(easy);
+  return transfer;
+}
+
+void wireFigures(const std::filesystem::path& shopBinary) {
+  lumo::bench::ShopProcess shop(shopBinary, {"--seed-products", std::to_string(kFirstLoadProducts)});
+  const auto plain = firstLoad(shop.url(), nullptr);
+  const auto packed = firstLoad(shop.url(), "");
+  std::cout << "firstload-json-bytes: " << packed.jsonBytes << '\n'
+            << "firstload-wire-bytes-plain: " << plain.wireBytes << '\n'
+            << "firstload-wire-bytes-gzip: " << packed.wireBytes << '\n'
+            << "firstload-wire-bytes-ratio: "
+            << static_cast<double>(packed.wireBytes) / static_cast<double>(std::max<std::size_t>(packed.jsonBytes, 1))
+            << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::filesystem::path shopBinary = argc > 1 ? argv[1] : LUMO_BENCH_SHOP_SERVICE;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    loadFigures(shopBinary);
+    wireFigures(shopBinary);
+    curl_global_cleanup();
+  } catch (const std::exception& error) {
+    std::cerr << "bench_shop_load: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

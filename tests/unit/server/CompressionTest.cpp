@@ -1,0 +1,66 @@
+// gzip on the wire: big JSON answers go compressed to clients that accept it, small ones
+// and clients that do not accept it get the plain JSON.
+#include <gtest/gtest.h>
+
+#include "ShopHarness.hpp"
+#include "server/AnswerCompression.hpp"
+
+namespace {
+
+using lumo::shop::AnswerCompression;
+
+TEST(AnswerCompressionTest, ReadsAcceptEncoding) {
+  const std::pair<const char*, bool> cases[] = {
+      {"gzip", true},          {"deflate, gzip, br, zstd", true}, {"GZip", true},
+      {"br;q=1.0, gzip;q=0.5", true}, {"*", true},                {"gzip;q=0", false},
+      {"gzip; q=0.000", false}, {"br", false},                     {"identity", false},
+      {"", false},             {"x-gzip2", false},
+  };
+  for (const auto& [header, accepted] : cases) EXPECT_EQ(AnswerCompression::acceptsGzip(header), accepted) << header;
+}
+
+std::string firstLoadForm() {
+  const boost::json::object envelope{{"lang", "hu"}, {"action", "reqFirstLoad"}, {"options", boost::json::object{}}};
+  return "data=" + httplib::detail::encode_query_param(boost::json::serialize(envelope));
+}
+
+boost::json::object withoutClock(boost::json::value answer) {
+  auto object = answer.as_object();
+  object.erase("now");
+  return object;
+}
+
+TEST(CompressedAnswerTest, BigAnswersGoCompressedOnlyWhenAccepted) {
+  ShopHarness shop;
+  const auto plainClient = shop.newClient();
+  plainClient->set_decompress(false);
+  const auto plain = plainClient->Post("/appservice/App.php", firstLoadForm(), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->has_header("Content-Encoding"));
+
+  const auto packedClient = shop.newClient();
+  packedClient->set_decompress(false);
+  const httplib::Headers gzip{{"Accept-Encoding", "gzip, deflate"}};
+  const auto packed = packedClient->Post("/appservice/App.php", gzip, firstLoadForm(), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_LT(packed->body.size() * 4, plain->body.size());
+
+  const auto decodingClient = shop.newClient();
+  const auto decoded = decodingClient->Post("/appservice/App.php", gzip, firstLoadForm(), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(withoutClock(boost::json::parse(decoded->body)), withoutClock(boost::json::parse(plain->body)));
+}
+
+TEST(CompressedAnswerTest, SmallAnswersGoAsTheyAre) {
+  ShopHarness shop;
+  const auto client = shop.newClient();
+  client->set_decompress(false);
+  const auto answer = client->Post("/appservice/App.php", {{"Accept-Encoding", "gzip"}}, "data=%7B%22test%22%3A1%7D",
+                                   "application/x-www-form-urlencoded");
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->has_header("Content-Encoding"));
+  EXPECT_EQ(withoutClock(boost::json::parse(answer->body)), (boost::json::object{{"test", 1}}));
+}
+
+}  // namespace
