@@ -164,13 +164,17 @@ void Renderer::drawStats(Painter& painter, const Stage& stage) {
     statsText_->setHAlign(HAlign::Left);
     statsText_->setPosition(3, 0);
   }
+  statsText_->setText(statisticsText(stage));
+  painter.drawObject(*statsBackground_);
+  painter.drawObject(*statsText_);
+}
+
+std::string Renderer::statisticsText(const Stage& stage) const {
   const EventLoop* loop = stage.loop();
   char text[128];
   std::snprintf(text, sizeof text, "FPS: %.1f\nDRW: %d\nTURN: %.1f ms\nRAST: %.1f ms", fps_, lastDrawCount_,
                 loop ? loop->longestRecentTurnMs() : 0.0, lastRasterMs_);
-  statsText_->setText(text);
-  painter.drawObject(*statsBackground_);
-  painter.drawObject(*statsText_);
+  return text;
 }
 
 }  // namespace lumo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 struct SDL_Point;
 struct SDL_Renderer;
@@ -46,6 +47,11 @@ class Renderer {
   // Quads of the last frame handed to SDL, and the time SDL took to draw them.
   int lastDrawCount() const { return lastDrawCount_; }
   double lastRasterMs() const { return lastRasterMs_; }
+
+  // What the statistics display shows (Stage::setShowStats): frames per second, the last
+  // frame's draw count, the longest turn of the stage's loop in the last second and the
+  // last frame's raster time.
+  std::string statisticsText(const Stage& stage) const;
 
   // Benchmarks: while a trace is attached, each frame drawn first clears it and then
   // records in it the time spent inside SDL (clearing, drawing, uploads, present and

@@ -5,10 +5,13 @@
 #include "platform/display/Quad.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/ManualClock.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -302,6 +305,24 @@ TEST(Rendering, StatisticsAreDrawnInTheCorner) {
   stage.setShowStats(true);
   EXPECT_TRUE(renderer->renderFrame(stage));
   EXPECT_LT(pixelAt(renderer->surface(), 2, 2).r, 100);
+  EXPECT_LT(pixelAt(renderer->surface(), 2, 45).r, 100) << "four lines high";
+}
+
+TEST(Rendering, StatisticsShowTheLongestLoopTurnAndTheRasterTime) {
+  ManualClock clock;
+  EventLoop loop(clock);
+  auto renderer = Renderer::createSoftware(200, 200);
+  Stage stage(200, 200);
+  stage.attachTo(loop);
+  loop.post([&] { clock.add(42.5); });
+  loop.runOnce();
+  renderer->renderFrame(stage);
+  const std::string shown = renderer->statisticsText(stage);
+  EXPECT_NE(shown.find("TURN: 42.5 ms"), std::string::npos) << shown;
+  char raster[32];
+  std::snprintf(raster, sizeof raster, "RAST: %.1f ms", renderer->lastRasterMs());
+  EXPECT_NE(shown.find(raster), std::string::npos) << shown;
+  EXPECT_NE(shown.find("DRW: 1"), std::string::npos) << shown;
 }
 
 }  // namespace
