@@ -297,6 +297,35 @@ TEST(Rendering, ScreenshotIsAPngOfTheOutputSize) {
   std::filesystem::remove(file);
 }
 
+// A window's renderer has the device's size as its logical size and SDL scales it to the
+// window: the stage is drawn through the scaling, screenshots at the logical size.
+TEST(Rendering, ALogicalSizeIsTheOutputAndScreenshotsKeepIt) {
+  auto window = Renderer::createSoftware(100, 200);
+  SDL_RenderSetLogicalSize(window->sdlRenderer(), 200, 400);
+  EXPECT_EQ(window->outputWidth(), 200);
+  EXPECT_EQ(window->outputHeight(), 400);
+  Painter::Trace trace;
+  window->setTrace(&trace);
+  Stage stage(100, 200);
+  stage.setViewPort({0, 0, 200, 400});
+  stage.addChild(std::make_shared<Quad>(100, 200, 0x00FF00));
+  stage.addChild(std::make_shared<Quad>(50, 100, 0xFF0000))->setAlpha(0.5);
+
+  ASSERT_TRUE(window->renderFrame(stage));
+  EXPECT_TRUE(near(pixelAt(window->surface(), 20, 40), 128, 127, 0));
+  EXPECT_TRUE(near(pixelAt(window->surface(), 80, 150), 0, 255, 0));
+  EXPECT_EQ(trace.quads.size(), 3u) << "where SDL scales, nothing is left out";
+
+  SDL_Surface* shot = window->renderToSurface(stage);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 200);
+  EXPECT_EQ(shot->h, 400);
+  EXPECT_TRUE(near(pixelAt(shot, 99, 199), 128, 127, 0));
+  EXPECT_TRUE(near(pixelAt(shot, 100, 200), 0, 255, 0));
+  EXPECT_EQ(trace.quads.size(), 2u) << "the shot's own pixels: the hidden background is left out";
+  SDL_FreeSurface(shot);
+}
+
 TEST(Rendering, StatisticsAreDrawnInTheCorner) {
   auto renderer = Renderer::createSoftware(200, 200);
   Stage stage(200, 200);
