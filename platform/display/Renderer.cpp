@@ -77,7 +77,11 @@ SDL_Surface* Renderer::renderToSurface(Stage& stage) {
   SDL_Texture* frame = nullptr;
   if (!drawsPixelsAsGiven()) {
     frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (frame) SDL_SetRenderTarget(renderer_, frame);
+    if (!frame || SDL_SetRenderTarget(renderer_, frame) != 0) {
+      if (frame) SDL_DestroyTexture(frame);
+      SDL_FreeSurface(shot);
+      return nullptr;
+    }
   }
   drawStage(stage);
   Painter::Trace::Span inSdl(trace_);
