@@ -3,8 +3,11 @@
 // against the reference shop. Every frame is split into the app's own work (input, loop
 // turn, timers, frame callbacks, tweens, the visibility pass, layout and the painter's
 // walk) and the raster (time inside SDL's software renderer, which a phone's GPU
-// replaces). The raster is judged against a plain SDL loop that draws the same quads on
-// the same renderer right after each frame.
+// replaces). The raster is judged, right after each frame and on the same renderer,
+// against a plain SDL loop that draws the same quads (what the painter adds to SDL's
+// own cost) and against the ideal frame that covers the same pixels once: opaque quads
+// unblended and each pixel only by the topmost of them, blending only text and partly
+// transparent pictures (what the frame draws in vain).
 //
 // The software raster of one frame takes tens of milliseconds, so dragging all 5 000
 // rows at a finger's pace would take tens of minutes. The finger drags instead in stretches
@@ -13,6 +16,7 @@
 // follows is measured.
 #include "bench/FrameStats.hpp"
 #include "bench/HeadlessPhone.hpp"
+#include "bench/IdealFrame.hpp"
 #include "bench/QuadReplay.hpp"
 #include "bench/ShopProcess.hpp"
 #include "platform/controls/ScrollContainer.hpp"
@@ -90,7 +94,9 @@ struct Figures {
   std::vector<double> workMs;
   std::vector<double> rasterMs;
   std::vector<double> plainMs;
+  std::vector<double> idealMs;
   std::vector<double> rasterRatios;
+  std::vector<double> idealRatios;
   std::size_t mostLiveThumbnails = 0;
 };
 
@@ -144,10 +150,14 @@ class StretchRunner {
     figures_.workMs.push_back(milliseconds(cost.work));
     noteLiveThumbnails();
     if (!cost.drawn) return;
+    const double rasterMs = milliseconds(cost.raster);
     const double plainMs = milliseconds(plain_.draw(phone_.trace().quads));
-    figures_.rasterMs.push_back(milliseconds(cost.raster));
+    const double idealMs = milliseconds(plain_.draw(ideal_.of(phone_.trace().quads)));
+    figures_.rasterMs.push_back(rasterMs);
     figures_.plainMs.push_back(plainMs);
-    figures_.rasterRatios.push_back(milliseconds(cost.raster) / plainMs);
+    figures_.idealMs.push_back(idealMs);
+    figures_.rasterRatios.push_back(rasterMs / plainMs);
+    figures_.idealRatios.push_back(rasterMs / idealMs);
   }
   void jumpTo(double position) {
     list_._scrollContainer->setVerticalScrollPosition(position);
@@ -161,6 +171,7 @@ class StretchRunner {
   lumo::bench::HeadlessPhone& phone_;
   ProductsListScreen& list_;
   const lumo::bench::QuadReplay plain_;
+  lumo::bench::IdealFrame ideal_{kDeviceWidth, kDeviceHeight};
   Figures figures_;
 };
 
@@ -193,11 +204,13 @@ int main() {
     const Figures figures = dragThroughTheList(phone, *list);
     std::cerr << "product list frames: " << figures.workMs.size() << " measured, " << figures.rasterMs.size()
               << " drawn; raster p50 " << percentile(figures.rasterMs, 0.5) << " ms, plain loop p50 "
-              << percentile(figures.plainMs, 0.5) << " ms; live thumbnails at most " << figures.mostLiveThumbnails
+              << percentile(figures.plainMs, 0.5) << " ms, ideal frame p50 " << percentile(figures.idealMs, 0.5)
+              << " ms; live thumbnails at most " << figures.mostLiveThumbnails
               << " of a window of " << windowThumbnails(*list) << '\n';
     std::cout << "plist-work-p50-ms: " << percentile(figures.workMs, 0.5) << '\n'
               << "plist-work-p99-ms: " << percentile(figures.workMs, 0.99) << '\n'
               << "plist-render-ratio: " << percentile(figures.rasterRatios, 0.5) << '\n'
+              << "plist-raster-ideal-ratio: " << percentile(figures.idealRatios, 0.5) << '\n'
               << "plist-live-thumbnails-max: " << figures.mostLiveThumbnails << '\n';
     return 0;
   } catch (const std::exception& error) {

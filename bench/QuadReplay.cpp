@@ -21,15 +21,14 @@ SDL_Rect wholeRect(const Rectangle& r) {
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+SDL_BlendMode blendModeOf(const DrawnQuad& quad) { return quad.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
+
 }  // namespace
 
-std::chrono::nanoseconds QuadReplay::draw(const std::vector<Painter::DrawnQuad>& quads) const {
+std::chrono::nanoseconds QuadReplay::draw(const std::vector<DrawnQuad>& quads) const {
   const auto start = std::chrono::steady_clock::now();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_Rect clip{0, 0, 0, 0};
-  for (const Painter::DrawnQuad& quad : quads) {
+  for (const DrawnQuad& quad : quads) {
     const SDL_Rect wanted = wholeRect(quad.clip);
     if (!sameRect(wanted, clip)) {
       SDL_RenderSetClipRect(renderer_, &wanted);
@@ -41,30 +40,31 @@ std::chrono::nanoseconds QuadReplay::draw(const std::vector<Painter::DrawnQuad>&
   return std::chrono::steady_clock::now() - start;
 }
 
-void QuadReplay::drawQuad(const Painter::DrawnQuad& quad) const {
+void QuadReplay::drawQuad(const DrawnQuad& quad) const {
   switch (quad.kind) {
-    case Painter::DrawnQuad::Kind::Fill:
+    case DrawnQuad::Kind::Fill:
       fill(quad);
       break;
-    case Painter::DrawnQuad::Kind::Copy:
+    case DrawnQuad::Kind::Copy:
       copy(quad);
       break;
-    case Painter::DrawnQuad::Kind::Geometry:
+    case DrawnQuad::Kind::Geometry:
       geometry(quad);
       break;
   }
 }
 
-void QuadReplay::fill(const Painter::DrawnQuad& quad) const {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+void QuadReplay::fill(const DrawnQuad& quad) const {
+  SDL_SetRenderDrawBlendMode(renderer_, blendModeOf(quad));
   SDL_SetRenderDrawColor(renderer_, channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0),
                          channel(quad.argb, 24));
   const SDL_FRect area = floatRect(quad.destination);
   SDL_RenderFillRectF(renderer_, &area);
 }
 
-void QuadReplay::copy(const Painter::DrawnQuad& quad) const {
+void QuadReplay::copy(const DrawnQuad& quad) const {
   SDL_SetTextureScaleMode(quad.texture, quad.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(quad.texture, blendModeOf(quad));
   SDL_SetTextureColorMod(quad.texture, channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0));
   SDL_SetTextureAlphaMod(quad.texture, channel(quad.argb, 24));
   const SDL_Rect source = wholeRect(quad.source);
@@ -72,7 +72,7 @@ void QuadReplay::copy(const Painter::DrawnQuad& quad) const {
   SDL_RenderCopyF(renderer_, quad.texture, &source, &target);
 }
 
-void QuadReplay::geometry(const Painter::DrawnQuad& quad) const {
+void QuadReplay::geometry(const DrawnQuad& quad) const {
   const SDL_Color color{channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0), channel(quad.argb, 24)};
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i)
@@ -82,10 +82,11 @@ void QuadReplay::geometry(const Painter::DrawnQuad& quad) const {
   const int indices[] = {0, 1, 2, 0, 2, 3};
   if (quad.texture) {
     SDL_SetTextureScaleMode(quad.texture, quad.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(quad.texture, blendModeOf(quad));
     SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(quad.texture, 255);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_, blendModeOf(quad));
   SDL_RenderGeometry(renderer_, quad.texture, vertices, 4, indices, 6);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The plain SDL loop a frame's raster is judged against: it clears the output, draws
-// the quads the app's frame drew (the same textures, places, colours, blending, scaling
-// and clips) with nothing but SDL calls, and presents, on the same renderer.
+// A plain SDL loop that draws given quads as one frame (the same textures, places,
+// colours, blending, scaling and clips) with nothing but SDL calls, and presents, on the
+// same renderer. The quads cover the output (the app's frame begins with the stage's
+// background), so nothing is cleared first.
 #include "platform/display/Painter.hpp"
 
 #include <chrono>
@@ -16,13 +17,13 @@ class QuadReplay {
   explicit QuadReplay(SDL_Renderer* renderer) : renderer_(renderer) {}
 
   // Draws the quads as one frame; gives the time it took.
-  std::chrono::nanoseconds draw(const std::vector<Painter::DrawnQuad>& quads) const;
+  std::chrono::nanoseconds draw(const std::vector<DrawnQuad>& quads) const;
 
  private:
-  void drawQuad(const Painter::DrawnQuad& quad) const;
-  void fill(const Painter::DrawnQuad& quad) const;
-  void copy(const Painter::DrawnQuad& quad) const;
-  void geometry(const Painter::DrawnQuad& quad) const;
+  void drawQuad(const DrawnQuad& quad) const;
+  void fill(const DrawnQuad& quad) const;
+  void copy(const DrawnQuad& quad) const;
+  void geometry(const DrawnQuad& quad) const;
 
   SDL_Renderer* renderer_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/FragmentFilter.hpp"
+#include "platform/display/OcclusionCuller.hpp"
 #include "platform/display/Texture.hpp"
 
 #include <SDL.h>
@@ -49,15 +50,70 @@ Rectangle rectangleOf(const SDL_Rect& r) {
   return {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.w), static_cast<double>(r.h)};
 }
 
-Rectangle boundsOf(const SDL_Vertex (&vertices)[4]) {
-  float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
-  for (const SDL_Vertex& v : vertices) {
-    left = std::min(left, v.position.x);
-    right = std::max(right, v.position.x);
-    top = std::min(top, v.position.y);
-    bottom = std::max(bottom, v.position.y);
+bool isVisible(std::uint32_t argb) { return (argb >> 24) != 0; }
+bool isOpaque(std::uint32_t argb) { return (argb >> 24) == 0xFF; }
+
+// Coordinates as SDL takes them (floats), so that what the frame keeps is what is drawn.
+double asSdlTakesIt(double value) { return static_cast<float>(value); }
+Point asSdlTakesIt(Point p) { return {asSdlTakesIt(p.x), asSdlTakesIt(p.y)}; }
+Rectangle asSdlTakesIt(const Rectangle& r) {
+  return {asSdlTakesIt(r.x), asSdlTakesIt(r.y), asSdlTakesIt(r.width), asSdlTakesIt(r.height)};
+}
+
+SDL_FRect floatRect(const Rectangle& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height)};
+}
+
+Rectangle boundsOf(const Point (&corners)[4]) {
+  double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const Point& p : corners) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
   }
-  return {left, top, static_cast<double>(right) - left, static_cast<double>(bottom) - top};
+  return {left, top, right - left, bottom - top};
+}
+
+SDL_BlendMode blendModeOf(const DrawnQuad& quad) { return quad.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
+
+void useTexture(SDL_Texture* texture, const DrawnQuad& quad, std::uint32_t modulation) {
+  SDL_SetTextureScaleMode(texture, quad.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(texture, blendModeOf(quad));
+  SDL_SetTextureColorMod(texture, channel(modulation, 16), channel(modulation, 8), channel(modulation, 0));
+  SDL_SetTextureAlphaMod(texture, channel(modulation, 24));
+}
+
+void drawFill(SDL_Renderer* renderer, const DrawnQuad& quad) {
+  SDL_SetRenderDrawBlendMode(renderer, blendModeOf(quad));
+  SDL_SetRenderDrawColor(renderer, channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0),
+                         channel(quad.argb, 24));
+  const SDL_FRect area = floatRect(quad.destination);
+  SDL_RenderFillRectF(renderer, &area);
+}
+
+void drawCopy(SDL_Renderer* renderer, const DrawnQuad& quad) {
+  useTexture(quad.texture, quad, quad.argb);
+  const SDL_Rect source{static_cast<int>(quad.source.x), static_cast<int>(quad.source.y),
+                        static_cast<int>(quad.source.width), static_cast<int>(quad.source.height)};
+  const SDL_FRect target = floatRect(quad.destination);
+  SDL_RenderCopyF(renderer, quad.texture, &source, &target);
+}
+
+// The vertices carry the colour; a texture is not modulated besides.
+void drawTriangles(SDL_Renderer* renderer, const DrawnQuad& quad) {
+  const SDL_Color color{channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0), channel(quad.argb, 24)};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i)
+    vertices[i] = {{static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)},
+                   color,
+                   {static_cast<float>(quad.uvs[i].x), static_cast<float>(quad.uvs[i].y)}};
+  if (quad.texture)
+    useTexture(quad.texture, quad, 0xFFFFFFFF);
+  else
+    SDL_SetRenderDrawBlendMode(renderer, blendModeOf(quad));
+  const int indices[] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer, quad.texture, vertices, 4, indices, 6);
 }
 
 void unpremultiply(SDL_Surface* picture) {
@@ -82,17 +138,11 @@ void Painter::Trace::clear() {
 
 Painter::Painter(SDL_Renderer* renderer, Trace* trace) : renderer_(renderer), trace_(trace) {}
 
-void Painter::record(DrawnQuad quad) {
-  if (!trace_ || offscreen_) return;
-  quad.clip = rectangleOf(sdlClip(clips_.back()));
-  trace_->quads.push_back(quad);
-}
-
 void Painter::begin(const Matrix& base, const Rectangle& clipPixels) {
   state_ = {base, 1, 0xFFFFFF};
   clips_.assign(1, clipPixels);
+  frame_.clear();
   drawCount_ = 0;
-  applyClip();
 }
 
 void Painter::setBase(const Matrix& base) { state_ = {base, 1, 0xFFFFFF}; }
@@ -102,6 +152,11 @@ bool Painter::clippedOut() const { return clips_.back().isEmpty(); }
 std::uint32_t Painter::currentColor(std::uint32_t rgb, double alpha) const {
   auto a = static_cast<std::uint32_t>(std::lround(std::clamp(alpha * state_.alpha, 0.0, 1.0) * 255));
   return (a << 24) | multiplyRgb(rgb, state_.tint);
+}
+
+void Painter::add(DrawnQuad quad) {
+  quad.clip = rectangleOf(sdlClip(clips_.back()));
+  frame_.push_back(quad);
 }
 
 void Painter::drawObject(DisplayObject& object) {
@@ -127,128 +182,112 @@ void Painter::drawObject(DisplayObject& object) {
 
 void Painter::fillRect(const Rectangle& rect, std::uint32_t rgb, double alpha) {
   std::uint32_t argb = currentColor(rgb, alpha);
-  if ((argb >> 24) == 0 || rect.isEmpty() || clippedOut()) return;
-  if (isAxisAligned(state_.matrix)) {
-    Rectangle out = state_.matrix.transformBounds(rect);
-    SDL_FRect area{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
-                   static_cast<float>(out.height)};
-    {
-      Trace::Span inSdl(trace_);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
-      SDL_RenderFillRectF(renderer_, &area);
-    }
-    if (trace_) {
-      DrawnQuad quad;
-      quad.destination = {area.x, area.y, area.w, area.h};
-      quad.argb = argb;
-      record(quad);
-    }
-  } else {
-    drawGeometry(rect, argb, nullptr, {}, false);
+  if (!isVisible(argb) || rect.isEmpty() || clippedOut()) return;
+  if (!isAxisAligned(state_.matrix)) {
+    addGeometry(rect, argb, nullptr, {}, false, !isOpaque(argb));
+    return;
   }
-  ++drawCount_;
+  DrawnQuad quad;
+  quad.destination = asSdlTakesIt(state_.matrix.transformBounds(rect));
+  quad.argb = argb;
+  quad.blended = !isOpaque(argb);
+  add(quad);
 }
 
 void Painter::drawTexture(Texture& texture, const Rectangle& destination, bool smoothing, bool snap) {
   std::uint32_t argb = currentColor(0xFFFFFF, 1);
-  if ((argb >> 24) == 0 || destination.isEmpty() || clippedOut()) return;
+  if (!isVisible(argb) || destination.isEmpty() || clippedOut()) return;
   SDL_Texture* gpu = nullptr;
   {
     Trace::Span inSdl(trace_);
     gpu = texture.textureFor(renderer_);
-    if (gpu) SDL_SetTextureScaleMode(gpu, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   if (!gpu) return;
+  const bool blended = !isOpaque(argb) || !texture.isOpaque();
   Rectangle region = texture.pixelRegion();
-  if (isAxisAligned(state_.matrix)) {
-    SDL_Rect source{static_cast<int>(std::lround(region.x)), static_cast<int>(std::lround(region.y)),
-                    static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))};
-    Rectangle out = state_.matrix.transformBounds(destination);
-    if (snap) out = roundedPixels(out);
-    SDL_FRect target{static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.width),
-                     static_cast<float>(out.height)};
-    {
-      Trace::Span inSdl(trace_);
-      SDL_SetTextureColorMod(gpu, channel(argb, 16), channel(argb, 8), channel(argb, 0));
-      SDL_SetTextureAlphaMod(gpu, channel(argb, 24));
-      SDL_RenderCopyF(renderer_, gpu, &source, &target);
-    }
-    if (trace_) {
-      DrawnQuad quad;
-      quad.kind = DrawnQuad::Kind::Copy;
-      quad.texture = gpu;
-      quad.source = rectangleOf(source);
-      quad.destination = {target.x, target.y, target.w, target.h};
-      quad.argb = argb;
-      quad.smoothing = smoothing;
-      record(quad);
-    }
-  } else {
+  if (!isAxisAligned(state_.matrix)) {
     int w = 1, h = 1;
     {
       Trace::Span inSdl(trace_);
       SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
-      SDL_SetTextureColorMod(gpu, 255, 255, 255);
-      SDL_SetTextureAlphaMod(gpu, 255);
     }
-    drawGeometry(destination, argb, gpu, {region.x / w, region.y / h, region.width / w, region.height / h},
-                 smoothing);
+    addGeometry(destination, argb, gpu, {region.x / w, region.y / h, region.width / w, region.height / h},
+                smoothing, blended);
+    return;
   }
-  ++drawCount_;
+  SDL_Rect source{static_cast<int>(std::lround(region.x)), static_cast<int>(std::lround(region.y)),
+                  static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))};
+  Rectangle out = state_.matrix.transformBounds(destination);
+  if (snap) out = roundedPixels(out);
+  DrawnQuad quad;
+  quad.kind = DrawnQuad::Kind::Copy;
+  quad.texture = gpu;
+  quad.source = rectangleOf(source);
+  quad.destination = asSdlTakesIt(out);
+  quad.argb = argb;
+  quad.smoothing = smoothing;
+  quad.blended = blended;
+  add(quad);
 }
 
-void Painter::drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture,
-                           const Rectangle& uv, bool smoothing) {
-  SDL_Color color{channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24)};
+void Painter::addGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture, const Rectangle& uv,
+                          bool smoothing, bool blended) {
   const Point corners[] = {{rect.left(), rect.top()}, {rect.right(), rect.top()},
                            {rect.right(), rect.bottom()}, {rect.left(), rect.bottom()}};
   const Point uvs[] = {{uv.left(), uv.top()}, {uv.right(), uv.top()},
                        {uv.right(), uv.bottom()}, {uv.left(), uv.bottom()}};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    Point p = state_.matrix.transform(corners[i]);
-    vertices[i] = {{static_cast<float>(p.x), static_cast<float>(p.y)},
-                   color,
-                   {static_cast<float>(uvs[i].x), static_cast<float>(uvs[i].y)}};
-  }
-  const int indices[] = {0, 1, 2, 0, 2, 3};
-  {
-    Trace::Span inSdl(trace_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
-  }
-  if (!trace_) return;
   DrawnQuad quad;
   quad.kind = DrawnQuad::Kind::Geometry;
   quad.texture = texture;
-  quad.destination = boundsOf(vertices);
   quad.argb = argb;
   quad.smoothing = smoothing;
+  quad.blended = blended;
   for (int i = 0; i < 4; ++i) {
-    quad.corners[i] = {vertices[i].position.x, vertices[i].position.y};
-    quad.uvs[i] = {vertices[i].tex_coord.x, vertices[i].tex_coord.y};
+    quad.corners[i] = asSdlTakesIt(state_.matrix.transform(corners[i]));
+    quad.uvs[i] = asSdlTakesIt(uvs[i]);
   }
-  record(quad);
+  quad.destination = boundsOf(quad.corners);
+  add(quad);
+}
+
+void Painter::finish() {
+  std::vector<DrawnQuad> quads;
+  quads.swap(frame_);
+  if (cullsHidden_) quads = OcclusionCuller::visibleQuads(quads);
+  draw(quads);
+  if (trace_ && !offscreen_) trace_->quads.insert(trace_->quads.end(), quads.begin(), quads.end());
+}
+
+void Painter::draw(const std::vector<DrawnQuad>& quads) {
+  Trace::Span inSdl(trace_);
+  const Rectangle* clip = nullptr;
+  for (const DrawnQuad& quad : quads) {
+    if (clip == nullptr || *clip != quad.clip) {
+      clip = &quad.clip;
+      const SDL_Rect whole = sdlClip(*clip);
+      SDL_RenderSetClipRect(renderer_, &whole);
+    }
+    switch (quad.kind) {
+      case DrawnQuad::Kind::Fill:
+        drawFill(renderer_, quad);
+        break;
+      case DrawnQuad::Kind::Copy:
+        drawCopy(renderer_, quad);
+        break;
+      case DrawnQuad::Kind::Geometry:
+        drawTriangles(renderer_, quad);
+        break;
+    }
+  }
+  drawCount_ += static_cast<int>(quads.size());
 }
 
 void Painter::pushClip(const Rectangle& local) {
-  Rectangle out = state_.matrix.transformBounds(local).intersection(clips_.back());
-  clips_.push_back(out);
-  applyClip();
+  clips_.push_back(state_.matrix.transformBounds(local).intersection(clips_.back()));
 }
 
 void Painter::popClip() {
   if (clips_.size() > 1) clips_.pop_back();
-  applyClip();
-}
-
-void Painter::applyClip() {
-  const Rectangle& c = clips_.back();
-  if (c.isEmpty()) return;  // nothing is drawn at all while the clip is empty
-  SDL_Rect rect = sdlClip(c);
-  Trace::Span inSdl(trace_);
-  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 double Painter::pixelScale() const {
@@ -308,15 +347,19 @@ SDL_Surface* Painter::renderOffscreen(DisplayObject& object, const Rectangle& ar
     SDL_RenderClear(renderer_);
   }
 
+  // The quads of the frame around it wait until it is done.
   State saved = state_;
   std::vector<Rectangle> savedClips = clips_;
+  std::vector<DrawnQuad> savedFrame;
+  savedFrame.swap(frame_);
+  const bool savedOffscreen = offscreen_;
   state_.matrix = Matrix::scaling(resolution, resolution) * Matrix::translation(-area.x, -area.y) * state_.matrix;
   state_.alpha = 1;
   clips_.assign(1, Rectangle{0, 0, static_cast<double>(w), static_cast<double>(h)});
-  applyClip();
   offscreen_ = true;
   object.render(*this);
-  offscreen_ = false;
+  finish();
+  offscreen_ = savedOffscreen;
 
   SDL_Surface* picture = nullptr;
   {
@@ -328,7 +371,7 @@ SDL_Surface* Painter::renderOffscreen(DisplayObject& object, const Rectangle& ar
   }
   state_ = saved;
   clips_ = savedClips;
-  applyClip();
+  frame_ = std::move(savedFrame);
   return picture;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // Draws display objects through an SDL_Renderer. Keeps the accumulated transformation
 // (object space to output pixels), opacity, tint and clipping while the renderer walks
-// the tree, and counts draw calls. Axis-aligned rectangles are drawn as rectangles;
-// rotated, skewed or mirrored ones as geometry with the full 2D matrix. Objects with a
-// filter are drawn into an offscreen target first (see FragmentFilter).
+// the tree. Axis-aligned rectangles are drawn as rectangles; rotated, skewed or mirrored
+// ones as geometry with the full 2D matrix. Objects with a filter are drawn into an
+// offscreen target first (see FragmentFilter).
+//
+// A frame is collected first and drawn by finish(): opaque fills and opaque textures at
+// full alpha are drawn without blending, and, where the output pixels are the painter's
+// own, what later opaque quads hide is left out (see OcclusionCuller).
 //
 // With a Trace attached (benchmarks), the painter also adds up the time it spends inside
 // SDL and keeps every quad it draws to the output, so that a plain SDL loop can draw the
 // same quads for comparison. Without one, drawing does no timing and keeps nothing.
+#include "platform/display/DrawnQuad.hpp"
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Point.hpp"
 #include "platform/display/Rectangle.hpp"
@@ -15,7 +20,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 struct SDL_Renderer;
@@ -29,20 +33,6 @@ class Texture;
 
 class Painter {
  public:
-  // One quad drawn to the output, as SDL was asked to draw it.
-  struct DrawnQuad {
-    enum class Kind { Fill, Copy, Geometry };
-    Kind kind = Kind::Fill;
-    SDL_Texture* texture = nullptr;  // Copy, and Geometry with a texture
-    Rectangle source;                // pixels of the texture (Copy)
-    Rectangle destination;           // output pixels (Fill, Copy; Geometry: its bounds)
-    Point corners[4];                // output pixels (Geometry)
-    Point uvs[4];                    // 0..1 of the texture (Geometry)
-    std::uint32_t argb = 0;          // colour and alpha the quad is modulated with
-    bool smoothing = true;
-    Rectangle clip;                  // output pixels
-  };
-
   // What drawing cost inside SDL (draw calls, uploads, clipping, present) and what it
   // drew. The renderer clears it at the start of every frame.
   struct Trace {
@@ -78,6 +68,9 @@ class Painter {
   void begin(const Matrix& base, const Rectangle& clipPixels);
   // Replaces the base transformation (e.g. for a layer with its own frame).
   void setBase(const Matrix& base);
+  // Leave out what later opaque quads hide (off by default). Only where SDL draws the
+  // output pixels as given, without a logical scaling of its own.
+  void setCullsHiddenQuads(bool value) { cullsHidden_ = value; }
 
   // Draws an object and its subtree (transformation, alpha, tint, filter, children).
   void drawObject(DisplayObject& object);
@@ -91,11 +84,17 @@ class Painter {
   void pushClip(const Rectangle& local);
   void popClip();
 
+  // Draws the quads collected since begin() (the textures they use must still be alive)
+  // and starts collecting anew.
+  void finish();
+
   const Matrix& matrix() const { return state_.matrix; }
   double alpha() const { return state_.alpha; }
   std::uint32_t tint() const { return state_.tint; }
   // Output pixels per point of the current space (the larger axis scale).
   double pixelScale() const;
+  // Quads handed to SDL since begin() (hidden ones not counted; a fill cut in pieces
+  // counts each piece).
   int drawCount() const { return drawCount_; }
 
  private:
@@ -110,19 +109,22 @@ class Painter {
   // pixels) at `resolution`; premultiplied ARGB, caller frees it.
   SDL_Surface* renderOffscreen(DisplayObject& object, const Rectangle& area, double resolution);
   // Two triangles through the current matrix; uv in 0..1 of the texture (if any).
-  void drawGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture, const Rectangle& uv,
-                    bool smoothing);
-  void applyClip();
+  void addGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture* texture, const Rectangle& uv,
+                   bool smoothing, bool blended);
   bool clippedOut() const;
   std::uint32_t currentColor(std::uint32_t rgb, double alpha) const;
-  // Keeps a quad drawn to the output in the trace (not one drawn offscreen).
-  void record(DrawnQuad quad);
+  // Adds a quad to the frame, clipped by the clip in force.
+  void add(DrawnQuad quad);
+  // Hands the quads to SDL in order, each with its clip.
+  void draw(const std::vector<DrawnQuad>& quads);
 
   SDL_Renderer* renderer_;
   State state_;
   std::vector<Rectangle> clips_;
+  std::vector<DrawnQuad> frame_;
   int drawCount_ = 0;
   Trace* trace_;
+  bool cullsHidden_ = false;
   bool offscreen_ = false;
 };
 

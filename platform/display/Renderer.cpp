@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace lumo {
@@ -34,16 +35,24 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-int Renderer::outputWidth() const {
+// A logical size of SDL's own (a window) is the output the stage is drawn on.
+SDL_Point Renderer::outputSize() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+  SDL_RenderGetLogicalSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {w, h};
 }
 
-int Renderer::outputHeight() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
+int Renderer::outputWidth() const { return outputSize().x; }
+
+int Renderer::outputHeight() const { return outputSize().y; }
+
+bool Renderer::drawsPixelsAsGiven() const {
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  return scaleX == 1 && scaleY == 1 && viewport.x == 0 && viewport.y == 0;
 }
 
 bool Renderer::renderFrame(Stage& stage, bool force) {
@@ -60,11 +69,27 @@ bool Renderer::renderFrame(Stage& stage, bool force) {
 }
 
 SDL_Surface* Renderer::renderToSurface(Stage& stage) {
+  const SDL_Point size = outputSize();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return nullptr;
+  // SDL scales a window's output to its own pixels; the frame is drawn for the shot at
+  // the output's logical size instead.
+  SDL_Texture* frame = nullptr;
+  if (!drawsPixelsAsGiven()) {
+    frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!frame || SDL_SetRenderTarget(renderer_, frame) != 0) {
+      if (frame) SDL_DestroyTexture(frame);
+      SDL_FreeSurface(shot);
+      return nullptr;
+    }
+  }
   drawStage(stage);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputWidth(), outputHeight(), 32,
-                                                     SDL_PIXELFORMAT_ARGB8888);
   Painter::Trace::Span inSdl(trace_);
-  if (shot) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+  if (frame) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(frame);
+  }
   return shot;
 }
 
@@ -83,32 +108,47 @@ void Renderer::handleContextLoss(Stage& stage) {
 
 void Renderer::drawStage(Stage& stage) {
   if (trace_) trace_->clear();
-  {
+  const Rectangle& vp = stage.viewPort();
+  const SDL_Point size = outputSize();
+  const Rectangle output{0, 0, static_cast<double>(size.x), static_cast<double>(size.y)};
+  // Only what the stage leaves uncovered (a letterbox) is cleared to black; the stage's
+  // own background is a fill like any other, hidden where the app covers it.
+  if (!drawsPixelsAsGiven() || vp.intersection(output) != output) {
     Painter::Trace::Span inSdl(trace_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
 
-  const Rectangle& vp = stage.viewPort();
-  Rectangle output{0, 0, static_cast<double>(outputWidth()), static_cast<double>(outputHeight())};
-  Rectangle clip = vp.intersection(output);
   Painter painter(renderer_, trace_);
+  painter.setCullsHiddenQuads(drawsPixelsAsGiven());
   Matrix toViewport = Matrix::translation(vp.x, vp.y) *
                       Matrix::scaling(vp.width / stage.stageWidth(), vp.height / stage.stageHeight());
-  painter.begin(toViewport, clip);
+  painter.begin(toViewport, vp.intersection(output));
   painter.fillRect({0, 0, stage.stageWidth(), stage.stageHeight()}, stage.backgroundColor());
   painter.drawObject(stage);
 
   double overlayScale = vp.width / stage.nativeOverlayWidth();
   painter.setBase(Matrix::translation(vp.x, vp.y) * Matrix::scaling(overlayScale, overlayScale));
   painter.drawObject(*stage.nativeOverlay());
-  lastDrawCount_ = painter.drawCount();
 
   if (stage.showStats()) {
     painter.setBase(toViewport);
-    drawStats(painter);
+    drawStats(painter, stage);
   }
+  rasterize(painter);
+}
+
+// The raster: the frame's quads drawn and flushed through SDL (the present not counted).
+void Renderer::rasterize(Painter& painter) {
+  const auto start = std::chrono::steady_clock::now();
+  painter.finish();
+  {
+    Painter::Trace::Span inSdl(trace_);
+    SDL_RenderFlush(renderer_);
+  }
+  lastRasterMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  lastDrawCount_ = painter.drawCount();
 }
 
 void Renderer::measureFrameRate() {
@@ -120,19 +160,25 @@ void Renderer::measureFrameRate() {
   lastFrameCounter_ = now;
 }
 
-void Renderer::drawStats(Painter& painter) {
+void Renderer::drawStats(Painter& painter, const Stage& stage) {
   if (!statsText_) {
-    statsBackground_ = std::make_shared<Quad>(54, 26, 0x000000);
+    statsBackground_ = std::make_shared<Quad>(kStatsWidth, kStatsHeight, 0x000000);
     statsBackground_->setAlpha(0.75);
-    statsText_ = std::make_shared<TextField>(50, 26, "", "", 9, 0xFFFFFF);
+    statsText_ = std::make_shared<TextField>(kStatsWidth - 4, kStatsHeight, "", "", 9, 0xFFFFFF);
     statsText_->setHAlign(HAlign::Left);
     statsText_->setPosition(3, 0);
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "FPS: %.1f\nDRW: %d", fps_, lastDrawCount_);
-  statsText_->setText(text);
+  statsText_->setText(statisticsText(stage));
   painter.drawObject(*statsBackground_);
   painter.drawObject(*statsText_);
+}
+
+std::string Renderer::statisticsText(const Stage& stage) const {
+  const EventLoop* loop = stage.loop();
+  char text[128];
+  std::snprintf(text, sizeof text, "FPS: %.1f\nDRW: %d\nTURN: %.1f ms\nRAST: %.1f ms", fps_, lastDrawCount_,
+                loop ? loop->longestRecentTurnMs() : 0.0, lastRasterMs_);
+  return text;
 }
 
 }  // namespace lumo

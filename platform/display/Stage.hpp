@@ -79,6 +79,8 @@ class Stage : public Sprite {
   // Advances from the loop's frame callbacks until detach() or destruction.
   void attachTo(EventLoop& loop);
   void detach();
+  // The loop attached to (nullptr when none).
+  const EventLoop* loop() const { return loop_; }
 
   void processTouch(int id, TouchPhase phase, double x, double y);
   void processTouches(const std::vector<TouchInput>& inputs);
@@ -96,7 +98,8 @@ class Stage : public Sprite {
   void markDirty() { dirty_ = true; }
   void clearRedraw() { dirty_ = false; }
 
-  // Draw count and frames per second in a corner.
+  // Frames per second, draw count, the longest loop turn of the last second and the
+  // raster time of a frame in a corner.
   bool showStats() const { return showStats_; }
   void setShowStats(bool value);
 

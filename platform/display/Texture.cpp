@@ -21,6 +21,7 @@ struct Texture::Store {
   int width = 0;
   int height = 0;
   int uploads = 0;
+  bool opaque = false;
   bool disposed = false;
 
   ~Store() { release(); }
@@ -66,6 +67,18 @@ SDL_Surface* decode(const std::string& bytes) {
   return normalized(IMG_Load_RW(stream, 1));
 }
 
+// Every pixel of an ARGB8888 surface at full alpha. A row's pixels are and-ed together
+// (a loop the compiler vectorizes), so a large picture costs microseconds.
+bool everyPixelOpaque(const SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    Uint32 all = 0xFFFFFFFF;
+    for (int x = 0; x < surface->w; ++x) all &= row[x];
+    if ((all >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
 SDL_Surface* solid(int width, int height, std::uint32_t rgb, double alpha) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
@@ -92,6 +105,7 @@ std::shared_ptr<Store> newStore(SDL_Surface* pixels, std::function<SDL_Surface*(
   store->rebuild = std::move(rebuild);
   store->width = pixels->w;
   store->height = pixels->h;
+  store->opaque = everyPixelOpaque(pixels);
   std::lock_guard lock(liveStoresMutex());
   auto& live = liveStores();
   std::erase_if(live, [](const std::weak_ptr<void>& s) { return s.expired(); });
@@ -161,6 +175,7 @@ int Texture::nativeWidth() const { return static_cast<int>(std::lround(region_.w
 int Texture::nativeHeight() const { return static_cast<int>(std::lround(region_.height)); }
 Rectangle Texture::pixelRegion() const { return region_; }
 
+bool Texture::isOpaque() const { return store_->opaque; }
 bool Texture::hasCpuPixels() const { return store_->pixels != nullptr; }
 bool Texture::isUploaded() const { return store_->gpu != nullptr; }
 int Texture::uploadCount() const { return store_->uploads; }

@@ -56,6 +56,10 @@ class Texture {
   // The region of the root texture's pixels this texture covers.
   Rectangle pixelRegion() const;
 
+  // Every pixel of the root at full alpha (a decoded JPEG, a solid colour at alpha 1):
+  // drawn at full alpha, the texture replaces what lies below without blending.
+  bool isOpaque() const;
+
   // Pixels still held on the CPU (always until first upload).
   bool hasCpuPixels() const;
   // Uploaded to a renderer.

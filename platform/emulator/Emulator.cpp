@@ -100,7 +100,6 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
 
 Emulator::~Emulator() {
   renderer_.reset();
-  if (windowFrame_ != nullptr) SDL_DestroyTexture(windowFrame_);
   if (windowRenderer_ != nullptr) SDL_DestroyRenderer(windowRenderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   runtime_->setHttp(nullptr);
@@ -110,14 +109,18 @@ Emulator::~Emulator() {
   SDL_Quit();
 }
 
-// The stage is always drawn in software at the device's pixel size (the frame that
-// screenshots save); a window shows it scaled to the window, letterboxed. Drawing the
-// stage straight into a zoomed window would clip it to the window's pixel size.
+// Headless, the stage is drawn in software at the device's pixel size. A window draws
+// it with SDL's accelerated renderer where there is one (else its software one) straight
+// at the window's size: the renderer's logical size is the device's, which SDL scales
+// to the window (letterboxed) and maps the mouse back from; screenshots are drawn at the
+// logical size.
 void Emulator::openOutput() {
   const int width = options_.deviceWidth, height = options_.deviceHeight;
-  renderer_ = Renderer::createSoftware(width, height);
-  if (!renderer_) throw EmulatorError(std::string("cannot make a software renderer: ") + SDL_GetError());
-  if (options_.headless) return;
+  if (options_.headless) {
+    renderer_ = Renderer::createSoftware(width, height);
+    if (!renderer_) throw EmulatorError(std::string("cannot make a software renderer: ") + SDL_GetError());
+    return;
+  }
   const double zoom = options_.zoom.value_or(fittingZoom(width, height));
   window_ = SDL_CreateWindow("Lumo Mobile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, int(width * zoom)), std::max(1, int(height * zoom)), SDL_WINDOW_ALLOW_HIGHDPI);
@@ -127,12 +130,11 @@ void Emulator::openOutput() {
   windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (windowRenderer_ == nullptr) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (windowRenderer_ == nullptr) throw EmulatorError(std::string("cannot make a renderer: ") + SDL_GetError());
-  // SDL scales the device-sized frame to the window and maps the mouse back into
-  // device pixels.
   SDL_RenderSetLogicalSize(windowRenderer_, width, height);
-  windowFrame_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (windowFrame_ == nullptr) throw EmulatorError(std::string("cannot make the window's frame: ") + SDL_GetError());
-  SDL_SetTextureScaleMode(windowFrame_, SDL_ScaleModeLinear);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(windowRenderer_, &info) == 0)
+    std::cerr << "lumo_mobile: drawing with SDL's " << info.name << " renderer\n";
+  renderer_ = std::make_unique<Renderer>(windowRenderer_);
 }
 
 int Emulator::run(StageSource stage, IdleCheck appIdle) {
@@ -211,17 +213,13 @@ void Emulator::runFrameIfDue() {
   loop_.runFrame(now - lastFrame_);
   lastFrame_ = now;
   Stage* current = stage_();
-  if (current != nullptr && renderer_->renderFrame(*current)) showFrameInWindow();
+  if (current != nullptr) renderer_->renderFrame(*current);
 }
 
+// The window lost what it showed: the stage is drawn into it again.
 void Emulator::showFrameInWindow() {
-  if (window_ == nullptr) return;
-  const SDL_Surface* frame = renderer_->surface();
-  SDL_UpdateTexture(windowFrame_, nullptr, frame->pixels, frame->pitch);
-  SDL_SetRenderDrawColor(windowRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(windowRenderer_);
-  SDL_RenderCopy(windowRenderer_, windowFrame_, nullptr, nullptr);
-  SDL_RenderPresent(windowRenderer_);
+  Stage* current = stage_ ? stage_() : nullptr;
+  if (window_ != nullptr && current != nullptr) renderer_->renderFrame(*current, true);
 }
 
 // Sleeps until the next frame or timer is due, waking early for input.

@@ -21,7 +21,6 @@
 #include <stdexcept>
 
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -90,9 +89,8 @@ class Emulator : public ScriptHost {
   std::unique_ptr<net::SharedDownloads> downloads_;  // what the app's requests go through
   SDL_Window* window_ = nullptr;
   SDL_Renderer* windowRenderer_ = nullptr;
-  SDL_Texture* windowFrame_ = nullptr;
-  // The stage is drawn at the device's pixel size into this renderer's surface; a
-  // window shows that surface scaled to its own size.
+  // Draws the stage: in software at the device's pixel size headless, through the
+  // window's renderer (logical size: the device's) in a window.
   std::unique_ptr<Renderer> renderer_;
   MouseFingers mouse_;
   StageSource stage_;

@@ -69,6 +69,7 @@ EventLoop::Id EventLoop::addFrameCallback(FrameCallback callback) {
 void EventLoop::removeFrameCallback(Id callback) { frameCallbacks_.erase(callback); }
 
 bool EventLoop::runOnce() {
+  const double start = nowMs();
   bool ran = runPosted();
   for (Id id : keysOf(pollers_)) {
     auto it = pollers_.find(id);
@@ -76,16 +77,25 @@ bool EventLoop::runOnce() {
     Callback poller = it->second;
     poller();
   }
-  return runDueTimers() || ran;
+  ran = runDueTimers() || ran;
+  noteTurn(start);
+  return ran;
 }
 
 void EventLoop::runFrame(double elapsedMs) {
+  const double start = nowMs();
   for (Id id : keysOf(frameCallbacks_)) {
     auto it = frameCallbacks_.find(id);
     if (it == frameCallbacks_.end()) continue;
     FrameCallback callback = it->second;
     callback(elapsedMs);
   }
+  noteTurn(start);
+}
+
+void EventLoop::noteTurn(double startMs) {
+  const double end = nowMs();
+  turns_.add(end, end - startMs);
 }
 
 // Calls posted before this turn began run now; calls they post wait for the next turn.

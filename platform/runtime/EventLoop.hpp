@@ -2,6 +2,7 @@
 // The one event thread of the app: due timers, posted calls, pollers (network) and
 // per-frame callbacks all run here in turn. Only post() may be called from another thread.
 #include "platform/runtime/Clock.hpp"
+#include "platform/runtime/TurnTimes.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,10 @@ class EventLoop {
   // Runs the frame callbacks once.
   void runFrame(double elapsedMs);
 
+  // The longest turn (runOnce or runFrame, by the loop's clock) that ended within the
+  // last second; 0 when there was none.
+  double longestRecentTurnMs() const { return turns_.longestMs(nowMs()); }
+
   // Tests: moves a ManualClock forward by ms, stopping at each due timer in order and
   // running a turn there, so timers that re-arm themselves fire as often as they should.
   // Throws std::logic_error when the loop's clock is not a ManualClock.
@@ -64,6 +69,7 @@ class EventLoop {
   bool hasDueTimer() const;
   // Runs turns at the current instant until nothing posted or due is left.
   void settleNow();
+  void noteTurn(double startMs);
 
   Clock& clock_;
   Id lastId_ = 0;
@@ -74,6 +80,7 @@ class EventLoop {
   std::mutex postedMutex_;
   std::vector<Callback> posted_;
   bool quitting_ = false;
+  TurnTimes turns_;
 };
 
 }  // namespace lumo

@@ -13,7 +13,7 @@
 namespace lumo {
 namespace {
 
-using Kind = Painter::DrawnQuad::Kind;
+using Kind = DrawnQuad::Kind;
 
 // A 100x100 stage drawn at twice its size, so that recorded places are in output pixels.
 struct DrawTrace : ::testing::Test {
@@ -39,7 +39,7 @@ TEST_F(DrawTrace, RecordsEveryQuadAsDrawnWithItsColourClipAndTexture) {
   stage.addChild(std::make_shared<Quad>(20, 20, 0xFF0000))->setAlpha(0.5);
   auto clipped = stage.addChild(std::make_shared<Sprite>());
   clipped->setClipRect(Rectangle{0, 0, 50, 30});
-  auto picture = Texture::fromColor(40, 40, 0x00FF00);
+  auto picture = Texture::fromColor(40, 40, 0x00FF00, 0.9);
   auto image = clipped->addChild(std::make_shared<Image>(picture));
   image->setPosition(10, 5);
   image->setSmoothing(false);
@@ -53,11 +53,13 @@ TEST_F(DrawTrace, RecordsEveryQuadAsDrawnWithItsColourClipAndTexture) {
   EXPECT_EQ(background.kind, Kind::Fill);
   expectRect(background.destination, {0, 0, 200, 200});
   expectRect(background.clip, {0, 0, 200, 200});
+  EXPECT_FALSE(background.blended);
 
   const auto& half = trace.quads[1];
   EXPECT_EQ(half.kind, Kind::Fill);
   expectRect(half.destination, {0, 0, 40, 40});
   EXPECT_EQ(half.argb, 0x80FF0000u);
+  EXPECT_TRUE(half.blended);
 
   const auto& copy = trace.quads[2];
   EXPECT_EQ(copy.kind, Kind::Copy);
@@ -67,6 +69,7 @@ TEST_F(DrawTrace, RecordsEveryQuadAsDrawnWithItsColourClipAndTexture) {
   expectRect(copy.clip, {0, 0, 100, 60});
   EXPECT_EQ(copy.argb, 0xFFFFFFFFu);
   EXPECT_FALSE(copy.smoothing);
+  EXPECT_TRUE(copy.blended) << "the picture is partly transparent";
 
   const auto& geometry = trace.quads[3];
   EXPECT_EQ(geometry.kind, Kind::Geometry);
@@ -75,19 +78,22 @@ TEST_F(DrawTrace, RecordsEveryQuadAsDrawnWithItsColourClipAndTexture) {
   EXPECT_NEAR(geometry.corners[0].y, 140, 1e-3);
   EXPECT_NEAR(geometry.destination.width, 20 * std::numbers::sqrt2, 1e-3);
   EXPECT_EQ(geometry.argb, 0xFF0000FFu);
+  EXPECT_FALSE(geometry.blended);
 
   EXPECT_GT(trace.sdlTime.count(), 0);
 }
 
+// Half transparent quads hide nothing, so every quad is drawn.
 TEST_F(DrawTrace, HoldsOnlyTheLastFrame) {
   auto quad = stage.addChild(std::make_shared<Quad>(20, 20, 0xFF0000));
-  stage.addChild(std::make_shared<Quad>(20, 20, 0x00FF00));
+  quad->setAlpha(0.5);
+  stage.addChild(std::make_shared<Quad>(20, 20, 0x00FF00))->setAlpha(0.5);
   draw();
   ASSERT_EQ(trace.quads.size(), 3u);
   quad->removeFromParent();
   draw();
   ASSERT_EQ(trace.quads.size(), 2u);
-  EXPECT_EQ(trace.quads[1].argb, 0xFF00FF00u);
+  EXPECT_EQ(trace.quads[1].argb, 0x8000FF00u);
 }
 
 TEST_F(DrawTrace, KeepsTheFilteredPictureButNotWhatWasDrawnOffscreenForIt) {
@@ -107,12 +113,12 @@ TEST_F(DrawTrace, KeepsTheFilteredPictureButNotWhatWasDrawnOffscreenForIt) {
 }
 
 TEST_F(DrawTrace, DetachedTraceIsLeftAlone) {
-  stage.addChild(std::make_shared<Quad>(20, 20, 0xFF0000));
+  stage.addChild(std::make_shared<Quad>(20, 20, 0xFF0000))->setAlpha(0.5);
   draw();
   const auto recorded = trace.quads.size();
   const auto spent = trace.sdlTime;
   renderer->setTrace(nullptr);
-  stage.addChild(std::make_shared<Quad>(20, 20, 0x00FF00));
+  stage.addChild(std::make_shared<Quad>(20, 20, 0x00FF00))->setAlpha(0.5);
   draw();
   EXPECT_EQ(trace.quads.size(), recorded);
   EXPECT_EQ(trace.sdlTime, spent);

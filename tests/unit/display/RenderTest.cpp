@@ -5,10 +5,13 @@
 #include "platform/display/Quad.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/ManualClock.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -294,6 +297,35 @@ TEST(Rendering, ScreenshotIsAPngOfTheOutputSize) {
   std::filesystem::remove(file);
 }
 
+// A window's renderer has the device's size as its logical size and SDL scales it to the
+// window: the stage is drawn through the scaling, screenshots at the logical size.
+TEST(Rendering, ALogicalSizeIsTheOutputAndScreenshotsKeepIt) {
+  auto window = Renderer::createSoftware(100, 200);
+  SDL_RenderSetLogicalSize(window->sdlRenderer(), 200, 400);
+  EXPECT_EQ(window->outputWidth(), 200);
+  EXPECT_EQ(window->outputHeight(), 400);
+  Painter::Trace trace;
+  window->setTrace(&trace);
+  Stage stage(100, 200);
+  stage.setViewPort({0, 0, 200, 400});
+  stage.addChild(std::make_shared<Quad>(100, 200, 0x00FF00));
+  stage.addChild(std::make_shared<Quad>(50, 100, 0xFF0000))->setAlpha(0.5);
+
+  ASSERT_TRUE(window->renderFrame(stage));
+  EXPECT_TRUE(near(pixelAt(window->surface(), 20, 40), 128, 127, 0));
+  EXPECT_TRUE(near(pixelAt(window->surface(), 80, 150), 0, 255, 0));
+  EXPECT_EQ(trace.quads.size(), 3u) << "where SDL scales, nothing is left out";
+
+  SDL_Surface* shot = window->renderToSurface(stage);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 200);
+  EXPECT_EQ(shot->h, 400);
+  EXPECT_TRUE(near(pixelAt(shot, 99, 199), 128, 127, 0));
+  EXPECT_TRUE(near(pixelAt(shot, 100, 200), 0, 255, 0));
+  EXPECT_EQ(trace.quads.size(), 2u) << "the shot's own pixels: the hidden background is left out";
+  SDL_FreeSurface(shot);
+}
+
 TEST(Rendering, StatisticsAreDrawnInTheCorner) {
   auto renderer = Renderer::createSoftware(200, 200);
   Stage stage(200, 200);
@@ -302,6 +334,24 @@ TEST(Rendering, StatisticsAreDrawnInTheCorner) {
   stage.setShowStats(true);
   EXPECT_TRUE(renderer->renderFrame(stage));
   EXPECT_LT(pixelAt(renderer->surface(), 2, 2).r, 100);
+  EXPECT_LT(pixelAt(renderer->surface(), 2, 45).r, 100) << "four lines high";
+}
+
+TEST(Rendering, StatisticsShowTheLongestLoopTurnAndTheRasterTime) {
+  ManualClock clock;
+  EventLoop loop(clock);
+  auto renderer = Renderer::createSoftware(200, 200);
+  Stage stage(200, 200);
+  stage.attachTo(loop);
+  loop.post([&] { clock.add(42.5); });
+  loop.runOnce();
+  renderer->renderFrame(stage);
+  const std::string shown = renderer->statisticsText(stage);
+  EXPECT_NE(shown.find("TURN: 42.5 ms"), std::string::npos) << shown;
+  char raster[32];
+  std::snprintf(raster, sizeof raster, "RAST: %.1f ms", renderer->lastRasterMs());
+  EXPECT_NE(shown.find(raster), std::string::npos) << shown;
+  EXPECT_NE(shown.find("DRW: 1"), std::string::npos) << shown;
 }
 
 }  // namespace

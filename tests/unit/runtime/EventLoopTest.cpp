@@ -199,4 +199,22 @@ TEST(EventLoop, AdvanceRefusesWorkThatNeverLetsTimeMove) {
   EXPECT_THROW(loop.advance(10), std::runtime_error);
 }
 
+// Turns are timed by the loop's clock: a callback that moves the manual clock lasts
+// that long.
+TEST(EventLoop, KnowsItsLongestTurnOfTheLastSecond) {
+  ManualClock clock;
+  EventLoop loop(clock);
+  EXPECT_EQ(loop.longestRecentTurnMs(), 0);
+  loop.post([&] { clock.add(40); });
+  loop.runOnce();
+  EXPECT_DOUBLE_EQ(loop.longestRecentTurnMs(), 40);
+  loop.addFrameCallback([&](double) { clock.add(15); });
+  loop.runFrame(16);
+  EXPECT_DOUBLE_EQ(loop.longestRecentTurnMs(), 40) << "a shorter frame after it";
+  clock.add(990);
+  EXPECT_DOUBLE_EQ(loop.longestRecentTurnMs(), 15) << "the long turn ended over a second ago";
+  clock.add(10);
+  EXPECT_EQ(loop.longestRecentTurnMs(), 0);
+}
+
 }  // namespace
