@@ -1,6 +1,7 @@
 // What the painter leaves out and what it draws without blending: opaque quads hide
 // what lies below them, and no pixel of the frame changes for it.
 #include "PixelProbe.hpp"
+#include "tests/unit/display/TracedStage.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Renderer.hpp"
@@ -52,17 +53,7 @@ std::shared_ptr<Quad> quadAt(Sprite& parent, const Rectangle& place, std::uint32
   return quad;
 }
 
-// A 100x100 stage drawn at twice its size; the trace shows what reached SDL.
-struct HiddenQuads : ::testing::Test {
-  std::unique_ptr<Renderer> renderer = Renderer::createSoftware(200, 200);
-  Stage stage{100, 100};
-  Painter::Trace trace;
-
-  void SetUp() override {
-    stage.setViewPort({0, 0, 200, 200});
-    renderer->setTrace(&trace);
-  }
-  void draw() { renderer->renderFrame(stage, true); }
+struct HiddenQuads : TracedStage {
   test::Rgba at(int x, int y) const { return test::pixelAt(renderer->surface(), x, y); }
   bool drew(std::uint32_t argb) const {
     for (const DrawnQuad& quad : trace.quads)
