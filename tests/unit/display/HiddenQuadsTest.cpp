@@ -1,6 +1,7 @@
 // What the painter leaves out and what it draws without blending: opaque quads hide
 // what lies below them, and no pixel of the frame changes for it.
 #include "PixelProbe.hpp"
+#include "tests/support/PictureBytes.hpp"
 #include "tests/unit/display/TracedStage.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
@@ -9,7 +10,6 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/Texture.hpp"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,16 +27,9 @@ constexpr std::uint32_t kGreen = 0x00FF00;
 
 // A picture of one colour encoded as JPEG or PNG, and decoded as the app decodes pictures.
 std::shared_ptr<Texture> encodedPicture(std::uint32_t argb, bool jpeg) {
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(pixels, nullptr, argb);
-  std::vector<char> buffer(1 << 16);
-  SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  const int failed = jpeg ? IMG_SaveJPG_RW(pixels, out, 0, 95) : IMG_SavePNG_RW(pixels, out, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(out));
-  SDL_RWclose(out);
-  SDL_FreeSurface(pixels);
-  if (failed != 0) return nullptr;
-  return Texture::fromBytes(std::string(buffer.data(), size));
+  using testsupport::PictureFormat;
+  const PictureFormat format = jpeg ? PictureFormat::Jpeg : PictureFormat::Png;
+  return Texture::fromBytes(testsupport::pictureBytes(format, 16, 16, argb, 95));
 }
 
 std::shared_ptr<Image> imageAt(Sprite& parent, std::shared_ptr<Texture> texture, const Rectangle& place) {
