@@ -38,7 +38,7 @@ echo "restart: idle after ${restart_ms} ms, ${restart_pictures} picture requests
 run_app app "$scripts/offline.script"
 
 sql "INSERT INTO meta(key, value) VALUES('category_modified', 'changed-by-e2e')
-                         ON CONFLICT(key) DO UPDATE SET value = excluded.value"
+  ON CONFLICT(key) DO UPDATE SET value = excluded.value"
 start_shop_on "$port" stamp.log
 run_app app "$scripts/stamp.script"
 stop_shop
