@@ -1,9 +1,10 @@
 #pragma once
 // A plain SDL loop that draws given quads as one frame (the same textures, places,
-// colours, blending, scaling and clips) with nothing but SDL calls, and presents, on the
-// same renderer. The quads cover the output (the app's frame begins with the stage's
-// background), so nothing is cleared first.
-#include "platform/display/Painter.hpp"
+// colours, blending, scaling and clips, with the SDL calls the painter makes for them)
+// and presents, on the same renderer. The quads cover the output (the app's frame begins
+// with the stage's background), so nothing is cleared first.
+#include "platform/display/DrawnQuad.hpp"
+#include "platform/display/QuadDrawer.hpp"
 
 #include <chrono>
 #include <vector>
@@ -14,18 +15,14 @@ namespace lumo::bench {
 
 class QuadReplay {
  public:
-  explicit QuadReplay(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit QuadReplay(SDL_Renderer* renderer) : renderer_(renderer), quads_(renderer) {}
 
   // Draws the quads as one frame; gives the time it took.
   std::chrono::nanoseconds draw(const std::vector<DrawnQuad>& quads) const;
 
  private:
-  void drawQuad(const DrawnQuad& quad) const;
-  void fill(const DrawnQuad& quad) const;
-  void copy(const DrawnQuad& quad) const;
-  void geometry(const DrawnQuad& quad) const;
-
   SDL_Renderer* renderer_;
+  QuadDrawer quads_;
 };
 
 }  // namespace lumo::bench

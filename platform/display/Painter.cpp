@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/FragmentFilter.hpp"
 #include "platform/display/OcclusionCuller.hpp"
+#include "platform/display/QuadDrawer.hpp"
 #include "platform/display/Texture.hpp"
 
 #include <SDL.h>
@@ -22,8 +23,6 @@ std::uint32_t multiplyRgb(std::uint32_t first, std::uint32_t second) {
   }
   return result;
 }
-
-Uint8 channel(std::uint32_t argb, int shift) { return static_cast<Uint8>((argb >> shift) & 0xFF); }
 
 bool isAxisAligned(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
 
@@ -58,62 +57,6 @@ double asSdlTakesIt(double value) { return static_cast<float>(value); }
 Point asSdlTakesIt(Point p) { return {asSdlTakesIt(p.x), asSdlTakesIt(p.y)}; }
 Rectangle asSdlTakesIt(const Rectangle& r) {
   return {asSdlTakesIt(r.x), asSdlTakesIt(r.y), asSdlTakesIt(r.width), asSdlTakesIt(r.height)};
-}
-
-SDL_FRect floatRect(const Rectangle& r) {
-  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height)};
-}
-
-Rectangle boundsOf(const Point (&corners)[4]) {
-  double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-  for (const Point& p : corners) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    top = std::min(top, p.y);
-    bottom = std::max(bottom, p.y);
-  }
-  return {left, top, right - left, bottom - top};
-}
-
-SDL_BlendMode blendModeOf(const DrawnQuad& quad) { return quad.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
-
-void useTexture(SDL_Texture* texture, const DrawnQuad& quad, std::uint32_t modulation) {
-  SDL_SetTextureScaleMode(texture, quad.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(texture, blendModeOf(quad));
-  SDL_SetTextureColorMod(texture, channel(modulation, 16), channel(modulation, 8), channel(modulation, 0));
-  SDL_SetTextureAlphaMod(texture, channel(modulation, 24));
-}
-
-void drawFill(SDL_Renderer* renderer, const DrawnQuad& quad) {
-  SDL_SetRenderDrawBlendMode(renderer, blendModeOf(quad));
-  SDL_SetRenderDrawColor(renderer, channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0),
-                         channel(quad.argb, 24));
-  const SDL_FRect area = floatRect(quad.destination);
-  SDL_RenderFillRectF(renderer, &area);
-}
-
-void drawCopy(SDL_Renderer* renderer, const DrawnQuad& quad) {
-  useTexture(quad.texture, quad, quad.argb);
-  const SDL_Rect source{static_cast<int>(quad.source.x), static_cast<int>(quad.source.y),
-                        static_cast<int>(quad.source.width), static_cast<int>(quad.source.height)};
-  const SDL_FRect target = floatRect(quad.destination);
-  SDL_RenderCopyF(renderer, quad.texture, &source, &target);
-}
-
-// The vertices carry the colour; a texture is not modulated besides.
-void drawTriangles(SDL_Renderer* renderer, const DrawnQuad& quad) {
-  const SDL_Color color{channel(quad.argb, 16), channel(quad.argb, 8), channel(quad.argb, 0), channel(quad.argb, 24)};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i)
-    vertices[i] = {{static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)},
-                   color,
-                   {static_cast<float>(quad.uvs[i].x), static_cast<float>(quad.uvs[i].y)}};
-  if (quad.texture)
-    useTexture(quad.texture, quad, 0xFFFFFFFF);
-  else
-    SDL_SetRenderDrawBlendMode(renderer, blendModeOf(quad));
-  const int indices[] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, quad.texture, vertices, 4, indices, 6);
 }
 
 void unpremultiply(SDL_Surface* picture) {
@@ -246,7 +189,7 @@ void Painter::addGeometry(const Rectangle& rect, std::uint32_t argb, SDL_Texture
     quad.corners[i] = asSdlTakesIt(state_.matrix.transform(corners[i]));
     quad.uvs[i] = asSdlTakesIt(uvs[i]);
   }
-  quad.destination = boundsOf(quad.corners);
+  quad.destination = Rectangle::around(quad.corners);
   add(quad);
 }
 
@@ -260,25 +203,7 @@ void Painter::finish() {
 
 void Painter::draw(const std::vector<DrawnQuad>& quads) {
   Trace::Span inSdl(trace_);
-  const Rectangle* clip = nullptr;
-  for (const DrawnQuad& quad : quads) {
-    if (clip == nullptr || *clip != quad.clip) {
-      clip = &quad.clip;
-      const SDL_Rect whole = sdlClip(*clip);
-      SDL_RenderSetClipRect(renderer_, &whole);
-    }
-    switch (quad.kind) {
-      case DrawnQuad::Kind::Fill:
-        drawFill(renderer_, quad);
-        break;
-      case DrawnQuad::Kind::Copy:
-        drawCopy(renderer_, quad);
-        break;
-      case DrawnQuad::Kind::Geometry:
-        drawTriangles(renderer_, quad);
-        break;
-    }
-  }
+  QuadDrawer(renderer_).draw(quads);
   drawCount_ += static_cast<int>(quads.size());
 }
 

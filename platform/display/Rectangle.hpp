@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/display/Point.hpp"
 
+#include <span>
+
 namespace lumo {
 
 // An axis-aligned rectangle: top-left corner and size.
@@ -21,6 +23,8 @@ struct Rectangle {
   Rectangle united(const Rectangle& other) const;
   Rectangle intersection(const Rectangle& other) const;
   bool intersects(const Rectangle& other) const { return !intersection(other).isEmpty(); }
+  // The smallest rectangle holding the points (at least one).
+  static Rectangle around(std::span<const Point> points);
 
   bool operator==(const Rectangle&) const = default;
 };

@@ -1,9 +1,7 @@
 #include "tests/support/TestStorage.hpp"
 
 #include "src/Game.hpp"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "tests/support/PictureBytes.hpp"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -36,15 +34,8 @@ void resetController(const std::filesystem::path& storage, const std::string& sh
 }
 
 std::string jpegBytes(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, red, green, blue));
-  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SaveJPG_RW(surface, out, 0, 90);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
+  const std::uint32_t argb = 0xFF000000u | std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+  return pictureBytes(PictureFormat::Jpeg, width, height, argb, 90);
 }
 
 }  // namespace lumo::testsupport

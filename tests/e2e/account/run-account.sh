@@ -4,36 +4,18 @@
 # phone started again, still signed in.
 # Usage: run-account.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
-
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
-shop_pid=$!
-trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
-
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
+start_shop shop.log
 
 # A phone keyboard of 40 % of the screen shows while an input has the focus.
-run_app() {
-  "$emulator" --headless --device 1080x1920 --keyboard 768 --shop "http://127.0.0.1:$port" \
-    --storage "$work/$1" --script "$scripts/$2" 2>> app.log
-}
-run_app first register.script
-run_app second signin.script
-run_app second restart.script
+run_with_keyboard() { run_app "$1" "$scripts/$2" --keyboard 768 2>> app.log; }
+run_with_keyboard first register.script
+run_with_keyboard second signin.script
+run_with_keyboard second restart.script
 
-for shot in home account typing filled refused registered customer wrong greeting restarted; do
-  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
-done
+require_screenshots home account typing filled refused registered customer wrong greeting restarted
 # 3.375 pixels a unit. The keyboard's grey block covers the bottom while an input has
 # the focus, and is gone once the focus is.
 "$png_check" colour typing.png 540 1800 CFD3D8 4

@@ -8,32 +8,10 @@
 # with the lines and totals the app showed.
 # Usage: run-journey.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
-
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
-shop_pid=$!
-trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
-
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
-
-sql() { sqlite3 shop.db "$1"; }
-# The combination of a product with the given size and colour (English names).
-combination() {
-  sql "SELECT c.id FROM combination c
-    JOIN combination_attribute s ON s.id_combination = c.id JOIN attribute sa ON sa.id = s.id_attribute
-    JOIN combination_attribute k ON k.id_combination = c.id JOIN attribute ka ON ka.id = k.id_attribute
-    WHERE c.id_product = $1 AND sa.name_en = '$2' AND ka.name_en = '$3'"
-}
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
+start_shop shop.log
 
 # What the journey relies on in the sample shop: the first two products of "New arrivals"
 # are 63 and 62, 63 has two pieces of S/Orange and 62 one of M/Red.
@@ -55,21 +33,15 @@ sed -e "s|@NAME1@|$name1|g" -e "s|@NAME2@|$name2|g" -e "s|@GROSS1@|$gross1|g" -e
   -e "s|@CART_SENT@|$cart_sent|g" "$scripts/shop.script" > shop.script
 
 # A phone keyboard of 40 % of the screen shows while an input has the focus.
-run_app() {
-  "$emulator" --headless --device 1080x1920 --lang en --keyboard 768 --shop "http://127.0.0.1:$port" \
-    --storage "$work/$1" --script "$2" 2>> app.log
-}
-run_app first "$scripts/register.script"
-run_app phone "$scripts/signin.script"
-run_app phone shop.script
-run_app phone "$scripts/restart.script"
+run_with_keyboard() { run_app "$1" "$2" --lang en --keyboard 768 2>> app.log; }
+run_with_keyboard first "$scripts/register.script"
+run_with_keyboard phone "$scripts/signin.script"
+run_with_keyboard phone shop.script
+run_with_keyboard phone "$scripts/restart.script"
 
-shots="first-start account registration-refused registered greeting product selector cart-line edit
-  cart-quantity cart-two cart-removed address address-filled phone-refused address-fixed cart-address
-  cart-chosen ordered after-order restart-account restart-cart"
-for shot in $shots; do
-  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
-done
+require_screenshots first-start account registration-refused registered greeting product selector cart-line edit \
+  cart-quantity cart-two cart-removed address address-filled phone-refused address-fixed cart-address \
+  cart-chosen ordered after-order restart-account restart-cart
 # 3.375 pixels a unit. The cart line's thumbnail came from the shop in the product's
 # orange; the quantity changed from one piece to two; the second line came and went.
 "$png_check" colour cart-line.png 40 170 F57C00 40

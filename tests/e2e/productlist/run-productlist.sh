@@ -2,31 +2,16 @@
 # The product list against the reference shop: home screen, a category at two per row,
 # a product page opened and closed,
 # a pinch out to one per row, two pinches in to four per row, a search, back home.
-# Usage: run-productlist.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
+# Usage: run-productlist.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
+start_shop shop.log
 
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
+run_app app "$scripts/productlist.script"
 
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
-shop_pid=$!
-trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
-
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
-
-"$emulator" --headless --device 1080x1920 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
-
-for shot in home list2 product closed list1 list4 search back; do
-  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
-done
+require_screenshots home list2 product closed list1 list4 search back
 # 3.375 pixels a unit. The back button shows on the lists only.
 "$png_check" differ home.png list2.png 0 0 200 135
 "$png_check" same home.png back.png 0 0 1080 135

@@ -3,32 +3,16 @@
 # price and the discount, pictures, swatches), a swatch scrolling the column, the zoom
 # view opened by a tap and by a pinch, pinched out past 3 and in below cover-fit, closed
 # with the close button, and the signed-out strip closing the page and opening the account page.
-# Usage: run-productpage.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
+# Usage: run-productpage.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
+start_shop shop.log
 
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
+run_app app "$scripts/productpage.script"
 
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
-shop_pid=$!
-trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
-
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
-
-"$emulator" --headless --device 1080x1920 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
-
-shots="page swatch zoom-tap zoom-closed zoom-pinch zoom-3 zoom-pinched-in zoom-again closed account"
-for shot in $shots; do
-  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
-done
+require_screenshots page swatch zoom-tap zoom-closed zoom-pinch zoom-3 zoom-pinched-in zoom-again closed account
 grep -q "reqProdStock 200" shop.log || { echo "the page did not ask for the stock"; exit 1; }
 # 3.375 pixels a unit; the stage is 568 units high. The band lies right above the strip,
 # the first swatch peeks in at the right edge, and the column's left margin is white.

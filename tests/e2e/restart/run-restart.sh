@@ -5,55 +5,29 @@
 # changed, and a first start and a product list on a 1536 x 2048 tablet.
 # Usage: run-restart.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
 
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-
-shop_pid=""
-stop_shop() {
-  if [ -n "$shop_pid" ]; then
-    kill "$shop_pid" 2>/dev/null || true
-    wait "$shop_pid" 2>/dev/null || true
-    shop_pid=""
-  fi
-}
-trap stop_shop EXIT
-
-# Starts the shop with its log in $1, on $port when set (the app's picture cache is kept
-# per host and port), else on a free port that becomes $port.
-port=""
-start_shop() {
-  local log=$1
-  "$shop" --listen "127.0.0.1:${port:-0}" --db "$work/shop.db" --fast-hash 2> "$log" &
-  shop_pid=$!
-  for _ in $(seq 1 100); do
-    grep -q '^shop_service: listening on' "$log" && break
-    sleep 0.1
-  done
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' "$log")
-  [ -n "$port" ] || { echo "the shop did not start"; cat "$log"; exit 1; }
-}
-
-# Runs a script in the emulator; $elapsed_ms is the whole run's time.
-run_app() {
-  local script=$1 device=$2 storage=$3
+# Replays SCRIPT with the app's storage in STORAGE and the further emulator options;
+# $elapsed_ms is the whole run's time.
+timed_run() {
+  local storage=$1 script=$2
+  shift 2
   local started
   started=$(date +%s%N)
-  "$emulator" --headless --device "$device" --shop "http://127.0.0.1:$port" --storage "$storage" \
-    --script "$scripts/$script"
+  run_app "$storage" "$scripts/$script" "$@"
   elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 }
 
-pictures_in() { grep -c 'picture/' "$1" || true; }
-
+# Every start after the first keeps the shop's port: the app's picture cache is kept per
+# host and port.
 start_shop first.log
-run_app first.script 1080x1920 "$work/app"
+timed_run app first.script
 first_ms=$elapsed_ms
 stop_shop
-start_shop online.log
-run_app online.script 1080x1920 "$work/app"
+start_shop_on "$port" online.log
+timed_run app online.script
 restart_ms=$elapsed_ms
 stop_shop
 first_pictures=$(pictures_in first.log)
@@ -61,17 +35,17 @@ restart_pictures=$(pictures_in online.log)
 echo "first start: idle after ${first_ms} ms, ${first_pictures} picture requests"
 echo "restart: idle after ${restart_ms} ms, ${restart_pictures} picture requests"
 
-run_app offline.script 1080x1920 "$work/app"
+run_app app "$scripts/offline.script"
 
-sqlite3 "$work/shop.db" "INSERT INTO meta(key, value) VALUES('category_modified', 'changed-by-e2e')
-                         ON CONFLICT(key) DO UPDATE SET value = excluded.value"
-start_shop stamp.log
-run_app stamp.script 1080x1920 "$work/app"
+sql "INSERT INTO meta(key, value) VALUES('category_modified', 'changed-by-e2e')
+  ON CONFLICT(key) DO UPDATE SET value = excluded.value"
+start_shop_on "$port" stamp.log
+run_app app "$scripts/stamp.script"
 stop_shop
 grep -q '"lastCatMod":"changed-by-e2e"' "$work/app/prefs.conf" || { echo "the new category stamp was not stored"; exit 1; }
 
-start_shop tablet.log
-run_app tablet.script 1536x2048 "$work/tablet"
+start_shop_on "$port" tablet.log
+run_app tablet "$scripts/tablet.script" --device 1536x2048
 stop_shop
 
 # A restart shows its pictures as soon as a first start does and asks for each shown

@@ -11,53 +11,33 @@
 # - a belt (15): its page with pictures three times as wide as tall.
 # Usage: run-selector.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
-
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash --seed-category 11 2> shop.log &
-shop_pid=$!
-trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
-
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
-shop_url="http://127.0.0.1:$port"
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
+start_shop shop.log --seed-category 11
 
 # The stock this run relies on: L/Navy of product 63 has one piece.
-combination=$(sqlite3 shop.db "SELECT c.id FROM combination c
-  JOIN combination_attribute s ON s.id_combination = c.id JOIN attribute sa ON sa.id = s.id_attribute
-  JOIN combination_attribute k ON k.id_combination = c.id JOIN attribute ka ON ka.id = k.id_attribute
-  WHERE c.id_product = 63 AND sa.name_en = 'L' AND ka.name_en = 'Navy' AND c.quantity = 1")
-[ -n "$combination" ] || { echo "the sample shop no longer has one piece of product 63 in L/Navy"; exit 1; }
+navy=$(combination 63 L Navy)
+[ "$(sql "SELECT quantity FROM combination WHERE id = '$navy'")" = 1 ] ||
+  { echo "the sample shop no longer has one piece of product 63 in L/Navy"; exit 1; }
 
 # Registration through the shop's application service; its answer holds the customer record.
 answer=$(curl -sS --data-urlencode 'data={"lang":"en","action":"createNewCustomer","options":{"passwd":"correct horse 1","lastname":"Kovács","firstname":"Anna","email":"anna.selector@example.test","id_lang":"2","id_group":"1","id_gender":"1","id_country":"1","birthday":"Thu Jan 01 1970"}}' "$shop_url/appservice/App.php")
 customer=$(printf '%s' "$answer" | sed -n 's/.*"reqUserUpdate":\({[^}]*}\).*/\1/p')
 [ -n "$customer" ] || { echo "registration failed: $answer"; exit 1; }
 
-run_app() {
-  "$emulator" --headless --device 1080x1920 --lang en --shop "$shop_url" --storage "$work/app" --script "$1"
-}
+run_in_english() { run_app app "$scripts/$1.script" --lang en; }
 # A first start writes the settings file of this app version; the customer goes in next to it.
-run_app "$scripts/first-start.script"
+run_in_english first-start
 [ -f app/prefs.conf ] || { echo "no settings file after the first start"; exit 1; }
 sed -i "s/\"data\":{/\"data\":{\"customer\":$(printf '%s' "$customer" | sed 's/[&/\]/\\&/g'),/" app/prefs.conf
 grep -q '"customer":{' app/prefs.conf || { echo "the customer could not be put into prefs.conf"; exit 1; }
 
 for script in selector single-choice colours-only wide-picture; do
-  run_app "$scripts/$script.script"
+  run_in_english "$script"
 done
 
-for shot in product nothing-chosen chosen limited sent single-choice colours-only wide-picture; do
-  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
-done
+require_screenshots product nothing-chosen chosen limited sent single-choice colours-only wide-picture
 # 3.375 pixels a unit. The selector lies over the page on its grey background.
 "$png_check" colour nothing-chosen.png 540 1700 515151 4
 "$png_check" differ product.png nothing-chosen.png 0 300 1080 1200
@@ -68,10 +48,10 @@ done
 # The cart's answer shows the cart and closes every overlay: the selector is gone.
 "$png_check" differ limited.png sent.png 0 0 1080 1800
 
-rows=$(sqlite3 shop.db "SELECT r.id_product || '/' || r.id_product_attribute || '/' || r.quantity
+rows=$(sql "SELECT r.id_product || '/' || r.id_product_attribute || '/' || r.quantity
   FROM cart_row r JOIN cart c ON c.id = r.id_cart JOIN customer u ON u.id = c.id_customer
   WHERE u.email = 'anna.selector@example.test' ORDER BY r.position")
-[ "$rows" = "63/$combination/1" ] || { echo "the shop's cart holds '$rows', not 63/$combination/1"; exit 1; }
+[ "$rows" = "63/$navy/1" ] || { echo "the shop's cart holds '$rows', not 63/$navy/1"; exit 1; }
 
 # One colour and one size: both already on the strip, the colour at its left end.
 "$png_check" not-colour single-choice.png 100 1211 EEEEEE 6

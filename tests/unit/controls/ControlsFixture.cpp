@@ -1,9 +1,7 @@
 #include "tests/unit/controls/ControlsFixture.hpp"
 
 #include "platform/display/PictureDecoder.hpp"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "tests/support/PictureBytes.hpp"
 
 #include <random>
 
@@ -51,13 +49,5 @@ void ControlsFixture::drag(double x1, double y1, double x2, double y2, int steps
 }
 
 std::string ControlsFixture::png(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 120, 200));
-  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SavePNG_RW(surface, out, 0);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
+  return lumo::testsupport::pictureBytes(lumo::testsupport::PictureFormat::Png, width, height, 0xFF2878C8);
 }

@@ -1,3 +1,5 @@
+#include "tests/unit/display/TracedStage.hpp"
+
 #include "platform/display/BlurFilter.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
@@ -15,18 +17,7 @@ namespace {
 
 using Kind = DrawnQuad::Kind;
 
-// A 100x100 stage drawn at twice its size, so that recorded places are in output pixels.
-struct DrawTrace : ::testing::Test {
-  std::unique_ptr<Renderer> renderer = Renderer::createSoftware(200, 200);
-  Stage stage{100, 100};
-  Painter::Trace trace;
-
-  void SetUp() override {
-    stage.setViewPort({0, 0, 200, 200});
-    renderer->setTrace(&trace);
-  }
-  void draw() { renderer->renderFrame(stage, true); }
-};
+using DrawTrace = TracedStage;
 
 void expectRect(const Rectangle& actual, Rectangle expected) {
   EXPECT_DOUBLE_EQ(actual.x, expected.x);

@@ -1,6 +1,8 @@
 // What the painter leaves out and what it draws without blending: opaque quads hide
 // what lies below them, and no pixel of the frame changes for it.
 #include "PixelProbe.hpp"
+#include "tests/support/PictureBytes.hpp"
+#include "tests/unit/display/TracedStage.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Renderer.hpp"
@@ -8,7 +10,6 @@
 #include "platform/display/Stage.hpp"
 #include "platform/display/Texture.hpp"
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,16 +27,9 @@ constexpr std::uint32_t kGreen = 0x00FF00;
 
 // A picture of one colour encoded as JPEG or PNG, and decoded as the app decodes pictures.
 std::shared_ptr<Texture> encodedPicture(std::uint32_t argb, bool jpeg) {
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(pixels, nullptr, argb);
-  std::vector<char> buffer(1 << 16);
-  SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  const int failed = jpeg ? IMG_SaveJPG_RW(pixels, out, 0, 95) : IMG_SavePNG_RW(pixels, out, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(out));
-  SDL_RWclose(out);
-  SDL_FreeSurface(pixels);
-  if (failed != 0) return nullptr;
-  return Texture::fromBytes(std::string(buffer.data(), size));
+  using testsupport::PictureFormat;
+  const PictureFormat format = jpeg ? PictureFormat::Jpeg : PictureFormat::Png;
+  return Texture::fromBytes(testsupport::pictureBytes(format, 16, 16, argb, 95));
 }
 
 std::shared_ptr<Image> imageAt(Sprite& parent, std::shared_ptr<Texture> texture, const Rectangle& place) {
@@ -52,17 +46,7 @@ std::shared_ptr<Quad> quadAt(Sprite& parent, const Rectangle& place, std::uint32
   return quad;
 }
 
-// A 100x100 stage drawn at twice its size; the trace shows what reached SDL.
-struct HiddenQuads : ::testing::Test {
-  std::unique_ptr<Renderer> renderer = Renderer::createSoftware(200, 200);
-  Stage stage{100, 100};
-  Painter::Trace trace;
-
-  void SetUp() override {
-    stage.setViewPort({0, 0, 200, 200});
-    renderer->setTrace(&trace);
-  }
-  void draw() { renderer->renderFrame(stage, true); }
+struct HiddenQuads : TracedStage {
   test::Rgba at(int x, int y) const { return test::pixelAt(renderer->surface(), x, y); }
   bool drew(std::uint32_t argb) const {
     for (const DrawnQuad& quad : trace.quads)

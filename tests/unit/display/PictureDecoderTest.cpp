@@ -8,9 +8,9 @@
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/ManualClock.hpp"
+#include "tests/support/PictureBytes.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,15 +52,7 @@ struct PictureDecoderTest : ::testing::Test {
 
   // A JPEG picture of one colour (0xRRGGBB), as its file bytes.
   static std::string jpeg(int width, int height, Uint32 rgb = 0xC82828) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, 0xFF000000u | rgb);
-    std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
-    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    IMG_SaveJPG_RW(surface, out, 0, 95);
-    bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(surface);
-    return bytes;
+    return testsupport::pictureBytes(testsupport::PictureFormat::Jpeg, width, height, 0xFF000000u | rgb, 95);
   }
 };
 
@@ -140,14 +132,7 @@ std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
 }
 
 std::string bmp(int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  std::string bytes(static_cast<std::size_t>(width) * height * 4 + 4096, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_SaveBMP_RW(surface, out, 0);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
+  return testsupport::pictureBytes(testsupport::PictureFormat::Bmp, width, height, 0);
 }
 
 // Pictures beyond the side limit are refused from their header, before any pixels

@@ -1,0 +1,87 @@
+# shellcheck shell=bash
+# Steps the end-to-end scripts share: an empty work folder, the reference shop on a
+# loopback port with a database of its own, the emulator headless against it, and the
+# shop stopped when the script ends. Sourced by tests/e2e/*/run-*.sh under `set -euo pipefail`.
+
+shop_pid=""
+
+# Takes the scripts' arguments EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR and
+# works in an emptied WORK_DIR.
+begin_e2e() {
+  # shellcheck disable=SC2034 # png_check and scripts are for the sourcing script
+  emulator=$1 shop=$2 png_check=$3 scripts=$4 work=$5
+  rm -rf "$work"
+  mkdir -p "$work"
+  cd "$work" || exit 1
+  trap stop_shop EXIT
+}
+
+# Starts the shop on a free port, its log in LOG, with the further shop options.
+# Sets $port and $shop_url.
+start_shop() {
+  start_shop_on 0 "$@"
+}
+
+# Starts the shop on PORT (0: a free one), its log in LOG, with the further shop options.
+# The database stays in the work folder from one start to the next.
+start_shop_on() {
+  local listen=$1 log=$2
+  shift 2
+  "$shop" --listen "127.0.0.1:$listen" --db "$work/shop.db" --fast-hash "$@" 2> "$log" &
+  shop_pid=$!
+  wait_until_listening "$log"
+}
+
+# Waits up to ten seconds for the shop's "listening on" line in LOG; sets $port and $shop_url.
+wait_until_listening() {
+  local log=$1
+  port=""
+  for _ in $(seq 1 100); do
+    port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' "$log")
+    [ -n "$port" ] && break
+    kill -0 "$shop_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "the shop did not start"; cat "$log"; exit 1; }
+  shop_url="http://127.0.0.1:$port"
+}
+
+# Stops the shop if it runs; $port and $shop_url stay, so the app can find it gone.
+stop_shop() {
+  if [ -n "$shop_pid" ]; then
+    kill "$shop_pid" 2>/dev/null || true
+    wait "$shop_pid" 2>/dev/null || true
+    shop_pid=""
+  fi
+}
+
+# Replays SCRIPT in the emulator, headless on a 1080 x 1920 phone against the shop, with
+# the app's storage in the work folder's STORAGE; further emulator options follow (a later
+# --device wins).
+run_app() {
+  local storage=$1 script=$2
+  shift 2
+  "$emulator" --headless --device 1080x1920 --shop "$shop_url" --storage "$work/$storage" --script "$script" "$@"
+}
+
+# Fails unless each NAME.png was written.
+require_screenshots() {
+  local shot
+  for shot in "$@"; do
+    [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
+  done
+}
+
+# How many picture requests the shop's LOG holds.
+pictures_in() { grep -c 'picture/' "$1" || true; }
+
+# Runs a query on the shop's database.
+sql() { sqlite3 "$work/shop.db" "$1"; }
+
+# The combination of product PRODUCT in size SIZE and colour COLOUR (English names).
+combination() {
+  sql "SELECT c.id FROM combination c
+    JOIN combination_attribute s ON s.id_combination = c.id JOIN attribute sa ON sa.id = s.id_attribute
+    JOIN combination_attribute k ON k.id_combination = c.id JOIN attribute ka ON ka.id = k.id_attribute
+    WHERE c.id_product = $1 AND sa.name_en = '$2' AND ka.name_en = '$3'"
+}
