@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The pages of a 1536 x 2048 tablet against the reference shop: a product page, its zoom
-# view and the account page, each with its left and right margins alike.
+# view, a sale product's page and the account page, each with its left and right margins alike.
 # Usage: run-tablet.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
 set -euo pipefail
 emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
@@ -23,7 +23,7 @@ done
 
 "$emulator" --headless --device 1536x2048 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
 
-for shot in page zoom account; do
+for shot in page zoom sale account; do
   [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
 done
 # 4 pixels a unit. Each pair of checks mirrors about the stage's middle (x 768).
@@ -38,6 +38,9 @@ done
 # The zoom view covers the whole stage.
 "$png_check" not-colour zoom.png 20 1000 FFFFFF 8
 "$png_check" not-colour zoom.png 1516 1000 FFFFFF 8
+# The sale band above the strip spans the stage.
+"$png_check" colour sale.png 8 1800 FD0000 8
+"$png_check" colour sale.png 1528 1800 FD0000 8
 # The account page: its 300-unit sign-in strip in the middle, white beside it.
 "$png_check" colour account.png 180 620 EEEEEE 4
 "$png_check" colour account.png 1356 620 EEEEEE 4
