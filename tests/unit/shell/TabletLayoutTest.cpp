@@ -122,7 +122,8 @@ TEST_F(TabletLayoutTest, APageCentresItsDocumentOnTheStage) {
   EXPECT_NE(page->_searchInput, nullptr);
 }
 
-TEST_F(TabletLayoutTest, TheProductPageCentresItsColumnAndItsStripAndZoomViewSpanTheStage) {
+TEST_F(TabletLayoutTest, TheProductPageCentresItsColumnAndItsBandStripAndZoomViewSpanTheStage) {
+  Game::settings.at("products").at("10").as_object()["my_price"] = "700";  // on sale
   Game::reqShowProduct("10");
   play();
   // A tall picture: the zoom view opens at the scale that covers the stage.
@@ -138,6 +139,8 @@ TEST_F(TabletLayoutTest, TheProductPageCentresItsColumnAndItsStripAndZoomViewSpa
   EXPECT_NEAR(page->_closebutton->getBounds(nullptr).x, 32 + 291, 0.5) << "the close button, as on a phone";
   EXPECT_NEAR(page->_layoutColor->getBounds(nullptr).x, 384 - 25, 0.5) << "the swatches peek in as on a phone";
   expectSpansStage(*page->_addToCartC, "the strip");
+  ASSERT_TRUE(page->_sale_lg->visible());
+  expectSpansStage(*page->_sale_lg, "the sale band");
 
   ASSERT_FALSE(page->pictureSlots().empty());
   const lumo::Rectangle picture = page->pictureSlots().front()->getBounds(nullptr);
