@@ -35,7 +35,7 @@ const AddressEdit::Field AddressEdit::kFields[] = {
 
 AddressEdit::AddressEdit(const boost::json::value* address) {
   addStageBackground();
-  addLayout("addressedit", true);
+  addCentredLayout("addressedit", true);
   _settings->setVisible(true);
   for (const Field& field : kFields) (this->*field.input)->setPrompt(Game::l.getLang(field.prompt));
   fillFrom(address);

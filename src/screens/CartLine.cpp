@@ -25,7 +25,7 @@ CartLine::CartLine(boost::json::value row)
     : row_(std::move(row)),
       productId_(lumo::json::textOrEmpty(row_, "id_product")),
       attributeId_(lumo::json::textOrEmpty(row_, "id_product_attribute")) {
-  addChild(Game::buildLayout("cartline", true, this));
+  spanStage(*addChild(Game::buildLayout("cartline", true, this)));
   const json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
   showProduct(product);
   showOptions();
@@ -41,6 +41,14 @@ CartLine::CartLine(boost::json::value row)
     event.stopPropagation();
     openSelector();
   });
+}
+
+// The line's document is centred on the stage; its background button, which takes the
+// line's touches, spans the stage.
+void CartLine::spanStage(lumo::DisplayObject& document) {
+  document.setX(Game::documentLeft());
+  _bgbutton->setX(_bgbutton->x() - Game::documentLeft());
+  _bgbutton->setWidth(Game::stageWidth);
 }
 
 void CartLine::declareLayoutFields(lumo::LayoutFields& fields) {

@@ -42,6 +42,7 @@ class CartLine : public lumo::Sprite, public lumo::LayoutOwner {
 
  private:
   void declareLayoutFields(lumo::LayoutFields& fields) override;
+  void spanStage(lumo::DisplayObject& document);
   void showProduct(const boost::json::value* product);
   void showOptions();
   void showThumbnail(const boost::json::value* product);

@@ -34,7 +34,7 @@ std::shared_ptr<StripButton> strip(const char* textKey, const char* name) {
 
 MyAccountPage::MyAccountPage() {
   addStageBackground();
-  addLayout("myaccountpage", true);
+  addCentredLayout("myaccountpage", true);
   _settings->setVisible(false);
   if (lumo::json::member(Game::settings, "customer") != nullptr) {
     showCustomer();

@@ -11,6 +11,8 @@
 #include "src/screens/StripButton.hpp"
 #include "src/utils/ButtonName.hpp"
 
+#include <algorithm>
+
 namespace {
 
 namespace json = boost::json;
@@ -55,6 +57,8 @@ MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
       {_selpay, "selpay", kPayment, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
       {_seldev, "seldev", kCarrier, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
   };
+  spanStage();
+  listHeight_ = _cartitems->height();
   if (!Game::settingsHas({"countries"})) Game::reqConstantsAndVariables();
 }
 
@@ -64,6 +68,14 @@ void MyCartPage::declareLayoutFields(lumo::LayoutFields& fields) {
   fields.add("_seldev", _seldev).add("_selpay", _selpay);
   fields.add("_delAddrLabel", _delAddrLabel).add("_invAddrLabel", _invAddrLabel);
   fields.add("_delivLabel", _delivLabel).add("_payLabel", _payLabel);
+}
+
+// The choice strips are measured on the stage, so the list, its headings and its rows
+// are as wide as the stage too; the cart lines centre their documents on it.
+void MyCartPage::spanStage() {
+  _cartitems->setWidth(Game::stageWidth);
+  for (const auto& section : sections_)
+    if (section != _cartlist) section->setWidth(Game::stageWidth);
 }
 
 double MyCartPage::pageHeight() const { return Game::stageHeight - BARS_HEIGHT; }
@@ -85,9 +97,16 @@ void MyCartPage::refresh() {
   }
   showChoiceRows();
   setPlaceOrderText();
-  if (!selection(kDeliveryAddress).empty()) _cartitems->setHeight(placeOrder_->y() - _cartitems->y());
+  fitListAboveStrip();
   writeChoices();
   Game::removeMessage();
+}
+
+// With a delivery address chosen the list reaches down to the strip; before, it keeps
+// the document's height, but never reaches under the strip (a tablet's stage is lower).
+void MyCartPage::fitListAboveStrip() {
+  const double room = placeOrder_->y() - _cartitems->y();
+  _cartitems->setHeight(selection(kDeliveryAddress).empty() ? std::min(listHeight_, room) : room);
 }
 
 void MyCartPage::emptyPage() {

@@ -81,6 +81,8 @@ class MyCartPage : public PageTB {
   void declareLayoutFields(lumo::LayoutFields& fields) override;
   void onButton(const ButtonName& button, lumo::Event& event) override;
 
+  void spanStage();
+  void fitListAboveStrip();
   void emptyPage();
   bool showLines();
   void showChoiceRows();
@@ -97,5 +99,7 @@ class MyCartPage : public PageTB {
   std::vector<std::shared_ptr<lumo::DisplayObject>> sections_;
   std::vector<ChoiceRow> rows_;
   double netTotal_ = 0;
+  // The list's height as the document draws it.
+  double listHeight_ = 0;
   std::shared_ptr<StripButton> placeOrder_;
 };

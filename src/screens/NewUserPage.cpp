@@ -26,7 +26,7 @@ bool emptyOrHoldsDigit(const std::string& name) {
 
 NewUserPage::NewUserPage(const std::string& email) {
   addStageBackground();
-  addLayout("newuserpage", true);
+  addCentredLayout("newuserpage", true);
   _lastnameTextInput->setPrompt(Game::l.getLang("lastname"));
   _fornameTextInput->setPrompt(Game::l.getLang("firstname"));
   _emailTextInput->setPrompt(Game::l.getLang("email"));

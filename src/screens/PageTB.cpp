@@ -60,6 +60,8 @@ std::shared_ptr<lumo::DisplayObject> PageTB::addCentredLayout(const std::string&
 
 void PageTB::centreOnStage(lumo::DisplayObject& document) { document.setX(Game::documentLeft()); }
 
+void PageTB::alignWithStage(lumo::DisplayObject& part) { part.setX(part.x() - Game::documentLeft()); }
+
 void PageTB::closePage(lumo::Event& event) {
   event.stopPropagation();
   Game::removeOverlay();

@@ -55,6 +55,9 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
   std::shared_ptr<lumo::DisplayObject> addCentredLayout(const std::string& name, bool trim);
   // Moves a Game::WIDTH-wide part of the page to the middle of the stage.
   static void centreOnStage(lumo::DisplayObject& document);
+  // Moves a part of a centred document back by the document's shift, so that a part
+  // drawn as wide as the stage starts at the stage's left edge again.
+  static void alignWithStage(lumo::DisplayObject& part);
   // Closes the overlay that shows the page; the event goes no further.
   static void closePage(lumo::Event& event);
 

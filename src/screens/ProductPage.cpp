@@ -107,11 +107,19 @@ void ProductPage::declareLayoutFields(lumo::LayoutFields& fields) {
 // stage's middle, so that its 320-wide content lines up with the stage), which the trim
 // of leading space turns into a shift of everything 5 units right. The document places
 // the name row at x 0: moving the root back by the row's trimmed x puts the name, the
-// column, the band and the strip where the document means them on the stage.
+// column, the band and the strip where the document means them on the stage. On a wider
+// stage the document is centred; the sale band, the strip below it and the zoom view
+// still span the stage.
 void ProductPage::buildLayout() {
   addStageBackground();
   auto root = addLayout("productpage", true);
-  if (lumo::DisplayObject* nameRow = _pname->parent()) root->setX(root->x() - nameRow->x());
+  if (lumo::DisplayObject* nameRow = _pname->parent()) root->setX(root->x() - nameRow->x() + Game::documentLeft());
+  alignWithStage(*_addToCartC);
+  alignWithStage(*_tsContainer);
+  alignWithStage(*_sale_lg);
+  _sale_lg->setWidth(Game::stageWidth);
+  // The swatches peek in at the stage's right edge as far as on a phone.
+  _layoutColor->setX(_layoutColor->x() + Game::documentLeft());
   _scrollContainer->setHorizontalScrollPolicy(lumo::ScrollPolicy::Off);
   _scrollContainer->setHeight(Game::stageHeight - STRIP_HEIGHT - _scrollContainer->y());
   _sale_lg->setY(Game::stageHeight - STRIP_HEIGHT - SALE_BAND_HEIGHT);

@@ -84,7 +84,11 @@ SelectSizeColor::SelectSizeColor(std::string productId) : PageTB(Lifetime::Kept)
   const json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
   product_ = product != nullptr && product->is_object() ? *product : json::object{};
   addLayout("selColoSize", true);
+  // The background and the column span the stage; the column centres its rows and
+  // its strips are as wide as the stage.
+  _bgscs->setWidth(Game::stageWidth);
   _bgscs->setHeight(Game::stageHeight);
+  _layoutRoot->setWidth(Game::stageWidth);
   _close->setName("closeSelCS");
   setUpStepper();
   addOptionButtons();

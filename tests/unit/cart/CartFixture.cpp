@@ -1,6 +1,5 @@
 #include "tests/unit/cart/CartFixture.hpp"
 
-#include "platform/controls/Control.hpp"
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
@@ -11,7 +10,6 @@
 #include "src/screens/MyCartPage.hpp"
 #include "src/screens/StripButton.hpp"
 
-#include <functional>
 
 namespace json = boost::json;
 
@@ -144,16 +142,6 @@ void CartFixture::tapOn(const lumo::DisplayObject& object) {
   layOut();
   const lumo::Rectangle bounds = object.getBounds(nullptr);
   tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
-}
-
-void CartFixture::layOut() {
-  // Parents first: a group places its children, then each child control lays itself out.
-  std::function<void(lumo::DisplayObject&)> validateTree = [&](lumo::DisplayObject& object) {
-    if (auto* control = dynamic_cast<lumo::Control*>(&object)) control->validate();
-    if (auto* container = dynamic_cast<lumo::Sprite*>(&object))
-      for (const auto& child : container->children()) validateTree(*child);
-  };
-  for (int pass = 0; pass < 2; ++pass) validateTree(*stage_);
 }
 
 std::string CartFixture::message() const {

@@ -46,8 +46,6 @@ class CartFixture : public ShellFixture {
   void press(lumo::DisplayObject& button);
   // A finger tapping the middle of an object on the stage, laid out as it is drawn.
   void tapOn(const lumo::DisplayObject& object);
-  // Lays out every control on the stage, as drawing a frame does.
-  void layOut();
 
   // The text on show in the message layer ("" without a message).
   std::string message() const;

@@ -1,5 +1,6 @@
 #include "tests/unit/shell/ShellFixture.hpp"
 
+#include "platform/controls/Control.hpp"
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/PictureDecoder.hpp"
 #include "platform/display/Texture.hpp"
@@ -10,6 +11,7 @@
 #include "tests/support/TestAssets.hpp"
 #include "tests/support/TestStorage.hpp"
 
+#include <functional>
 #include <random>
 
 ShellFixture::ShellFixture(double stageWidth, double stageHeight) {
@@ -137,6 +139,16 @@ std::size_t ShellFixture::pendingDownloads() const {
   std::size_t count = 0;
   for (const auto& request : http_.pending()) count += request.isPost ? 0 : 1;
   return count;
+}
+
+void ShellFixture::layOut() {
+  // Parents first: a group places its children, then each child control lays itself out.
+  std::function<void(lumo::DisplayObject&)> validateTree = [&](lumo::DisplayObject& object) {
+    if (auto* control = dynamic_cast<lumo::Control*>(&object)) control->validate();
+    if (auto* container = dynamic_cast<lumo::Sprite*>(&object))
+      for (const auto& child : container->children()) validateTree(*child);
+  };
+  for (int pass = 0; pass < 2; ++pass) validateTree(*stage_);
 }
 
 MainScreen& ShellFixture::mainScreen() const { return *Game::_mainScreen; }

@@ -60,6 +60,9 @@ class ShellFixture : public ::testing::Test {
   void answerPictures();
   std::size_t pendingDownloads() const;
 
+  // Lays out every control on the stage, as drawing a frame does.
+  void layOut();
+
   MainScreen& mainScreen() const;
   CategoriesList* categoryScreen() const;
   std::shared_ptr<lumo::DisplayObject> content() const;

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The pages of a 1536 x 2048 tablet against the reference shop: a product page, its zoom
+# view, a sale product's page and the account page, each with its left and right margins alike.
+# Usage: run-tablet.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
+set -euo pipefail
+emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
+shop_pid=$!
+trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
+
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
+
+"$emulator" --headless --device 1536x2048 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
+
+for shot in page zoom sale account; do
+  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
+done
+# 4 pixels a unit. Each pair of checks mirrors about the stage's middle (x 768).
+# The product page: the picture column 230 units wide in the middle, white beside it, and
+# the strip across the stage.
+"$png_check" not-colour page.png 320 1200 FFFFFF 8
+"$png_check" not-colour page.png 1216 1200 FFFFFF 8
+"$png_check" colour page.png 296 1200 FFFFFF 4
+"$png_check" colour page.png 1240 1200 FFFFFF 4
+"$png_check" colour page.png 8 1968 EEEEEE 4
+"$png_check" colour page.png 1528 1968 EEEEEE 4
+# The zoom view covers the whole stage.
+"$png_check" not-colour zoom.png 20 1000 FFFFFF 8
+"$png_check" not-colour zoom.png 1516 1000 FFFFFF 8
+# The sale band above the strip spans the stage.
+"$png_check" colour sale.png 8 1800 FD0000 8
+"$png_check" colour sale.png 1528 1800 FD0000 8
+# The account page: its 300-unit sign-in strip in the middle, white beside it.
+"$png_check" colour account.png 180 620 EEEEEE 4
+"$png_check" colour account.png 1356 620 EEEEEE 4
+"$png_check" colour account.png 150 620 FFFFFF 4
+"$png_check" colour account.png 1386 620 FFFFFF 4
+echo "tablet pages end to end: all checks passed"
