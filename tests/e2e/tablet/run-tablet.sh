@@ -1,31 +1,17 @@
 #!/usr/bin/env bash
 # The pages of a 1536 x 2048 tablet against the reference shop: a product page, its zoom
 # view, a sale product's page and the account page, each with its left and right margins alike.
-# Usage: run-tablet.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT WORK_DIR
+# Usage: run-tablet.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
-emulator=$1 shop=$2 png_check=$3 script=$4 work=$5
+# shellcheck source=../lib/shop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
+begin_e2e "$@"
 
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
+start_shop shop.log
+run_app app "$scripts/tablet.script" --device 1536x2048
+stop_shop
 
-"$shop" --listen 127.0.0.1:0 --db "$work/shop.db" --fast-hash 2> shop.log &
-shop_pid=$!
-trap 'kill "$shop_pid" 2>/dev/null || true; wait "$shop_pid" 2>/dev/null || true' EXIT
-
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's|^shop_service: listening on http://127.0.0.1:\([0-9]*\)$|\1|p' shop.log)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the shop did not start"; cat shop.log; exit 1; }
-
-"$emulator" --headless --device 1536x2048 --shop "http://127.0.0.1:$port" --storage "$work/app" --script "$script"
-
-for shot in page zoom sale account; do
-  [ -f "$shot.png" ] || { echo "no screenshot $shot.png"; exit 1; }
-done
+require_screenshots page zoom sale account
 # 4 pixels a unit. Each pair of checks mirrors about the stage's middle (x 768).
 # The product page: the picture column 230 units wide in the middle, white beside it, and
 # the strip across the stage.

@@ -27,6 +27,8 @@ ShellFixture::ShellFixture(double stageWidth, double stageHeight) {
   Game::ios = false;
   Game::firstLoaded = false;
   Game::readfromnet.clear();
+  Game::maxProdId = 0;
+  Game::currCartId.clear();
   Game::_currCat.clear();
   Game::lastcat.clear();
   Game::catPagePos = 0;
