@@ -1,6 +1,7 @@
 #include "bench/HeadlessPhone.hpp"
 
 #include "platform/display/PictureDecoder.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/emulator/EmulatorOptions.hpp"
@@ -79,6 +80,7 @@ SDL_Renderer* HeadlessPhone::sdlRenderer() const { return renderer_->sdlRenderer
 bool HeadlessPhone::idle() const {
   if (!launcher_->launched() || !Game::readfromnet.empty()) return false;
   if (transport_.inFlight() != 0 || PictureDecoder::shared().unanswered() != 0) return false;
+  if (net::AnswerParser::shared().unanswered() != 0) return false;
   return stage().animator().isEmpty();
 }
 

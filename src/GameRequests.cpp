@@ -23,7 +23,7 @@ std::string Game::envelope(const std::string& action, const boost::json::object*
 
 void Game::sendRequest(const std::string& action, const boost::json::object* options, bool withProgress) {
   std::shared_ptr<ReadData> request = ReadData::create();
-  request->completed.connect([](const json::value& answer) { aa_loaded(answer); });
+  request->completed.connect([](json::value& answer) { aa_loaded(std::move(answer)); });
   // A request lost in transport gets no answer that would take its indicator down.
   if (withProgress) request->lost.connect([] { hideProgressInd(); });
   request->read(envelope(action, options));

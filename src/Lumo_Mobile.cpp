@@ -44,6 +44,7 @@ Lumo_Mobile::~Lumo_Mobile() {
   if (lumo::Runtime::hasCurrent()) {
     lumo::Runtime::current().activated.disconnect(activatedToken_);
     lumo::Runtime::current().deactivated.disconnect(deactivatedToken_);
+    lumo::Runtime::current().deactivated.disconnect(settingsFlushToken_);
   }
   if (stage_) stage_->detach();
 }
@@ -117,6 +118,8 @@ void Lumo_Mobile::createStage(const lumo::Rectangle& viewport) {
 }
 
 void Lumo_Mobile::followLifecycle() {
+  // An app in the background may be ended without notice: its settings must be on disk.
+  settingsFlushToken_ = lumo::Runtime::current().deactivated.connect([] { Game::flushSettings(); });
   if (lumo::Runtime::current().device().desktop) return;
   activatedToken_ = lumo::Runtime::current().activated.connect([this] {
     stage_->start();
@@ -152,6 +155,8 @@ std::shared_ptr<lumo::DisplayObject> Lumo_Mobile::splashPictureOrPlain() const {
 }
 
 void Lumo_Mobile::loadAssets() {
+  // The settings are read and parsed on a worker while the assets load.
+  Game::prereadSettings();
   const auto& install = lumo::Runtime::current().installDir();
   assets_ = std::make_shared<lumo::AssetManager>(scaleFactor, &lumo::Runtime::current().loop());
   assets_->enqueue(install / "audio");

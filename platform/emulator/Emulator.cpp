@@ -1,6 +1,7 @@
 #include "platform/emulator/Emulator.hpp"
 
 #include "platform/display/PictureDecoder.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchInput.hpp"
@@ -240,6 +241,7 @@ void Emulator::typeText(const std::string& text) { runtime_->textInput.emit(text
 bool Emulator::idle() const {
   if (runtime_->http().inFlight() != 0 || (appIdle_ && !appIdle_())) return false;
   if (PictureDecoder::shared().unanswered() != 0) return false;
+  if (net::AnswerParser::shared().unanswered() != 0) return false;
   Stage* current = stage_ ? stage_() : nullptr;
   return current == nullptr || current->animator().isEmpty();
 }

@@ -1,6 +1,7 @@
 #include "src/utils/ReadData.hpp"
 
 #include "platform/json/Json.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
@@ -95,7 +96,10 @@ void ReadData::onAnswer(const std::string& body) {
     probing_ = false;
     Game::startLoading();
   }
-  completed.emit(parseAnswer(body));
+  lumo::net::AnswerParser::shared().parse(body, &ReadData::parseAnswer, loop(),
+                                          [self = shared_from_this()](boost::json::value& answer) {
+                                            self->completed.emit(answer);
+                                          });
 }
 
 void ReadData::onIoError() {

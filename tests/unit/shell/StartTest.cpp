@@ -152,6 +152,7 @@ class SplashTest : public ::testing::Test {
     Game::readfromnet.clear();
     Game::loadedTextures.clear();
     Game::assets.reset();
+    Game::flushSettings();
     std::filesystem::remove_all(storage_);
   }
   void play(double ms) {

@@ -1,0 +1,283 @@
+#include "src/utils/SettingsFile.hpp"
+
+#include "platform/runtime/BackgroundQueue.hpp"
+#include "platform/runtime/FileIO.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kHashBlockBytes = 4096;
+constexpr std::uint64_t kHashPrime = 1099511628211ULL;
+
+// The one worker for the settings file: the start's read and every write, in order. A
+// forked child has no thread of its parent's but the forking one, so it starts its own
+// worker (the parent's is left untouched).
+lumo::BackgroundQueue& fileWorker() {
+  static std::unique_ptr<lumo::BackgroundQueue> worker;
+  static pid_t owner = 0;
+  if (owner != ::getpid()) {
+    static_cast<void>(worker.release());
+    worker = std::make_unique<lumo::BackgroundQueue>();
+    owner = ::getpid();
+  }
+  return *worker;
+}
+
+// What the queued writes have done so far.
+struct Writes {
+  std::mutex mutex;
+  std::size_t queued = 0;
+  std::filesystem::path lastFile;
+  std::optional<SettingsFile::Stamp> lastStamp;  // nothing when the last write failed
+};
+Writes& writes() {
+  static Writes state;
+  return state;
+}
+
+// The read started at start, handed to the store's first call.
+struct Preread {
+  std::mutex mutex;
+  std::condition_variable done;
+  std::filesystem::path file;
+  bool running = false;
+  std::optional<SettingsFile::Read> result;
+};
+Preread& prereadSlot() {
+  static Preread slot;
+  return slot;
+}
+
+std::string quoted(std::string_view key) { return json::serialize(json::string_view(key.data(), key.size())); }
+
+// The bytes json::serialize gives for root, made piece by piece so that every member
+// of its "data" record is serialized (and printed) on its own: memberBytes gives the
+// serialized form of one member.
+void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const SettingsFile::MemberBytes& memberBytes,
+                       SettingsFile::Shape& shape) {
+  out.add("{");
+  bool firstRoot = true;
+  for (const auto& member : root) {
+    out.add(firstRoot ? "" : ",");
+    firstRoot = false;
+    out.add(quoted(member.key()));
+    out.add(":");
+    const json::object* record = member.key() == "data" ? member.value().if_object() : nullptr;
+    if (record == nullptr) {
+      SettingsFile::Bytes value(false);
+      value.addValue(member.value());
+      shape.root.push_back({std::string(member.key()), value.print()});
+      out.addValue(member.value());
+      continue;
+    }
+    shape.root.push_back({"data", {}});
+    out.add("{");
+    bool firstMember = true;
+    for (const auto& inner : *record) {
+      out.add(firstMember ? "" : ",");
+      firstMember = false;
+      out.add(quoted(inner.key()));
+      out.add(":");
+      SettingsFile::Bytes value = memberBytes(inner.key(), inner.value());
+      shape.data.push_back({std::string(inner.key()), value.print()});
+      out.append(std::move(value));
+    }
+    out.add("}");
+  }
+  out.add("}");
+}
+
+// Parses the file into read.root, every byte also into raw; false (with read.problem)
+// when it cannot be read or holds no JSON object.
+bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& read, SettingsFile::Bytes& raw) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    read.problem = SettingsFile::Problem::Unreadable;
+    return false;
+  }
+  json::parse_options options;
+  options.max_depth = 128;  // the record nests answer values one level deeper than answers
+  json::stream_parser parser({}, options);
+  std::array<char, kChunkBytes> chunk{};
+  std::error_code error;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      read.problem = SettingsFile::Problem::Unreadable;
+      return false;
+    }
+    if (got == 0) break;
+    raw.add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+    if (!error) parser.write(chunk.data(), static_cast<std::size_t>(got), error);
+  }
+  ::close(fd);
+  if (!error) parser.finish(error);
+  if (error) {
+    read.problem = SettingsFile::Problem::NotAnObject;
+    return false;
+  }
+  json::value parsed = parser.release();
+  if (!parsed.is_object()) {
+    read.problem = SettingsFile::Problem::NotAnObject;
+    return false;
+  }
+  read.root = std::move(parsed.get_object());
+  return true;
+}
+
+}  // namespace
+
+std::optional<SettingsFile::Stamp> SettingsFile::stampOf(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return Stamp{info.st_dev, info.st_ino, info.st_size,
+               static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+void SettingsFile::Bytes::add(std::string_view bytes) {
+  if (alsoInto_ != nullptr) alsoInto_->add(bytes);
+  size_ += bytes.size();
+  if (keep_) {
+    if (chunks_.empty() || chunks_.back().size() + bytes.size() > kChunkBytes) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(std::max(kChunkBytes, bytes.size()));
+    }
+    chunks_.back().append(bytes);
+  }
+  while (!bytes.empty()) {
+    const std::size_t taken = std::min(kHashBlockBytes - block_.size(), bytes.size());
+    block_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (block_.size() == kHashBlockBytes) mixBlock();
+  }
+}
+
+void SettingsFile::Bytes::addValue(const json::value& value) {
+  json::serializer serializer;
+  serializer.reset(&value);
+  std::array<char, kChunkBytes> buffer{};
+  while (!serializer.done()) add(serializer.read(buffer.data(), buffer.size()));
+}
+
+void SettingsFile::Bytes::append(Bytes&& other) {
+  for (std::string& chunk : other.chunks_) {
+    if (alsoInto_ != nullptr) alsoInto_->add(chunk);
+    size_ += chunk.size();
+    if (keep_) chunks_.push_back(std::move(chunk));
+  }
+  other.chunks_.clear();
+}
+
+void SettingsFile::Bytes::mixBlock() const {
+  hash_ = (hash_ ^ std::hash<std::string_view>{}(block_)) * kHashPrime;
+  block_.clear();
+}
+
+SettingsFile::Print SettingsFile::Bytes::print() const {
+  if (!block_.empty()) mixBlock();
+  return Print{size_, hash_};
+}
+
+SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
+  Read read;
+  read.stamp = stampOf(file);
+  if (!read.stamp) {
+    read.problem = Problem::Missing;
+    return read;
+  }
+  Bytes raw(false);
+  if (!parseRegularFile(file, read, raw)) return read;
+  // The file is its record's own serialization unless someone else wrote it.
+  Bytes canonical(false);
+  serializeRootInto(
+      read.root, canonical,
+      [&canonical](std::string_view, const json::value& value) {
+        Bytes bytes(false, &canonical);
+        bytes.addValue(value);
+        return bytes;
+      },
+      read.shape);
+  read.canonical = canonical.print() == raw.print();
+  return read;
+}
+
+SettingsFile::Shape SettingsFile::serialize(const json::object& root, Bytes& out, const MemberBytes& memberBytes) {
+  Shape shape;
+  serializeRootInto(root, out, memberBytes, shape);
+  return shape;
+}
+
+void SettingsFile::preread(const std::filesystem::path& file) {
+  Preread& slot = prereadSlot();
+  {
+    std::lock_guard lock(slot.mutex);
+    if (slot.running) return;
+    slot.file = file;
+    slot.running = true;
+    slot.result.reset();
+  }
+  fileWorker().enqueue([file, &slot] {
+    Read read = SettingsFile::read(file);
+    std::lock_guard lock(slot.mutex);
+    slot.result = std::move(read);
+    slot.running = false;
+    slot.done.notify_all();
+  });
+}
+
+std::optional<SettingsFile::Read> SettingsFile::takePreread(const std::filesystem::path& file) {
+  Preread& slot = prereadSlot();
+  std::unique_lock lock(slot.mutex);
+  if (slot.file != file) return std::nullopt;
+  slot.done.wait(lock, [&slot] { return !slot.running; });
+  std::optional<Read> read = std::move(slot.result);
+  slot.result.reset();
+  slot.file.clear();
+  if (!read || read->stamp != stampOf(file)) return std::nullopt;
+  return read;
+}
+
+void SettingsFile::write(const std::filesystem::path& file, std::vector<std::string> chunks, lumo::EventLoop& loop,
+                         std::function<void(std::optional<Stamp>)> done) {
+  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
+  {
+    std::lock_guard lock(writes().mutex);
+    ++writes().queued;
+  }
+  fileWorker().enqueue([file, chunks = std::move(chunks), awaited, done = std::move(done)]() mutable {
+    std::optional<Stamp> stamp;
+    if (lumo::fileio::writeFileAtomic(file, chunks)) stamp = stampOf(file);
+    std::vector<std::string>().swap(chunks);
+    {
+      std::lock_guard lock(writes().mutex);
+      --writes().queued;
+      writes().lastFile = file;
+      writes().lastStamp = stamp;
+    }
+    awaited->post([stamp, done = std::move(done)] { done(stamp); });
+  });
+}
+
+bool SettingsFile::holdsLastWrite(const std::filesystem::path& file) {
+  std::lock_guard lock(writes().mutex);
+  if (writes().queued > 0) return true;
+  return writes().lastFile == file && writes().lastStamp && writes().lastStamp == stampOf(file);
+}
+
+void SettingsFile::flush() { fileWorker().flush(); }
