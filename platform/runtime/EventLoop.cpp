@@ -180,7 +180,7 @@ bool EventLoop::hasDueTimer() const { return !timers_.empty() && timers_.begin()
 
 void EventLoop::settleNow() {
   runOnce();
-  for (int turn = 1; hasPosted() || hasDueTimer() || waitForAwaited(); ++turn) {
+  for (int turn = 1; hasPosted() || hasDueTimer() || (advanceAwaits_ && waitForAwaited()); ++turn) {
     if (turn >= kMaxTurnsPerInstant) throw std::runtime_error("EventLoop::advance: work never settles at one instant");
     runOnce();
   }

@@ -84,6 +84,9 @@ class EventLoop {
   // running a turn there, so timers that re-arm themselves fire as often as they should.
   // Throws std::logic_error when the loop's clock is not a ManualClock.
   void advance(double ms);
+  // advance() waits for awaited results (the default, which tests rely on); a benchmark
+  // that runs simulated time against real worker threads turns that off.
+  void setAdvanceAwaits(bool awaits) { advanceAwaits_ = awaits; }
 
   void quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
@@ -107,6 +110,7 @@ class EventLoop {
   std::map<Id, FrameCallback> frameCallbacks_;
   std::shared_ptr<Inbox> inbox_;
   bool quitting_ = false;
+  bool advanceAwaits_ = true;
 };
 
 }  // namespace lumo

@@ -59,7 +59,11 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + ".tmp"; }
+std::string temporaryPrefix(const std::filesystem::path& file) {
+  std::string prefix = ".";
+  prefix.append(file.filename().string()).append(".tmp");
+  return prefix;
+}
 
 bool sameFile(int fd, const std::string& path) {
   struct stat opened {}, named {};
