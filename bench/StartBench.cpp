@@ -40,6 +40,7 @@ constexpr int kDeviceHeight = 1920;
 constexpr const char* kStoppedShop = "http://127.0.0.1:1";  // nothing listens there
 constexpr int kFrameLimit = 100000;
 constexpr int kBaselineRuns = 3;
+constexpr int kFramesWithoutHome = 300;
 
 struct StartFigures {
   double firstFrameMs = 0;
@@ -52,17 +53,22 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 // One start in the storage folder: frames until the home screen's first frame, then
-// until the app is idle (its first load answered or failed, the answer stored).
-StartFigures start(const std::string& shopUrl, const std::filesystem::path& storage) {
+// until the app is idle (its first load answered or failed, the answer stored). An
+// empty store with the shop stopped has no home screen to show: it runs a few seconds.
+StartFigures start(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome) {
   const auto begin = Clock::now();
   lumo::bench::HeadlessPhone phone(shopUrl, kDeviceWidth, kDeviceHeight, LUMO_BENCH_INSTALL_DIR, storage);
   StartFigures figures;
-  for (int frame = 0;; ++frame) {
-    if (frame == kFrameLimit) throw std::runtime_error("the home screen never showed");
-    if (phone.frame({}).drawn && Game::firstLoaded) break;
+  if (showsHome) {
+    for (int frame = 0;; ++frame) {
+      if (frame == kFrameLimit) throw std::runtime_error("the home screen never showed");
+      if (phone.frame({}).drawn && Game::firstLoaded) break;
+    }
+    figures.firstFrameMs = millisecondsSince(begin);
+    if (!phone.settle(180s)) throw std::runtime_error("the app did not settle after its start");
+  } else {
+    for (int frame = 0; frame < kFramesWithoutHome; ++frame) phone.frame({});
   }
-  figures.firstFrameMs = millisecondsSince(begin);
-  if (!phone.settle(180s)) throw std::runtime_error("the app did not settle after its start");
   figures.longestTurnMs = std::chrono::duration<double, std::milli>(phone.longestTurn()).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -71,7 +77,7 @@ StartFigures start(const std::string& shopUrl, const std::filesystem::path& stor
 }
 
 // Runs the start in a child process, so that its peak memory is its own.
-StartFigures startInChild(const std::string& shopUrl, const std::filesystem::path& storage) {
+StartFigures startInChild(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome = true) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
   const pid_t child = ::fork();
@@ -80,7 +86,7 @@ StartFigures startInChild(const std::string& shopUrl, const std::filesystem::pat
     ::close(pipeFds[0]);
     int status = 0;
     try {
-      const StartFigures figures = start(shopUrl, storage);
+      const StartFigures figures = start(shopUrl, storage, showsHome);
       if (::write(pipeFds[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) status = 1;
     } catch (const std::exception& error) {
       std::cerr << "bench_start: " << error.what() << '\n';
@@ -139,7 +145,7 @@ int main() {
     const StartFigures shopUp = startInChild(shop.url(), shopUpRestart.path());
     const StartFigures stored = startInChild(kStoppedShop, storedRestart.path());
     const StartFigures fromSmall = startInChild(kStoppedShop, smallRestart.path());
-    const StartFigures fromEmpty = startInChild(kStoppedShop, emptyRestart.path());
+    const StartFigures fromEmpty = startInChild(kStoppedShop, emptyRestart.path(), false);
     const auto fileBytes = static_cast<double>(std::filesystem::file_size(big.path() / "prefs.conf"));
     const double parseMs = plainReadAndParseMs(big.path() / "prefs.conf");
 
