@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,6 +140,8 @@ class Game : public lumo::Sprite {
   static void flushSettings();
   // Starts reading and parsing the file on a worker, so that the first call finds it done.
   static void prereadSettings();
+  // Runs done once that read has finished (at once when none is running).
+  static void afterSettingsPreread(std::function<void()> done);
   static bool settingsHas(const std::vector<std::string>& path);
 
   // ---- answers and the catalogue ----

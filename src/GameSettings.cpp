@@ -147,8 +147,8 @@ SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& curren
 void storeRoot(const std::filesystem::path& file, const json::object& root, CurrentRoot& current,
                const std::function<bool(std::string_view)>& untouched) {
   SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
-  json::object beside = root;
-  beside["data"] = nullptr;
+  json::object beside;
+  for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
   if (current.canonical && shape == current.shape) {
     known.shape = std::move(shape);
     known.rootBesideData = std::move(beside);
@@ -283,6 +283,10 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
 void Game::flushSettings() { SettingsFile::flush(); }
 
 void Game::prereadSettings() { SettingsFile::preread(settingsFile()); }
+
+void Game::afterSettingsPreread(std::function<void()> done) {
+  SettingsFile::afterPreread(lumo::Runtime::current().loop(), std::move(done));
+}
 
 bool Game::settingsHas(const std::vector<std::string>& path) {
   const json::value* current = &settings;

@@ -241,6 +241,21 @@ void SettingsFile::preread(const std::filesystem::path& file) {
   });
 }
 
+void SettingsFile::afterPreread(lumo::EventLoop& loop, std::function<void()> done) {
+  bool running = false;
+  {
+    std::lock_guard lock(prereadSlot().mutex);
+    running = prereadSlot().running;
+  }
+  if (!running) {
+    done();
+    return;
+  }
+  // Jobs run in order: this one runs once the read has finished.
+  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
+  fileWorker().enqueue([awaited, done = std::move(done)] { awaited->post(done); });
+}
+
 std::optional<SettingsFile::Read> SettingsFile::takePreread(const std::filesystem::path& file) {
   Preread& slot = prereadSlot();
   std::unique_lock lock(slot.mutex);

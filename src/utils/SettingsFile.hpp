@@ -90,6 +90,9 @@ class SettingsFile {
 
   // Starts reading the file on the writer's worker.
   static void preread(const std::filesystem::path& file);
+  // Runs done on loop's thread once the preread has finished: at once when none is
+  // running, else at a later turn, so that the event thread never waits for it.
+  static void afterPreread(lumo::EventLoop& loop, std::function<void()> done);
   // The preread of file (waiting for it when it is still running) when the file is
   // still the one it read; nothing when there was none or the file changed since.
   static std::optional<Read> takePreread(const std::filesystem::path& file);
