@@ -140,6 +140,9 @@ class Game : public lumo::Sprite {
   static void flushSettings();
   // Starts reading and parsing the file on a worker, so that the first call finds it done.
   static void prereadSettings();
+  // Frees a record the app no longer holds on a worker: taking a catalogue apart takes
+  // tens of milliseconds.
+  static void disposeInBackground(boost::json::value record);
   // Runs done once that read has finished (at once when none is running).
   static void afterSettingsPreread(std::function<void()> done);
   static bool settingsHas(const std::vector<std::string>& path);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -329,7 +330,7 @@ void flattenAssociations(json::object& product) {
 
 void productsUpdate(Dispatch& d, json::value& v) {
   json::value& products = settingsMap(d, "products");
-  products = json::object{};
+  Game::disposeInBackground(std::exchange(products, json::object{}));
   json::object& map = products.get_object();
   forEachRecord(&v, "id", [&](json::object& received) {
     json::object product = std::move(received);

@@ -3,6 +3,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/BackgroundQueue.hpp"
 #include "src/utils/SettingsFile.hpp"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 namespace {
@@ -274,13 +276,19 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   storeRoot(file, root, current, [&](std::string_view key) {
     return !fresh && std::ranges::find(replaced, key) == replaced.end();
   });
-  // The record itself becomes settings; the file keeps its own bytes of it.
-  settings = std::move(root["data"]);
+  // The record itself becomes settings; the file keeps its own bytes of it. What is left
+  // of the old settings (the values this call replaced) goes on a worker.
+  disposeInBackground(std::exchange(settings, std::move(root["data"])));
   if (!changed) applyStoredRecord(settings.get_object(), fresh);
   if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
 }
 
 void Game::flushSettings() { SettingsFile::flush(); }
+
+void Game::disposeInBackground(boost::json::value record) {
+  static lumo::BackgroundQueue disposer;
+  disposer.enqueue([record = std::make_shared<json::value>(std::move(record))]() mutable { record.reset(); });
+}
 
 void Game::prereadSettings() { SettingsFile::preread(settingsFile()); }
 
