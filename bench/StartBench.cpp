@@ -29,6 +29,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,20 +109,43 @@ void copySettings(const std::filesystem::path& from, const std::filesystem::path
   std::filesystem::copy_file(from / "prefs.conf", to / "prefs.conf", std::filesystem::copy_options::overwrite_existing);
 }
 
-// The cheapest way to have the record: read the file whole and parse it (best of a few).
-double plainReadAndParseMs(const std::filesystem::path& file) {
-  double best = 0;
-  for (int run = 0; run < kBaselineRuns; ++run) {
-    const auto begin = Clock::now();
-    const std::string bytes = lumo::fileio::readFile(file).value();
-    boost::json::parse_options options;
-    options.max_depth = 128;
-    const boost::json::value parsed = boost::json::parse(bytes, {}, options);
-    const double ms = millisecondsSince(begin);
-    if (!parsed.is_object()) throw std::runtime_error("prefs.conf holds no record");
-    best = run == 0 ? ms : std::min(best, ms);
+// Runs measure in a fresh child process, as a program of its own, and gives its figure.
+double inFreshProcess(const std::function<double()>& measure) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("no fork");
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const double figure = measure();
+    ::_exit(::write(pipeFds[1], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure) ? 0 : 1);
   }
-  return best;
+  ::close(pipeFds[1]);
+  double figure = 0;
+  const bool got = ::read(pipeFds[0], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure);
+  ::close(pipeFds[0]);
+  ::waitpid(child, nullptr, 0);
+  if (!got) throw std::runtime_error("the plain read and parse failed");
+  return figure;
+}
+
+// The cheapest way to have the record: a plain program that reads the file whole and
+// parses it once (the median of a few such programs).
+double plainReadAndParseMs(const std::filesystem::path& file) {
+  std::vector<double> runs;
+  for (int run = 0; run < kBaselineRuns; ++run) {
+    runs.push_back(inFreshProcess([&file] {
+      const auto begin = Clock::now();
+      const std::string bytes = lumo::fileio::readFile(file).value();
+      boost::json::parse_options options;
+      options.max_depth = 128;
+      const boost::json::value parsed = boost::json::parse(bytes, {}, options);
+      return parsed.is_object() ? millisecondsSince(begin) : -1.0;
+    }));
+  }
+  std::sort(runs.begin(), runs.end());
+  if (runs.front() < 0) throw std::runtime_error("prefs.conf holds no record");
+  return runs[runs.size() / 2];
 }
 
 }  // namespace

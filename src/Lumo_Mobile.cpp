@@ -80,6 +80,9 @@ void Lumo_Mobile::checkpref() {
   const auto file = lumo::Runtime::current().storageDir() / kSettingsFileName;
   std::error_code unreadable;
   if (std::filesystem::exists(file, unreadable)) {
+    // The settings are read and parsed on a worker while the display is set up and the
+    // assets load.
+    Game::prereadSettings();
     setupDisplay();
     return;
   }
@@ -155,8 +158,6 @@ std::shared_ptr<lumo::DisplayObject> Lumo_Mobile::splashPictureOrPlain() const {
 }
 
 void Lumo_Mobile::loadAssets() {
-  // The settings are read and parsed on a worker while the assets load.
-  Game::prereadSettings();
   const auto& install = lumo::Runtime::current().installDir();
   assets_ = std::make_shared<lumo::AssetManager>(scaleFactor, &lumo::Runtime::current().loop());
   assets_->enqueue(install / "audio");
