@@ -99,9 +99,165 @@ void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const
   out.add("}");
 }
 
+// The shape of a file read from its bytes as they arrive, without serializing the
+// parsed record again: each member value's bytes of the root and of its "data" record
+// are printed as they stand. The file counts as the store's own form only when it has
+// no white space outside its texts and its keys are written as the store writes them.
+// (Other spellings of the same value, such as a letter written as a \u escape, pass
+// for the store's own; such a file is rewritten once a stored value changes.)
+class RawShape {
+ public:
+  void add(std::string_view bytes) {
+    for (const char c : bytes) take(c);
+    flushValue();
+  }
+  // The shape, when the file is in the store's own form and its keys are those of root
+  // in order, written as the store writes them.
+  std::optional<SettingsFile::Shape> shapeFor(const json::object& root) {
+    if (!bare_ || phase_ != Phase::Done) return std::nullopt;
+    SettingsFile::Shape shape;
+    if (!matches(root, rootMembers_, shape.root)) return std::nullopt;
+    const json::value* data = root.if_contains("data");
+    if (data != nullptr && data->is_object()) {
+      if (!matches(data->get_object(), dataMembers_, shape.data)) return std::nullopt;
+    } else if (!dataMembers_.empty()) {
+      return std::nullopt;
+    }
+    return shape;
+  }
+
+ private:
+  enum class Phase { Start, Key, KeyText, Colon, Value, AfterValue, Done };
+  struct RawMember {
+    std::string key;  // as written, escapes and all
+    SettingsFile::Bytes bytes{false};
+    bool isRecord = false;
+  };
+
+  static bool matches(const json::object& parsed, std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
+    if (parsed.size() != raw.size()) return false;
+    std::size_t i = 0;
+    for (const auto& member : parsed) {
+      RawMember& written = raw[i++];
+      if (quoted(member.key()) != "\"" + written.key + "\"") return false;
+      out.push_back({std::string(member.key()), written.isRecord ? SettingsFile::Print{} : written.bytes.print()});
+    }
+    return true;
+  }
+
+  std::vector<RawMember>& members() { return inData_ ? dataMembers_ : rootMembers_; }
+
+  void take(char c) {
+    if (!inString_ && phase_ != Phase::KeyText && (c == ' ' || c == '\n' || c == '\r' || c == '\t')) bare_ = false;
+    switch (phase_) {
+      case Phase::Start: return expect(c == '{', Phase::Key);
+      case Phase::Key:
+        if (c == '"') {
+          members().push_back({});
+          phase_ = Phase::KeyText;
+        } else {
+          closeObject(c);
+        }
+        return;
+      case Phase::KeyText: return keyText(c);
+      case Phase::Colon: return expect(c == ':', Phase::Value);
+      case Phase::Value: return value(c);
+      case Phase::AfterValue:
+        if (c == ',') {
+          phase_ = Phase::Key;
+        } else {
+          closeObject(c);
+        }
+        return;
+      case Phase::Done: bare_ = false; return;
+    }
+  }
+
+  void expect(bool found, Phase next) {
+    bare_ = bare_ && found;
+    phase_ = next;
+  }
+
+  void closeObject(char c) {
+    bare_ = bare_ && c == '}';
+    if (inData_) {
+      inData_ = false;
+      phase_ = Phase::AfterValue;
+    } else {
+      phase_ = Phase::Done;
+    }
+  }
+
+  void keyText(char c) {
+    if (!escape_ && c == '"') {
+      phase_ = Phase::Colon;
+      return;
+    }
+    escape_ = !escape_ && c == '\\';
+    members().back().key.push_back(c);
+  }
+
+  // Inside a member value: its bytes go to the member's print until the separator that
+  // ends it. The "data" record's own members are followed one by one.
+  void value(char c) {
+    if (!started_ && !inData_ && c == '{' && members().back().key == "data") {
+      members().back().isRecord = true;
+      inData_ = true;
+      phase_ = Phase::Key;
+      return;
+    }
+    started_ = true;
+    if (inString_) {
+      if (escape_) {
+        escape_ = false;
+      } else if (c == '\\') {
+        escape_ = true;
+      } else if (c == '"') {
+        inString_ = false;
+      }
+    } else if (c == '"') {
+      inString_ = true;
+    } else if (c == '{' || c == '[') {
+      ++nesting_;
+    } else if (c == '}' || c == ']' || c == ',') {
+      if (nesting_ == 0) {
+        endValue();
+        take(c);
+        return;
+      }
+      if (c != ',') --nesting_;
+    }
+    pending_.push_back(c);
+    if (pending_.size() >= kChunkBytes) flushValue();
+  }
+
+  void endValue() {
+    flushValue();
+    started_ = false;
+    phase_ = Phase::AfterValue;
+  }
+
+  void flushValue() {
+    if (pending_.empty() || members().empty()) return;
+    members().back().bytes.add(pending_);
+    pending_.clear();
+  }
+
+  Phase phase_ = Phase::Start;
+  bool bare_ = true;
+  bool inData_ = false;
+  bool inString_ = false;
+  bool escape_ = false;
+  bool started_ = false;
+  int nesting_ = 0;
+  std::string pending_;
+  std::vector<RawMember> rootMembers_;
+  std::vector<RawMember> dataMembers_;
+};
+
 // Parses the file into read.root, every byte also into raw; false (with read.problem)
 // when it cannot be read or holds no JSON object.
-bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& read, SettingsFile::Bytes& raw) {
+bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& read, RawShape& raw) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -201,9 +357,14 @@ SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
     read.problem = Problem::Missing;
     return read;
   }
-  Bytes raw(false);
+  RawShape raw;
   if (!parseRegularFile(file, read, raw)) return read;
-  // The file is its record's own serialization unless someone else wrote it.
+  if (std::optional<Shape> shape = raw.shapeFor(read.root)) {
+    read.shape = std::move(*shape);
+    read.canonical = true;
+    return read;
+  }
+  // Written by someone else: the shape of its record as the store would write it.
   Bytes canonical(false);
   serializeRootInto(
       read.root, canonical,
@@ -213,7 +374,7 @@ SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
         return bytes;
       },
       read.shape);
-  read.canonical = canonical.print() == raw.print();
+  read.canonical = false;
   return read;
 }
 

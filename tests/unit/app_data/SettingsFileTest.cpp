@@ -1,0 +1,71 @@
+#include "platform/runtime/FileIO.hpp"
+#include "src/utils/SettingsFile.hpp"
+#include "tests/support/TestStorage.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace json = boost::json;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  ~SettingsFileTest() override { std::filesystem::remove_all(folder_); }
+
+  SettingsFile::Read readBack(const std::string& bytes) const {
+    lumo::fileio::writeFileAtomic(file_, bytes);
+    return SettingsFile::read(file_);
+  }
+  static SettingsFile::Shape shapeOfSerialized(const json::object& root) {
+    SettingsFile::Bytes out(false);
+    return SettingsFile::serialize(root, out, [](std::string_view, const json::value& value) {
+      SettingsFile::Bytes bytes(false);
+      bytes.addValue(value);
+      return bytes;
+    });
+  }
+
+  std::filesystem::path folder_ = lumo::testsupport::makeTempFolder("lumo-settings-file");
+  std::filesystem::path file_ = folder_ / "prefs.conf";
+};
+
+// The file's own bytes give each member the print its serialization gives, so a record
+// read at start and stored again unchanged is known to be unchanged without serializing.
+TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
+  const char* records[] = {
+      R"({"valid":true})",
+      R"({"valid":true,"data":{}})",
+      R"({"valid":true,"data":{"vers":"a1.0","lang":"hu"}})",
+      R"({"data":{"text":"quote \" backslash \\ brace } comma , bracket ]","n":-1.5E1,"t":true,"z":null},"valid":true})",
+      R"({"valid":true,"data":{"categories":[null,{"id":"3","name":{"language":["A","B"]}}],"po":{"1":{"id":"1"}}}})",
+      R"({"valid":true,"data":{"k\"ey":1,"\u00e9":"\u00e9","nested":{"data":{"x":[[],{}]}}}})",
+      R"({"valid":true,"data":"not a record"})",
+  };
+  for (const char* record : records) {
+    const json::object root = json::parse(record).as_object();
+    const SettingsFile::Read read = readBack(json::serialize(root));
+    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << record;
+    EXPECT_TRUE(read.canonical) << record;
+    EXPECT_EQ(read.shape, shapeOfSerialized(root)) << record;
+  }
+}
+
+// White space between members or a key given twice: the store's next write rewrites it.
+TEST_F(SettingsFileTest, AFileInAnyOtherFormIsNotTheStoresOwn) {
+  const char* files[] = {
+      R"({ "valid":true,"data":{"vers":"a1.0"}})",
+      R"({"valid":true,"data":{"vers": "a1.0"}})",
+      R"({"valid":true,"data":{"vers":"a1.0"}}
+)",
+      R"({"valid":true,"data":{"a":1,"a":2}})",
+  };
+  for (const char* file : files) {
+    const SettingsFile::Read read = readBack(file);
+    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file;
+    const json::object root = json::parse(file).as_object();
+    EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file;
+    EXPECT_FALSE(read.canonical) << file;
+  }
+}
+
+}  // namespace
