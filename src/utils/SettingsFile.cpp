@@ -108,8 +108,10 @@ void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const
 class RawShape {
  public:
   void add(std::string_view bytes) {
-    for (const char c : bytes) take(c);
-    flushValue();
+    chunk_ = bytes;
+    spanStart_ = phase_ == Phase::Value && started_ ? 0 : kNoSpan;
+    for (position_ = 0; position_ < bytes.size(); ++position_) take(bytes[position_]);
+    flushSpan(bytes.size());
   }
   // The shape, when the file is in the store's own form and its keys are those of root
   // in order, written as the store writes them.
@@ -206,6 +208,7 @@ class RawShape {
       phase_ = Phase::Key;
       return;
     }
+    if (!started_) spanStart_ = position_;
     started_ = true;
     if (inString_) {
       if (escape_) {
@@ -227,22 +230,25 @@ class RawShape {
       }
       if (c != ',') --nesting_;
     }
-    pending_.push_back(c);
-    if (pending_.size() >= kChunkBytes) flushValue();
   }
 
   void endValue() {
-    flushValue();
+    flushSpan(position_);
     started_ = false;
     phase_ = Phase::AfterValue;
   }
 
-  void flushValue() {
-    if (pending_.empty() || members().empty()) return;
-    members().back().bytes.add(pending_);
-    pending_.clear();
+  // The current value's bytes of this chunk up to end go to its member's print.
+  void flushSpan(std::size_t end) {
+    if (spanStart_ != kNoSpan && end > spanStart_ && !members().empty())
+      members().back().bytes.add(chunk_.substr(spanStart_, end - spanStart_));
+    spanStart_ = kNoSpan;
   }
 
+  static constexpr std::size_t kNoSpan = std::string_view::npos;
+  std::string_view chunk_;
+  std::size_t position_ = 0;
+  std::size_t spanStart_ = kNoSpan;
   Phase phase_ = Phase::Start;
   bool bare_ = true;
   bool inData_ = false;
@@ -250,7 +256,6 @@ class RawShape {
   bool escape_ = false;
   bool started_ = false;
   int nesting_ = 0;
-  std::string pending_;
   std::vector<RawMember> rootMembers_;
   std::vector<RawMember> dataMembers_;
 };

@@ -41,12 +41,18 @@ TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
       R"({"valid":true,"data":{"k\"ey":1,"\u00e9":"\u00e9","nested":{"data":{"x":[[],{}]}}}})",
       R"({"valid":true,"data":"not a record"})",
   };
-  for (const char* record : records) {
-    const json::object root = json::parse(record).as_object();
+  std::vector<std::string> files(std::begin(records), std::end(records));
+  // Values that run over many of the chunks the file is read in.
+  json::array products;
+  for (int id = 0; id < 20000; ++id) products.push_back(json::object{{"id", std::to_string(id)}, {"name", "Dress \"" + std::to_string(id)}});
+  files.push_back(json::serialize(json::object{
+      {"valid", true}, {"data", json::object{{"long", std::string(200000, 'x')}, {"products", products}, {"vers", "a1.0"}}}}));
+  for (const std::string& file : files) {
+    const json::object root = json::parse(file).as_object();
     const SettingsFile::Read read = readBack(json::serialize(root));
-    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << record;
-    EXPECT_TRUE(read.canonical) << record;
-    EXPECT_EQ(read.shape, shapeOfSerialized(root)) << record;
+    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file.substr(0, 80);
+    EXPECT_TRUE(read.canonical) << file.substr(0, 80);
+    EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file.substr(0, 80);
   }
 }
 
