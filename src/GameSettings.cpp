@@ -31,6 +31,7 @@ struct KnownFile {
   json::object rootBesideData;                // "data" is null here, in its place
   std::optional<SettingsFile::Stamp> stamp;  // as read, when no write was queued since
   bool wroteSinceRead = false;
+  bool shapePending = false;  // read at start: the shape is still being taken on a worker
 };
 KnownFile known;
 
@@ -40,6 +41,7 @@ struct CurrentRoot {
   SettingsFile::Shape shape;  // of the file
   bool canonical = false;
   std::map<std::string, SettingsFile::Bytes, std::less<>> serialized;
+  bool shapePending = false;
 };
 
 json::object newRoot() { return json::object{{"valid", true}}; }
@@ -65,8 +67,10 @@ CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read)
       moveAside(file, "is not a JSON object");
       return {newRoot(), {}, false, {}};
   }
-  known = {true, file, read.shape, read.canonical, {}, read.stamp, false};
-  return {std::move(read.root), std::move(read.shape), read.canonical, {}};
+  known = {true, file, read.shape, read.canonical, {}, read.stamp, false, read.shapePending};
+  for (const auto& member : read.root)
+    known.rootBesideData[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
+  return {std::move(read.root), std::move(read.shape), read.canonical, {}, read.shapePending};
 }
 
 bool fileIsKnown(const std::filesystem::path& file) {
@@ -81,6 +85,13 @@ bool fileIsKnown(const std::filesystem::path& file) {
 std::optional<CurrentRoot> fromSettings(const std::vector<std::string>& replaced) {
   json::object* current = Game::settings.if_object();
   if (current == nullptr) return std::nullopt;
+  if (known.shapePending) {
+    std::optional<SettingsFile::Shape> shape = known.stamp ? SettingsFile::takeScannedShape(*known.stamp) : std::nullopt;
+    known.shapePending = false;
+    if (!shape) return std::nullopt;
+    known.shape = std::move(*shape);
+    known.canonical = true;
+  }
   CurrentRoot result{known.rootBesideData, known.shape, known.canonical, {}};
   auto isReplaced = [&replaced](const std::string& key) { return std::ranges::find(replaced, key) != replaced.end(); };
   for (const SettingsFile::MemberPrint& member : known.shape.data) {
@@ -147,7 +158,9 @@ SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& curren
 // Queues the write of root unless the file already holds exactly its bytes; the
 // record's members go into the file in chunks, each serialized once.
 void storeRoot(const std::filesystem::path& file, const json::object& root, CurrentRoot& current,
-               const std::function<bool(std::string_view)>& untouched) {
+               const std::function<bool(std::string_view)>& untouched, bool touched) {
+  // A start's record, left as read: the file stays; its shape is still on its way.
+  if (current.shapePending && !touched) return;
   SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
   json::object beside;
   for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
@@ -273,9 +286,10 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   for (const std::string& name : undefinedMembers) record.erase(name);
 
   root["data"] = std::move(record);
-  storeRoot(file, root, current, [&](std::string_view key) {
-    return !fresh && std::ranges::find(replaced, key) == replaced.end();
-  });
+  storeRoot(
+      file, root, current,
+      [&](std::string_view key) { return !fresh && std::ranges::find(replaced, key) == replaced.end(); },
+      fresh || changed);
   // The record itself becomes settings; the file keeps its own bytes of it. What is left
   // of the old settings (the values this call replaced) goes on a worker.
   disposeInBackground(std::exchange(settings, std::move(root["data"])));

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -54,6 +55,9 @@ struct Preread {
   std::filesystem::path file;
   bool running = false;
   std::optional<SettingsFile::Read> result;
+  bool scanning = false;
+  std::optional<SettingsFile::Stamp> scannedStamp;
+  std::optional<SettingsFile::Shape> scanned;
 };
 Preread& prereadSlot() {
   static Preread slot;
@@ -113,18 +117,12 @@ class RawShape {
     for (position_ = 0; position_ < bytes.size(); ++position_) take(bytes[position_]);
     flushSpan(bytes.size());
   }
-  // The shape, when the file is in the store's own form and its keys are those of root
-  // in order, written as the store writes them.
-  std::optional<SettingsFile::Shape> shapeFor(const json::object& root) {
+  // The shape, when the file is in the store's own form: its keys written as the store
+  // writes them, none twice.
+  std::optional<SettingsFile::Shape> shape() {
     if (!bare_ || phase_ != Phase::Done) return std::nullopt;
     SettingsFile::Shape shape;
-    if (!matches(root, rootMembers_, shape.root)) return std::nullopt;
-    const json::value* data = root.if_contains("data");
-    if (data != nullptr && data->is_object()) {
-      if (!matches(data->get_object(), dataMembers_, shape.data)) return std::nullopt;
-    } else if (!dataMembers_.empty()) {
-      return std::nullopt;
-    }
+    if (!keysOf(rootMembers_, shape.root) || !keysOf(dataMembers_, shape.data)) return std::nullopt;
     return shape;
   }
 
@@ -136,13 +134,15 @@ class RawShape {
     bool isRecord = false;
   };
 
-  static bool matches(const json::object& parsed, std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
-    if (parsed.size() != raw.size()) return false;
-    std::size_t i = 0;
-    for (const auto& member : parsed) {
-      RawMember& written = raw[i++];
-      if (quoted(member.key()) != "\"" + written.key + "\"") return false;
-      out.push_back({std::string(member.key()), written.isRecord ? SettingsFile::Print{} : written.bytes.print()});
+  static bool keysOf(std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
+    std::set<std::string> seen;
+    for (RawMember& written : raw) {
+      const std::string quotedKey = "\"" + written.key + "\"";
+      std::error_code error;
+      const json::value key = json::parse(quotedKey, error);
+      if (error || !key.is_string() || quoted(key.get_string()) != quotedKey) return false;
+      if (!seen.emplace(key.get_string()).second) return false;
+      out.push_back({std::string(key.get_string()), written.isRecord ? SettingsFile::Print{} : written.bytes.print()});
     }
     return true;
   }
@@ -262,7 +262,7 @@ class RawShape {
 
 // Parses the file into read.root, every byte also into raw; false (with read.problem)
 // when it cannot be read or holds no JSON object.
-bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& read, RawShape& raw) {
+bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& read, RawShape* raw) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -284,7 +284,7 @@ bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& rea
       return false;
     }
     if (got == 0) break;
-    raw.add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+    if (raw != nullptr) raw->add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     if (!error) parser.write(chunk.data(), static_cast<std::size_t>(got), error);
   }
   ::close(fd);
@@ -355,16 +355,44 @@ SettingsFile::Print SettingsFile::Bytes::print() const {
   return Print{size_, hash_};
 }
 
-SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
-  Read read;
-  read.stamp = stampOf(file);
+namespace {
+
+// The file's record alone; its shape is left for later.
+SettingsFile::Read readRecord(const std::filesystem::path& file, RawShape* raw) {
+  SettingsFile::Read read;
+  read.stamp = SettingsFile::stampOf(file);
   if (!read.stamp) {
-    read.problem = Problem::Missing;
+    read.problem = SettingsFile::Problem::Missing;
     return read;
   }
+  parseRegularFile(file, read, raw);
+  return read;
+}
+
+// The shape of the file from its bytes alone, when it is in the store's own form.
+std::optional<SettingsFile::Shape> scanShape(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
   RawShape raw;
-  if (!parseRegularFile(file, read, raw)) return read;
-  if (std::optional<Shape> shape = raw.shapeFor(read.root)) {
+  std::array<char, kChunkBytes> chunk{};
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      return got == 0 ? raw.shape() : std::nullopt;
+    }
+    raw.add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+  }
+}
+
+}  // namespace
+
+SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
+  RawShape raw;
+  Read read = readRecord(file, &raw);
+  if (read.problem != Problem::None) return read;
+  if (std::optional<Shape> shape = raw.shape()) {
     read.shape = std::move(*shape);
     read.canonical = true;
     return read;
@@ -398,13 +426,37 @@ void SettingsFile::preread(const std::filesystem::path& file) {
     slot.running = true;
     slot.result.reset();
   }
+  // The record first, for the start; its shape (wanted by the next store call) after.
   fileWorker().enqueue([file, &slot] {
-    Read read = SettingsFile::read(file);
+    Read read = readRecord(file, nullptr);
+    read.shapePending = read.problem == Problem::None;
+    const std::optional<Stamp> stamp = read.stamp;
+    {
+      std::lock_guard lock(slot.mutex);
+      slot.result = std::move(read);
+      slot.running = false;
+      slot.scanning = true;
+      slot.scanned.reset();
+      slot.done.notify_all();
+    }
+    std::optional<Shape> shape = stamp && stampOf(file) == stamp ? scanShape(file) : std::nullopt;
     std::lock_guard lock(slot.mutex);
-    slot.result = std::move(read);
-    slot.running = false;
+    slot.scannedStamp = stamp;
+    slot.scanned = std::move(shape);
+    slot.scanning = false;
     slot.done.notify_all();
   });
+}
+
+std::optional<SettingsFile::Shape> SettingsFile::takeScannedShape(const Stamp& stamp) {
+  Preread& slot = prereadSlot();
+  std::unique_lock lock(slot.mutex);
+  slot.done.wait(lock, [&slot] { return !slot.scanning; });
+  if (slot.scannedStamp != stamp) return std::nullopt;
+  std::optional<Shape> shape = std::move(slot.scanned);
+  slot.scanned.reset();
+  slot.scannedStamp.reset();
+  return shape;
 }
 
 void SettingsFile::afterPreread(lumo::EventLoop& loop, std::function<void()> done) {
