@@ -82,7 +82,7 @@ bool fileIsKnown(const std::filesystem::path& file) {
 // The stored record rebuilt from settings: each member the call does not replace must
 // still serialize to the bytes stored; members settings gained meanwhile are dropped.
 // Nothing when a kept member was changed or removed there (then the file is read).
-std::optional<CurrentRoot> fromSettings(const std::vector<std::string>& replaced) {
+std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
   json::object* current = Game::settings.if_object();
   if (current == nullptr) return std::nullopt;
   if (known.shapePending) {
@@ -94,20 +94,34 @@ std::optional<CurrentRoot> fromSettings(const std::vector<std::string>& replaced
   }
   CurrentRoot result{known.rootBesideData, known.shape, known.canonical, {}};
   auto isReplaced = [&replaced](const std::string& key) { return std::ranges::find(replaced, key) != replaced.end(); };
+  // Members edited in settings meanwhile are read back from their place in the file.
+  std::map<std::string, json::value, std::less<>> fromFile;
   for (const SettingsFile::MemberPrint& member : known.shape.data) {
     if (isReplaced(member.key)) continue;
-    const json::value* value = current->if_contains(member.key);
-    if (value == nullptr) return std::nullopt;
-    SettingsFile::Bytes bytes(true);
-    bytes.addValue(*value);
-    if (bytes.print() != member.print) return std::nullopt;
-    result.serialized.emplace(member.key, std::move(bytes));
+    if (const json::value* value = current->if_contains(member.key)) {
+      SettingsFile::Bytes bytes(true);
+      bytes.addValue(*value);
+      if (bytes.print() == member.print) {
+        result.serialized.emplace(member.key, std::move(bytes));
+        continue;
+      }
+    }
+    if (known.wroteSinceRead) SettingsFile::flush();
+    std::optional<json::value> stored = SettingsFile::readMember(file, member);
+    if (!stored) return std::nullopt;
+    fromFile.emplace(member.key, std::move(*stored));
   }
   json::object record;
   record.reserve(known.shape.data.size());
   for (const SettingsFile::MemberPrint& member : known.shape.data) {
     // A replaced member keeps its place for its new value.
-    record[member.key] = isReplaced(member.key) ? json::value(nullptr) : std::move(current->at(member.key));
+    if (isReplaced(member.key)) {
+      record[member.key] = nullptr;
+    } else if (auto stored = fromFile.find(member.key); stored != fromFile.end()) {
+      record[member.key] = std::move(stored->second);
+    } else {
+      record[member.key] = std::move(current->at(member.key));
+    }
   }
   result.root["data"] = std::move(record);
   return result;
@@ -115,7 +129,7 @@ std::optional<CurrentRoot> fromSettings(const std::vector<std::string>& replaced
 
 CurrentRoot readRoot(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
   if (fileIsKnown(file)) {
-    if (std::optional<CurrentRoot> current = fromSettings(replaced)) return std::move(*current);
+    if (std::optional<CurrentRoot> current = fromSettings(file, replaced)) return std::move(*current);
     Game::trace("settings changed outside the store; reading the file again");
   }
   if (std::optional<SettingsFile::Read> read = SettingsFile::takePreread(file)) return fromRead(file, std::move(*read));
@@ -165,12 +179,11 @@ void storeRoot(const std::filesystem::path& file, const json::object& root, Curr
   json::object beside;
   for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
   if (current.canonical && shape == current.shape) {
-    known.shape = std::move(shape);
     known.rootBesideData = std::move(beside);
     return;
   }
   SettingsFile::Bytes out(true);
-  SettingsFile::serialize(root, out, [&current](std::string_view key, const json::value& value) {
+  shape = SettingsFile::serialize(root, out, [&current](std::string_view key, const json::value& value) {
     if (auto serialized = current.serialized.find(key); serialized != current.serialized.end())
       return std::move(serialized->second);
     SettingsFile::Bytes bytes(true);

@@ -94,8 +94,9 @@ void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const
       firstMember = false;
       out.add(quoted(inner.key()));
       out.add(":");
+      const std::uint64_t offset = out.size();
       SettingsFile::Bytes value = memberBytes(inner.key(), inner.value());
-      shape.data.push_back({std::string(inner.key()), value.print()});
+      shape.data.push_back({std::string(inner.key()), value.print(), offset});
       out.append(std::move(value));
     }
     out.add("}");
@@ -116,6 +117,7 @@ class RawShape {
     spanStart_ = phase_ == Phase::Value && started_ ? 0 : kNoSpan;
     for (position_ = 0; position_ < bytes.size(); ++position_) take(bytes[position_]);
     flushSpan(bytes.size());
+    consumed_ += bytes.size();
   }
   // The shape, when the file is in the store's own form: its keys written as the store
   // writes them, none twice.
@@ -131,6 +133,7 @@ class RawShape {
   struct RawMember {
     std::string key;  // as written, escapes and all
     SettingsFile::Bytes bytes{false};
+    std::uint64_t offset = 0;
     bool isRecord = false;
   };
 
@@ -142,7 +145,8 @@ class RawShape {
       const json::value key = json::parse(quotedKey, error);
       if (error || !key.is_string() || quoted(key.get_string()) != quotedKey) return false;
       if (!seen.emplace(key.get_string()).second) return false;
-      out.push_back({std::string(key.get_string()), written.isRecord ? SettingsFile::Print{} : written.bytes.print()});
+      out.push_back({std::string(key.get_string()), written.isRecord ? SettingsFile::Print{} : written.bytes.print(),
+                     written.offset});
     }
     return true;
   }
@@ -208,7 +212,10 @@ class RawShape {
       phase_ = Phase::Key;
       return;
     }
-    if (!started_) spanStart_ = position_;
+    if (!started_) {
+      spanStart_ = position_;
+      members().back().offset = consumed_ + position_;
+    }
     started_ = true;
     if (inString_) {
       if (escape_) {
@@ -247,6 +254,7 @@ class RawShape {
 
   static constexpr std::size_t kNoSpan = std::string_view::npos;
   std::string_view chunk_;
+  std::uint64_t consumed_ = 0;
   std::size_t position_ = 0;
   std::size_t spanStart_ = kNoSpan;
   Phase phase_ = Phase::Start;
@@ -514,3 +522,21 @@ bool SettingsFile::holdsLastWrite(const std::filesystem::path& file) {
 }
 
 void SettingsFile::flush() { fileWorker().flush(); }
+
+std::optional<json::value> SettingsFile::readMember(const std::filesystem::path& file, const MemberPrint& member) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(member.print.size, '\0');
+  const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(member.offset));
+  ::close(fd);
+  if (got != static_cast<ssize_t>(bytes.size())) return std::nullopt;
+  Bytes print(false);
+  print.add(bytes);
+  if (print.print() != member.print) return std::nullopt;
+  json::parse_options options;
+  options.max_depth = 128;
+  std::error_code error;
+  json::value value = json::parse(bytes, error, {}, options);
+  if (error) return std::nullopt;
+  return value;
+}

@@ -40,7 +40,8 @@ class SettingsFile {
   struct MemberPrint {
     std::string key;
     Print print;
-    bool operator==(const MemberPrint&) const = default;
+    std::uint64_t offset = 0;  // where the value's bytes start in the file
+    bool operator==(const MemberPrint& other) const { return key == other.key && print == other.print; }
   };
   // A root object as its serialization shows it: its members in order (a "data" record
   // with an empty print) and, when "data" is a record, that record's members.
@@ -60,6 +61,7 @@ class SettingsFile {
     // Takes over another value's chunks (its print is not added to this one's).
     void append(Bytes&& other);
     Print print() const;
+    std::uint64_t size() const { return size_; }
     std::vector<std::string> takeChunks() { return std::move(chunks_); }
 
    private:
@@ -110,4 +112,7 @@ class SettingsFile {
   static bool holdsLastWrite(const std::filesystem::path& file);
   // Blocks until every write queued so far has landed (or failed).
   static void flush();
+  // The value of one member of the file, read from its place there; nothing when the
+  // bytes there are not the member's any more.
+  static std::optional<boost::json::value> readMember(const std::filesystem::path& file, const MemberPrint& member);
 };

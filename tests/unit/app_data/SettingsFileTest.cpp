@@ -53,6 +53,9 @@ TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
     ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file.substr(0, 80);
     EXPECT_TRUE(read.canonical) << file.substr(0, 80);
     EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file.substr(0, 80);
+    // Each member can be had again from its place in the file alone.
+    for (const SettingsFile::MemberPrint& member : read.shape.data)
+      EXPECT_EQ(SettingsFile::readMember(file_, member), read.root.at("data").at(member.key)) << member.key;
   }
 }
 
@@ -72,6 +75,24 @@ TEST_F(SettingsFileTest, AFileInAnyOtherFormIsNotTheStoresOwn) {
     EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file;
     EXPECT_FALSE(read.canonical) << file;
   }
+}
+
+// What the store writes says where each member stands, so an edited member is read back
+// from the file alone.
+TEST_F(SettingsFileTest, AWrittenRecordsMembersAreFoundAtTheirPlaces) {
+  const json::object root = json::parse(R"({"valid":true,"data":{"vers":"a1.0","categories":[null,{"id":"1"}],
+                                           "text":"a \"quoted\" word","n":12}})").as_object();
+  SettingsFile::Bytes out(true);
+  const SettingsFile::Shape shape = SettingsFile::serialize(root, out, [](std::string_view, const json::value& value) {
+    SettingsFile::Bytes bytes(true);
+    bytes.addValue(value);
+    return bytes;
+  });
+  ASSERT_TRUE(lumo::fileio::writeFileAtomic(file_, out.takeChunks()));
+  EXPECT_EQ(lumo::fileio::readFile(file_).value(), json::serialize(root));
+  ASSERT_EQ(shape.data.size(), 4u);
+  for (const SettingsFile::MemberPrint& member : shape.data)
+    EXPECT_EQ(SettingsFile::readMember(file_, member), root.at("data").at(member.key)) << member.key;
 }
 
 }  // namespace
