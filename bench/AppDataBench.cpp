@@ -1,6 +1,6 @@
-// Dispatching a first-load answer of 10 000 products (store call included) and one later
-// store call with a small change, each against Boost.JSON parsing, serialising and
-// writing the same answer text.
+// Dispatching a first-load answer of 10 000 products (store call and its background
+// write included) and one later store call with a small change, each against Boost.JSON
+// parsing, serialising and writing the same answer text.
 #include "platform/json/Json.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/ManualClock.hpp"
@@ -120,13 +120,24 @@ void plainParseSerializeWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * app().answerText.size()));
 }
 
+// The dispatcher takes its answer: each run gets a fresh copy, made outside the timing.
+// The store's background write is waited for, so the whole work is measured.
 void firstLoadDispatch(benchmark::State& state) {
-  for (auto _ : state) Game::aa_loaded(app().answer);
+  for (auto _ : state) {
+    state.PauseTiming();
+    json::value answer = app().answer;
+    state.ResumeTiming();
+    Game::aa_loaded(std::move(answer));
+    Game::flushSettings();
+  }
 }
 
 void storeCall(benchmark::State& state) {
   int choice = 0;
-  for (auto _ : state) Game::aa_readwriteSOL(json::object{{"selDeliv", std::to_string(++choice % 3)}});
+  for (auto _ : state) {
+    Game::aa_readwriteSOL(json::object{{"selDeliv", std::to_string(++choice % 3)}});
+    Game::flushSettings();
+  }
 }
 
 BENCHMARK(plainParseSerializeWrite)->Unit(benchmark::kMillisecond)->MinTime(2);

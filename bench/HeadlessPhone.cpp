@@ -1,6 +1,7 @@
 #include "bench/HeadlessPhone.hpp"
 
 #include "platform/display/PictureDecoder.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/emulator/EmulatorOptions.hpp"
@@ -47,9 +48,10 @@ HeadlessPhone::SdlVideo::SdlVideo() {
 HeadlessPhone::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 HeadlessPhone::HeadlessPhone(const std::string& shopUrl, int width, int height,
-                             const std::filesystem::path& installDir)
-    : runtime_(loop_, phoneFacts(width, height), storage_.path(), installDir),
+                             const std::filesystem::path& installDir, const std::filesystem::path& storageDir)
+    : runtime_(loop_, phoneFacts(width, height), storageDir.empty() ? storage_.path() : storageDir, installDir),
       renderer_(Renderer::createSoftware(width, height)) {
+  loop_.setAdvanceAwaits(false);
   if (!renderer_) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
   renderer_->setTrace(&trace_);
   runtime_.setHttp(&transport_);
@@ -62,6 +64,7 @@ HeadlessPhone::HeadlessPhone(const std::string& shopUrl, int width, int height,
 // display engine's own libraries still exist.
 HeadlessPhone::~HeadlessPhone() {
   PictureDecoder::shared().waitIdle();
+  Game::flushSettings();
   Game::loadedTextures.clear();
   Game::assets.reset();
   launcher_.reset();
@@ -79,12 +82,15 @@ SDL_Renderer* HeadlessPhone::sdlRenderer() const { return renderer_->sdlRenderer
 bool HeadlessPhone::idle() const {
   if (!launcher_->launched() || !Game::readfromnet.empty()) return false;
   if (transport_.inFlight() != 0 || PictureDecoder::shared().unanswered() != 0) return false;
+  if (net::AnswerParser::shared().unanswered() != 0) return false;
   return stage().animator().isEmpty();
 }
 
 void HeadlessPhone::turn(double elapsedMs) {
+  const auto start = Clock::now();
   loop_.advance(elapsedMs);
   loop_.runFrame(elapsedMs);
+  longestTurn_ = std::max(longestTurn_, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
 }
 
 bool HeadlessPhone::settle(std::chrono::seconds limit) {
@@ -105,8 +111,12 @@ bool HeadlessPhone::settle(std::chrono::seconds limit) {
 }
 
 HeadlessPhone::FrameCost HeadlessPhone::frame(const std::vector<TouchInput>& touches) {
-  Stage& shown = stage();
   const auto start = Clock::now();
+  if (!launcher_->stage()) {  // a first start sets the display up on its second look for the file
+    turn(kFrameMs);
+    return FrameCost{std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start), {}, false};
+  }
+  Stage& shown = stage();
   if (!touches.empty()) shown.processTouches(touches);
   turn(kFrameMs);
   FrameCost cost;

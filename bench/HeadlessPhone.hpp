@@ -39,8 +39,11 @@ class HeadlessPhone {
     bool drawn = false;
   };
 
-  // Throws std::runtime_error when SDL or the renderer cannot be had.
-  HeadlessPhone(const std::string& shopUrl, int width, int height, const std::filesystem::path& installDir);
+  // Throws std::runtime_error when SDL or the renderer cannot be had. The app's storage
+  // is storageDir when one is given, else a fresh temporary folder. Background work
+  // (answer parsing, settings writes) runs on its own threads in real time.
+  HeadlessPhone(const std::string& shopUrl, int width, int height, const std::filesystem::path& installDir,
+                const std::filesystem::path& storageDir = {});
   ~HeadlessPhone();
   HeadlessPhone(const HeadlessPhone&) = delete;
   HeadlessPhone& operator=(const HeadlessPhone&) = delete;
@@ -51,12 +54,16 @@ class HeadlessPhone {
   bool settle(std::chrono::seconds limit);
   // One frame of simulated time: the finger changes go to the stage, the loop moves on
   // by a 60 Hz frame (timers, network, posted answers), frame callbacks run and the
-  // stage is drawn when it changed. The trace then holds the frame's quads.
+  // stage is drawn when it changed. The trace then holds the frame's quads. Before the
+  // display is set up, only the loop moves on.
   FrameCost frame(const std::vector<TouchInput>& touches);
 
   Stage& stage() const;
   SDL_Renderer* sdlRenderer() const;
   const Painter::Trace& trace() const { return trace_; }
+  // The longest turn of the event loop so far (timers, network, posted answers and frame
+  // callbacks; the raster not included).
+  std::chrono::nanoseconds longestTurn() const { return longestTurn_; }
 
  private:
   struct SdlVideo {
@@ -76,6 +83,7 @@ class HeadlessPhone {
   std::unique_ptr<Renderer> renderer_;
   Painter::Trace trace_;
   std::unique_ptr<Lumo_Mobile> launcher_;
+  std::chrono::nanoseconds longestTurn_{0};
 };
 
 }  // namespace lumo::bench

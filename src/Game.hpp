@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -138,10 +139,21 @@ class Game : public lumo::Sprite {
   // `undefinedMembers` are changed to undefined: they leave the record.
   static void aa_readwriteSOL(std::optional<boost::json::object> changes = std::nullopt,
                               const std::vector<std::string>& undefinedMembers = {});
+  // The file is written in the background, in order; this waits until every write
+  // so far has landed (going to the background, at exit, in tests).
+  static void flushSettings();
+  // Starts reading and parsing the file on a worker, so that the first call finds it done.
+  static void prereadSettings();
+  // Frees a record the app no longer holds on a worker: taking a catalogue apart takes
+  // tens of milliseconds.
+  static void disposeInBackground(boost::json::value record);
+  // Runs done once that read has finished (at once when none is running).
+  static void afterSettingsPreread(std::function<void()> done);
   static bool settingsHas(const std::vector<std::string>& path);
 
   // ---- answers and the catalogue ----
-  static void aa_loaded(const boost::json::value& answer);
+  // Takes the answer: its records move into the change record.
+  static void aa_loaded(boost::json::value answer);
   static boost::json::array cleanArray(const boost::json::value* listOrValue);
 
   // ---- requests ----

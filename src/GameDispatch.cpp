@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -17,9 +18,10 @@ using lumo::json::member;
 // Category ids index a list; an id beyond this would only exhaust memory.
 constexpr double maxCategoryId = 1000000;
 
-// One answer on its way through the rows.
+// One answer on its way through the rows. Each row may take (move) the value of its
+// own member out of the answer: no later row reads it.
 struct Dispatch {
-  const json::object& answer;
+  json::object& answer;
   json::object changes;
   // Members set from members that the answer does not have: they are undefined, so
   // the store removes them from the record (put keeps them out of `changes`).
@@ -29,19 +31,25 @@ struct Dispatch {
   // Cart ids of the orders this answer listed under "reqOrders".
   std::set<std::string> orderedCarts;
 
-  // `key` := the value at `source`, or undefined when there is none.
-  void put(const char* key, const json::value* source) {
+  // `key` := the value taken from `source`, or undefined when there is none.
+  void put(const char* key, json::value* source) {
     std::erase(undefinedMembers, key);
     if (source != nullptr) {
-      changes[key] = *source;
+      changes[key] = std::move(*source);
       return;
     }
     changes.erase(key);
     undefinedMembers.emplace_back(key);
   }
   // A last-update marker: the answer's "now".
-  void putNow(const char* key) { put(key, answer.if_contains("now")); }
+  void putNow(const char* key) {
+    json::value* now = answer.if_contains("now");
+    json::value copy = now != nullptr ? *now : json::value();
+    put(key, now != nullptr ? &copy : nullptr);
+  }
 };
+
+json::value* takeable(json::value& v, std::string_view key) { return lumo::json::walkMutable(v, {key}); }
 
 json::object& settingsRecord() {
   if (!Game::settings.is_object()) Game::settings = json::object{};
@@ -60,19 +68,20 @@ std::string traced(const std::string& text) {
 }
 
 // Visits the records of a list-valued field: the elements of a list, a single record
-// (recognised by its key field), or the member values of a record of records.
-void forEachRecord(const json::value* field, const char* keyField, const std::function<void(const json::object&)>& visit) {
+// (recognised by its key field), or the member values of a record of records. The
+// visitor may take the records.
+void forEachRecord(json::value* field, const char* keyField, const std::function<void(json::object&)>& visit) {
   if (field == nullptr) return;
-  if (const json::array* list = field->if_array()) {
-    for (const json::value& element : *list)
-      if (const json::object* record = element.if_object()) visit(*record);
-  } else if (const json::object* record = field->if_object()) {
+  if (json::array* list = field->if_array()) {
+    for (json::value& element : *list)
+      if (json::object* record = element.if_object()) visit(*record);
+  } else if (json::object* record = field->if_object()) {
     if (record->contains(keyField)) {
       visit(*record);
       return;
     }
-    for (const auto& entry : *record)
-      if (const json::object* inner = entry.value().if_object()) visit(*inner);
+    for (auto& entry : *record)
+      if (json::object* inner = entry.value().if_object()) visit(*inner);
   }
 }
 
@@ -81,9 +90,9 @@ bool isActive(const json::object& record) {
   return lumo::json::looseEquals(record.if_contains("active"), &one);
 }
 
-json::object stockMap(const json::value& records) {
+json::object stockMap(json::value& records) {
   json::object stock;
-  forEachRecord(&records, "id_product", [&](const json::object& record) {
+  forEachRecord(&records, "id_product", [&](json::object& record) {
     std::string key = lumo::json::toText(record.if_contains("id_product")) + "_" +
                       lumo::json::toText(record.if_contains("id_product_attribute"));
     const std::string quantityText = lumo::json::toText(record.if_contains("quantity"));
@@ -97,38 +106,41 @@ json::object stockMap(const json::value& records) {
   return stock;
 }
 
-void mergeMap(Dispatch& d, const char* name, const json::value& records) {
+void mergeMap(Dispatch& d, const char* name, json::value& records) {
   json::value& map = settingsMap(d, name);
   if (!map.is_object()) map = json::object{};
-  forEachRecord(&records, "id", [&](const json::object& record) {
-    if (const json::value* id = record.if_contains("id")) map.get_object()[lumo::json::toText(*id)] = record;
+  forEachRecord(&records, "id", [&](json::object& record) {
+    if (const json::value* id = record.if_contains("id")) {
+      std::string key = lumo::json::toText(*id);
+      map.get_object()[key] = std::move(record);
+    }
   });
 }
 
-void lastCatModification(Dispatch& d, const json::value& v) {
+void lastCatModification(Dispatch& d, json::value& v) {
   if (const json::value* stored = member(Game::settings, "lastCatMod")) {
     if (lumo::json::looseEquals(*stored, v)) return;
     Game::deleteCatPictures();
   }
-  d.changes["lastCatMod"] = v;
+  d.changes["lastCatMod"] = std::move(v);
 }
 
-void productsImageOrder(Dispatch& d, const json::value& v) { d.changes["pImOrder"] = v; }
+void productsImageOrder(Dispatch& d, json::value& v) { d.changes["pImOrder"] = std::move(v); }
 
-void pai(Dispatch& d, const json::value& v) {
-  d.put("pai", member(v, "pai"));
-  d.put("pac", member(v, "pac"));
+void pai(Dispatch& d, json::value& v) {
+  d.put("pai", takeable(v, "pai"));
+  d.put("pac", takeable(v, "pac"));
 }
 
-void newCart(Dispatch&, const json::value&) { Game::removeAddToCart(); }
+void newCart(Dispatch&, json::value&) { Game::removeAddToCart(); }
 
-void countries(Dispatch& d, const json::value& v) { d.put("countries", member(v, "country")); }
+void countries(Dispatch& d, json::value& v) { d.put("countries", takeable(v, "country")); }
 
-void translation(Dispatch& d, const json::value& v) { d.changes["basetexts"] = v; }
+void translation(Dispatch& d, json::value& v) { d.changes["basetexts"] = std::move(v); }
 
-void prodStock(Dispatch& d, const json::value& v) { d.changes["stock"] = stockMap(v); }
+void prodStock(Dispatch& d, json::value& v) { d.changes["stock"] = stockMap(v); }
 
-void addNewAddress(Dispatch& d, const json::value& v) {
+void addNewAddress(Dispatch& d, json::value& v) {
   if (lumo::json::truthy(member(v, "ok"))) {
     json::value& stored = settingsRecord()["address"];
     if (!stored.is_array()) stored = json::array{};
@@ -141,7 +153,7 @@ void addNewAddress(Dispatch& d, const json::value& v) {
   Game::removeOverlay();
 }
 
-void placeOrder(Dispatch& d, const json::value& v) {
+void placeOrder(Dispatch& d, json::value& v) {
   Game::hideProgressInd();
   Game::removeOverlay();
   static const json::value one = "1";
@@ -158,9 +170,9 @@ void placeOrder(Dispatch& d, const json::value& v) {
   d.changes["currCart"] = nullptr;
 }
 
-void updateChart(Dispatch&, const json::value&) { Game::removeAddToCart(); }
+void updateChart(Dispatch&, json::value&) { Game::removeAddToCart(); }
 
-void login(Dispatch& d, const json::value& v) {
+void login(Dispatch& d, json::value& v) {
   if (!lumo::json::truthy(v)) {
     Game::addMessage("The email or password is incorrect!");
     return;
@@ -171,15 +183,15 @@ void login(Dispatch& d, const json::value& v) {
   Game::addMessage("Hello " + first + " " + last + "!");
 }
 
-void userUpdate(Dispatch& d, const json::value& v) { d.changes["customer"] = v; }
+void userUpdate(Dispatch& d, json::value& v) { d.changes["customer"] = std::move(v); }
 
-void langs(Dispatch& d, const json::value& v) { d.put("langs", member(v, "language")); }
+void langs(Dispatch& d, json::value& v) { d.put("langs", takeable(v, "language")); }
 
-void carriers(Dispatch& d, const json::value& v) { d.changes["carriers"] = v; }
+void carriers(Dispatch& d, json::value& v) { d.changes["carriers"] = std::move(v); }
 
-void deliveries(Dispatch& d, const json::value& v) {
+void deliveries(Dispatch& d, json::value& v) {
   json::object byCarrier;
-  forEachRecord(lumo::json::walk(v, {"deliveries", "delivery"}), "id_carrier", [&](const json::object& record) {
+  forEachRecord(lumo::json::walkMutable(v, {"deliveries", "delivery"}), "id_carrier", [&](json::object& record) {
     // A member the record lacks stays out: a missing price must not read as a free delivery.
     json::object entry;
     for (const char* name : {"price", "name"})
@@ -189,15 +201,16 @@ void deliveries(Dispatch& d, const json::value& v) {
   d.changes["deliveries"] = std::move(byCarrier);
 }
 
-void ordersRule(Dispatch& d, const json::value& v) {
+void ordersRule(Dispatch& d, json::value& v) {
   if (!lumo::json::truthy(v)) return;
   json::object byCart;
-  forEachRecord(&v, "id_cart", [&](const json::object& order) {
-    const json::value* cartId = order.if_contains("id_cart");
-    if (cartId == nullptr) return;
-    byCart[lumo::json::toText(*cartId)] = order;
-    d.orderedCarts.insert(lumo::json::toText(*cartId));
-    if (!Game::currCartId.empty() && lumo::json::toText(*cartId) == Game::currCartId) {
+  forEachRecord(&v, "id_cart", [&](json::object& order) {
+    const json::value* id = order.if_contains("id_cart");
+    if (id == nullptr) return;
+    const std::string cartId = lumo::json::toText(*id);
+    byCart[cartId] = std::move(order);
+    d.orderedCarts.insert(cartId);
+    if (!Game::currCartId.empty() && cartId == Game::currCartId) {
       Game::currCartId = "";
       d.changes["currCartId"] = "";
       d.changes["currCart"] = json::object{};
@@ -222,7 +235,7 @@ const json::value* newestCart(const json::value* carts) {
   return chosen;
 }
 
-void cartChoice(Dispatch& d, const json::value& v) {
+void cartChoice(Dispatch& d, json::value& v) {
   const json::value* carts = lumo::json::walk(v, {"answer", "carts"});
   const json::value* cart = carts != nullptr ? member(*carts, "cart") : nullptr;
   const json::value* chosen = newestCart(cart);
@@ -235,44 +248,44 @@ void cartChoice(Dispatch& d, const json::value& v) {
   d.changes["currCart"] = chosen != nullptr ? *chosen : json::value(nullptr);
 }
 
-void addToCart(Dispatch&, const json::value&) {
+void addToCart(Dispatch&, json::value&) {
   Game::showCart();
   Game::removeOverlay();
 }
 
-void addresses(Dispatch& d, const json::value& v) {
+void addresses(Dispatch& d, json::value& v) {
   json::array list;
-  if (const json::value* address = member(v, "address")) {
-    if (const json::array* many = address->if_array()) {
-      list = *many;
+  if (json::value* address = takeable(v, "address")) {
+    if (json::array* many = address->if_array()) {
+      list = std::move(*many);
     } else if (!address->is_null()) {
-      list.push_back(*address);
+      list.push_back(std::move(*address));
     }
   }
   d.changes["address"] = std::move(list);
 }
 
-void imagesUpdate(Dispatch& d, const json::value& v) {
+void imagesUpdate(Dispatch& d, json::value& v) {
   mergeMap(d, "images", v);
   d.putNow("reqImagesUpdate");
 }
 
-void optionsUpdate(Dispatch& d, const json::value& v) {
+void optionsUpdate(Dispatch& d, json::value& v) {
   mergeMap(d, "po", v);
   d.putNow("lastpovUpdate");
 }
 
-void optionValuesUpdate(Dispatch& d, const json::value& v) {
+void optionValuesUpdate(Dispatch& d, json::value& v) {
   mergeMap(d, "pov", v);
   d.putNow("lastpovUpdate");
 }
 
-void categoriesUpdate(Dispatch& d, const json::value& v) {
+void categoriesUpdate(Dispatch& d, json::value& v) {
   json::value& categories = settingsMap(d, "categories");
   categories = json::array{};
   json::array& list = categories.get_array();
-  forEachRecord(&v, "id", [&](const json::object& received) {
-    json::object category = received;
+  forEachRecord(&v, "id", [&](json::object& received) {
+    json::object category = std::move(received);
     bool active = isActive(category);
     category["active"] = active;
     double id = lumo::json::toNumber(category.if_contains("id"));
@@ -289,11 +302,12 @@ void categoriesUpdate(Dispatch& d, const json::value& v) {
   d.putNow("lastCatUpdate");
 }
 
-void specificPrices(Dispatch& d, const json::value& v) {
+void specificPrices(Dispatch& d, json::value& v) {
   json::object byProduct;
-  forEachRecord(lumo::json::walk(v, {"specific_prices", "specific_price"}), "id_product",
-                [&](const json::object& record) {
-                  byProduct[lumo::json::toText(record.if_contains("id_product"))] = record;
+  forEachRecord(lumo::json::walkMutable(v, {"specific_prices", "specific_price"}), "id_product",
+                [&](json::object& record) {
+                  std::string key = lumo::json::toText(record.if_contains("id_product"));
+                  byProduct[key] = std::move(record);
                 });
   d.changes["specific_prices"] = std::move(byProduct);
 }
@@ -310,12 +324,12 @@ void flattenAssociations(json::object& product) {
   a["categories"] = std::move(categories);
 }
 
-void productsUpdate(Dispatch& d, const json::value& v) {
+void productsUpdate(Dispatch& d, json::value& v) {
   json::value& products = settingsMap(d, "products");
-  products = json::object{};
+  Game::disposeInBackground(std::exchange(products, json::object{}));
   json::object& map = products.get_object();
-  forEachRecord(&v, "id", [&](const json::object& received) {
-    json::object product = received;
+  forEachRecord(&v, "id", [&](json::object& received) {
+    json::object product = std::move(received);
     product["active"] = isActive(product);
     const std::string idText = lumo::json::toText(product.if_contains("id"));
     lumo::json::LeadingInteger id = lumo::json::leadingIntegerAs<int>(idText);
@@ -358,7 +372,7 @@ json::value withoutSecrets(const json::value& v) {
 
 struct Row {
   const char* key;
-  void (*handle)(Dispatch&, const json::value&);
+  void (*handle)(Dispatch&, json::value&);
 };
 
 // The fixed order in which the members of an answer are handled.
@@ -408,15 +422,15 @@ boost::json::array Game::cleanArray(const boost::json::value* listOrValue) {
   return ids;
 }
 
-void Game::aa_loaded(const boost::json::value& answer) {
+void Game::aa_loaded(boost::json::value answer) {
   if (!lumo::json::truthy(answer) || !answer.is_object()) return;
-  const json::object& members = answer.get_object();
+  json::object& members = answer.get_object();
   if (members.contains("B") || members.contains("O")) return;
   if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(withoutSecrets(*debug)));
 
   Dispatch d{members, {}, {}, {}, {}};
   for (const Row& row : rows) {
-    if (const json::value* v = members.if_contains(row.key)) row.handle(d, *v);
+    if (json::value* v = members.if_contains(row.key)) row.handle(d, *v);
   }
   // settings is replaced by the store's copy right after, so its maps can move.
   for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(settingsRecord()[name]);

@@ -3,46 +3,47 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/Runtime.hpp"
-
-#include <sys/stat.h>
+#include "platform/runtime/BackgroundQueue.hpp"
+#include "src/utils/SettingsFile.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 namespace {
 
 namespace json = boost::json;
 
-// Identifies one version of the file: the store rewrites it by renaming a new file
-// over it, so a changed file always shows a different inode, size or time.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-  return FileStamp{info.st_dev, info.st_ino, info.st_size,
-                   static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
-}
-
-// The root object as last written by this process. Every call reads the file's record;
-// while the file is the one written last, that record is taken from here instead of
-// being parsed again.
-struct WrittenFile {
-  std::filesystem::path path;
-  FileStamp stamp;
-  json::object root;
+// What the store knows of the file without a second copy of the record: the shape
+// (every member's serialized size and hash) of the root last read or written, the
+// root's members beside "data", and whether the file is that root's serialization.
+// While the file is the one it describes, the next call takes the record from
+// settings, checking each member it keeps against its print.
+struct KnownFile {
   bool valid = false;
+  std::filesystem::path path;
+  SettingsFile::Shape shape;
+  bool canonical = false;
+  json::object rootBesideData;                // "data" is null here, in its place
+  std::optional<SettingsFile::Stamp> stamp;  // as read, when no write was queued since
+  bool wroteSinceRead = false;
+  bool shapePending = false;  // read at start: the shape is still being taken on a worker
 };
-WrittenFile written;
+KnownFile known;
+
+// The root of one call, with the members already serialized on the way.
+struct CurrentRoot {
+  json::object root;
+  SettingsFile::Shape shape;  // of the file
+  bool canonical = false;
+  std::map<std::string, SettingsFile::Bytes, std::less<>> serialized;
+  bool shapePending = false;
+};
 
 json::object newRoot() { return json::object{{"valid", true}}; }
 
@@ -58,40 +59,142 @@ void moveAside(const std::filesystem::path& file, const std::string& reason) {
   }
 }
 
-json::object parseRoot(const std::filesystem::path& file) {
-  std::optional<std::string> bytes = lumo::fileio::readFile(file);
-  if (!bytes) {
-    moveAside(file, "cannot be read");
-    return newRoot();
+CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read) {
+  switch (read.problem) {
+    case SettingsFile::Problem::None: break;
+    case SettingsFile::Problem::Missing: return {newRoot(), {}, false, {}};
+    case SettingsFile::Problem::Unreadable: moveAside(file, "cannot be read"); return {newRoot(), {}, false, {}};
+    case SettingsFile::Problem::NotAnObject:
+      moveAside(file, "is not a JSON object");
+      return {newRoot(), {}, false, {}};
   }
-  json::parse_options options;
-  options.max_depth = 128;  // the record nests answer values one level deeper than answers
-  std::error_code error;
-  json::value parsed = json::parse(*bytes, error, {}, options);
-  if (error || !parsed.is_object()) {
-    moveAside(file, "is not a JSON object");
-    return newRoot();
-  }
-  return std::move(parsed.get_object());
+  known = {true, file, read.shape, read.canonical, {}, read.stamp, false, read.shapePending};
+  for (const auto& member : read.root)
+    known.rootBesideData[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
+  return {std::move(read.root), std::move(read.shape), read.canonical, {}, read.shapePending};
 }
 
-json::object readRoot(const std::filesystem::path& file) {
-  std::optional<FileStamp> stamp = stampOf(file);
-  if (!stamp) return newRoot();
-  if (written.valid && written.path == file && written.stamp == *stamp) {
-    written.valid = false;
-    return std::move(written.root);
-  }
-  return parseRoot(file);
+bool fileIsKnown(const std::filesystem::path& file) {
+  if (!known.valid || known.path != file) return false;
+  if (known.wroteSinceRead) return SettingsFile::holdsLastWrite(file);
+  return known.stamp && known.stamp == SettingsFile::stampOf(file);
 }
 
-void writeRoot(const std::filesystem::path& file, json::object root) {
-  written.valid = false;
-  if (!lumo::fileio::writeFileAtomic(file, json::serialize(root))) {
-    Game::trace("settings file could not be written; keeping the previous one");
+// The stored record rebuilt from settings: each member the call does not replace must
+// still serialize to the bytes stored; members settings gained meanwhile are dropped.
+// Nothing when a kept member was changed or removed there (then the file is read).
+std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
+  json::object* current = Game::settings.if_object();
+  if (current == nullptr) return std::nullopt;
+  if (known.shapePending) {
+    std::optional<SettingsFile::Shape> shape = known.stamp ? SettingsFile::takeScannedShape(*known.stamp) : std::nullopt;
+    known.shapePending = false;
+    if (!shape) return std::nullopt;
+    known.shape = std::move(*shape);
+    known.canonical = true;
+  }
+  CurrentRoot result{known.rootBesideData, known.shape, known.canonical, {}};
+  auto isReplaced = [&replaced](const std::string& key) { return std::ranges::find(replaced, key) != replaced.end(); };
+  // Members edited in settings meanwhile are read back from their place in the file.
+  std::map<std::string, json::value, std::less<>> fromFile;
+  for (const SettingsFile::MemberPrint& member : known.shape.data) {
+    if (isReplaced(member.key)) continue;
+    if (const json::value* value = current->if_contains(member.key)) {
+      SettingsFile::Bytes bytes(true);
+      bytes.addValue(*value);
+      if (bytes.print() == member.print) {
+        result.serialized.emplace(member.key, std::move(bytes));
+        continue;
+      }
+    }
+    if (known.wroteSinceRead) SettingsFile::flush();
+    std::optional<json::value> stored = SettingsFile::readMember(file, member);
+    if (!stored) return std::nullopt;
+    fromFile.emplace(member.key, std::move(*stored));
+  }
+  json::object record;
+  record.reserve(known.shape.data.size());
+  for (const SettingsFile::MemberPrint& member : known.shape.data) {
+    // A replaced member keeps its place for its new value.
+    if (isReplaced(member.key)) {
+      record[member.key] = nullptr;
+    } else if (auto stored = fromFile.find(member.key); stored != fromFile.end()) {
+      record[member.key] = std::move(stored->second);
+    } else {
+      record[member.key] = std::move(current->at(member.key));
+    }
+  }
+  result.root["data"] = std::move(record);
+  return result;
+}
+
+CurrentRoot readRoot(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
+  if (fileIsKnown(file)) {
+    if (std::optional<CurrentRoot> current = fromSettings(file, replaced)) return std::move(*current);
+    Game::trace("settings changed outside the store; reading the file again");
+  }
+  if (std::optional<SettingsFile::Read> read = SettingsFile::takePreread(file)) return fromRead(file, std::move(*read));
+  SettingsFile::flush();  // a write still queued lands first
+  return fromRead(file, SettingsFile::read(file));
+}
+
+// The shape root would serialize to: members the call left as read keep their print,
+// the others are serialized now (and kept for the write).
+SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& current,
+                                   const std::function<bool(std::string_view)>& untouched) {
+  SettingsFile::Shape shape;
+  for (const auto& member : root) {
+    const json::object* record = member.key() == "data" ? member.value().if_object() : nullptr;
+    if (record == nullptr) {
+      SettingsFile::Bytes bytes(false);
+      bytes.addValue(member.value());
+      shape.root.push_back({std::string(member.key()), bytes.print()});
+      continue;
+    }
+    shape.root.push_back({"data", {}});
+    for (const auto& inner : *record) {
+      auto stored = std::ranges::find(current.shape.data, inner.key(), &SettingsFile::MemberPrint::key);
+      auto serialized = current.serialized.find(inner.key());
+      if (serialized != current.serialized.end()) {
+        shape.data.push_back({std::string(inner.key()), serialized->second.print()});
+      } else if (untouched(inner.key()) && stored != current.shape.data.end()) {
+        shape.data.push_back(*stored);
+      } else {
+        SettingsFile::Bytes bytes(true);
+        bytes.addValue(inner.value());
+        shape.data.push_back({std::string(inner.key()), bytes.print()});
+        current.serialized.emplace(std::string(inner.key()), std::move(bytes));
+      }
+    }
+  }
+  return shape;
+}
+
+// Queues the write of root unless the file already holds exactly its bytes; the
+// record's members go into the file in chunks, each serialized once.
+void storeRoot(const std::filesystem::path& file, const json::object& root, CurrentRoot& current,
+               const std::function<bool(std::string_view)>& untouched, bool touched) {
+  // A start's record, left as read: the file stays; its shape is still on its way.
+  if (current.shapePending && !touched) return;
+  SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
+  json::object beside;
+  for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
+  if (current.canonical && shape == current.shape) {
+    known.rootBesideData = std::move(beside);
     return;
   }
-  if (std::optional<FileStamp> stamp = stampOf(file)) written = {file, *stamp, std::move(root), true};
+  SettingsFile::Bytes out(true);
+  shape = SettingsFile::serialize(root, out, [&current](std::string_view key, const json::value& value) {
+    if (auto serialized = current.serialized.find(key); serialized != current.serialized.end())
+      return std::move(serialized->second);
+    SettingsFile::Bytes bytes(true);
+    bytes.addValue(value);
+    return bytes;
+  });
+  known = {true, file, std::move(shape), true, std::move(beside), std::nullopt, true};
+  SettingsFile::write(file, out.takeChunks(), lumo::Runtime::current().loop(), [](std::optional<SettingsFile::Stamp> stamp) {
+    if (!stamp) Game::trace("settings file could not be written; keeping the previous one");
+  });
 }
 
 bool hasCurrentVersion(const json::object& record) {
@@ -180,7 +283,11 @@ std::filesystem::path Game::settingsFile() { return lumo::Runtime::current().sto
 void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
                            const std::vector<std::string>& undefinedMembers) {
   const std::filesystem::path file = settingsFile();
-  json::object root = readRoot(file);
+  std::vector<std::string> replaced = undefinedMembers;
+  if (changes)
+    for (const auto& member : *changes) replaced.emplace_back(member.key());
+  CurrentRoot current = readRoot(file, replaced);
+  json::object& root = current.root;
   json::value& data = root["data"];
   json::object record = data.is_object() ? std::move(data.get_object()) : json::object{};
 
@@ -209,12 +316,29 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   // earlier value included, as writing the record out and reading it back would give.
   for (const std::string& name : undefinedMembers) record.erase(name);
 
-  settings = record;
-  if (!changed) applyStoredRecord(record, fresh);
-
   root["data"] = std::move(record);
-  writeRoot(file, std::move(root));
+  storeRoot(
+      file, root, current,
+      [&](std::string_view key) { return !fresh && std::ranges::find(replaced, key) == replaced.end(); },
+      fresh || changed);
+  // The record itself becomes settings; the file keeps its own bytes of it. What is left
+  // of the old settings (the values this call replaced) goes on a worker.
+  disposeInBackground(std::exchange(settings, std::move(root["data"])));
+  if (!changed) applyStoredRecord(settings.get_object(), fresh);
   if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
+}
+
+void Game::flushSettings() { SettingsFile::flush(); }
+
+void Game::disposeInBackground(boost::json::value record) {
+  static lumo::BackgroundQueue disposer;
+  disposer.enqueue([record = std::make_shared<json::value>(std::move(record))]() mutable { record.reset(); });
+}
+
+void Game::prereadSettings() { SettingsFile::preread(settingsFile()); }
+
+void Game::afterSettingsPreread(std::function<void()> done) {
+  SettingsFile::afterPreread(lumo::Runtime::current().loop(), std::move(done));
 }
 
 bool Game::settingsHas(const std::vector<std::string>& path) {

@@ -63,11 +63,15 @@ void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFacto
   stageHeightFull = static_cast<int>(display->stageHeight());
 
   std::weak_ptr<Game> self = weakAs<Game>();
+  // The main menu reads the store: it waits for the start's read of the file, if that
+  // is still running on its worker, without holding up the event thread.
   auto continueWhenLoaded = [self] {
-    if (auto game = self.lock()) {
-      game->listenForKeys();
-      game->showMainMenu();
-    }
+    afterSettingsPreread([self] {
+      if (auto game = self.lock()) {
+        game->listenForKeys();
+        game->showMainMenu();
+      }
+    });
   };
   if (assets->numQueuedAssets() == 0) {
     continueWhenLoaded();

@@ -44,6 +44,7 @@ Lumo_Mobile::~Lumo_Mobile() {
   if (lumo::Runtime::hasCurrent()) {
     lumo::Runtime::current().activated.disconnect(activatedToken_);
     lumo::Runtime::current().deactivated.disconnect(deactivatedToken_);
+    lumo::Runtime::current().deactivated.disconnect(settingsFlushToken_);
   }
   if (stage_) stage_->detach();
 }
@@ -79,6 +80,9 @@ void Lumo_Mobile::checkpref() {
   const auto file = lumo::Runtime::current().storageDir() / kSettingsFileName;
   std::error_code unreadable;
   if (std::filesystem::exists(file, unreadable)) {
+    // The settings are read and parsed on a worker while the display is set up and the
+    // assets load.
+    Game::prereadSettings();
     setupDisplay();
     return;
   }
@@ -117,6 +121,8 @@ void Lumo_Mobile::createStage(const lumo::Rectangle& viewport) {
 }
 
 void Lumo_Mobile::followLifecycle() {
+  // An app in the background may be ended without notice: its settings must be on disk.
+  settingsFlushToken_ = lumo::Runtime::current().deactivated.connect([] { Game::flushSettings(); });
   if (lumo::Runtime::current().device().desktop) return;
   activatedToken_ = lumo::Runtime::current().activated.connect([this] {
     stage_->start();

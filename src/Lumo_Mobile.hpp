@@ -89,5 +89,6 @@ class Lumo_Mobile {
   lumo::Timer splashCheck_;
   lumo::Signal<>::Token activatedToken_ = 0;
   lumo::Signal<>::Token deactivatedToken_ = 0;
+  lumo::Signal<>::Token settingsFlushToken_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/PictureDecoder.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchInput.hpp"
@@ -283,6 +284,7 @@ void Emulator::followSoftKeyboard() {
 bool Emulator::idle() const {
   if (runtime_->http().inFlight() != 0 || (appIdle_ && !appIdle_())) return false;
   if (PictureDecoder::shared().unanswered() != 0) return false;
+  if (net::AnswerParser::shared().unanswered() != 0) return false;
   Stage* current = stage_ ? stage_() : nullptr;
   return current == nullptr || current->animator().isEmpty();
 }

@@ -23,7 +23,51 @@ std::vector<typename Map::key_type> keysOf(const Map& map) {
 
 }  // namespace
 
-EventLoop::EventLoop(Clock& clock) : clock_(clock) {}
+// What workers share with the loop: the posted calls and the results still out.
+struct EventLoop::Inbox {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Callback> posted;
+  int awaited = 0;
+  bool open = true;
+};
+
+EventLoop::EventLoop(Clock& clock) : clock_(clock), inbox_(std::make_shared<Inbox>()) {}
+
+EventLoop::~EventLoop() {
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  inbox_->open = false;
+  inbox_->posted.clear();
+}
+
+EventLoop::Awaited::Awaited(std::shared_ptr<Inbox> inbox) : inbox_(std::move(inbox)) {}
+
+EventLoop::Awaited::~Awaited() { settle(); }
+
+void EventLoop::Awaited::post(Callback callback) {
+  if (!inbox_) return;
+  {
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    if (inbox_->open) inbox_->posted.push_back(std::move(callback));
+  }
+  settle();
+}
+
+void EventLoop::Awaited::settle() {
+  if (!inbox_) return;
+  {
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    --inbox_->awaited;
+  }
+  inbox_->changed.notify_all();
+  inbox_.reset();
+}
+
+EventLoop::Awaited EventLoop::await() {
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  ++inbox_->awaited;
+  return Awaited(inbox_);
+}
 
 EventLoop::Id EventLoop::callLater(double delayMs, Callback callback) {
   Id id = ++lastId_;
@@ -48,8 +92,11 @@ double EventLoop::msToNextTimer() const {
 }
 
 void EventLoop::post(Callback callback) {
-  std::lock_guard<std::mutex> lock(postedMutex_);
-  posted_.push_back(std::move(callback));
+  {
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    inbox_->posted.push_back(std::move(callback));
+  }
+  inbox_->changed.notify_all();
 }
 
 EventLoop::Id EventLoop::addPoller(Callback poller) {
@@ -102,8 +149,8 @@ void EventLoop::noteTurn(double startMs) {
 bool EventLoop::runPosted() {
   std::vector<Callback> batch;
   {
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    batch.swap(posted_);
+    std::lock_guard<std::mutex> lock(inbox_->mutex);
+    batch.swap(inbox_->posted);
   }
   for (Callback& callback : batch) callback();
   return !batch.empty();
@@ -129,15 +176,21 @@ bool EventLoop::runDueTimers() {
 }
 
 bool EventLoop::hasPosted() {
-  std::lock_guard<std::mutex> lock(postedMutex_);
-  return !posted_.empty();
+  std::lock_guard<std::mutex> lock(inbox_->mutex);
+  return !inbox_->posted.empty();
+}
+
+bool EventLoop::waitForAwaited() {
+  std::unique_lock<std::mutex> lock(inbox_->mutex);
+  inbox_->changed.wait(lock, [this] { return inbox_->awaited == 0 || !inbox_->posted.empty(); });
+  return !inbox_->posted.empty();
 }
 
 bool EventLoop::hasDueTimer() const { return !timers_.empty() && timers_.begin()->first.first <= nowMs(); }
 
 void EventLoop::settleNow() {
   runOnce();
-  for (int turn = 1; hasPosted() || hasDueTimer(); ++turn) {
+  for (int turn = 1; hasPosted() || hasDueTimer() || (advanceAwaits_ && waitForAwaited()); ++turn) {
     if (turn >= kMaxTurnsPerInstant) throw std::runtime_error("EventLoop::advance: work never settles at one instant");
     runOnce();
   }

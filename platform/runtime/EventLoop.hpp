@@ -1,12 +1,15 @@
 #pragma once
 // The one event thread of the app: due timers, posted calls, pollers (network) and
-// per-frame callbacks all run here in turn. Only post() may be called from another thread.
+// per-frame callbacks all run here in turn. Only post() and an Awaited result may be used
+// from another thread.
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/TurnTimes.hpp"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +22,8 @@ class EventLoop {
   using Id = std::uint64_t;
 
   explicit EventLoop(Clock& clock);
+  // Calls posted afterwards through an Awaited result are dropped.
+  ~EventLoop();
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
 
@@ -35,6 +40,32 @@ class EventLoop {
 
   // Thread-safe: runs callback on the event thread at the next turn.
   void post(Callback callback);
+
+ private:
+  struct Inbox;
+
+ public:
+  // The way back from a worker thread for one result: post() hands the result's call to
+  // the event thread, and does nothing once the loop has gone. Until it is posted (or
+  // the Awaited is dropped), advance() waits for it, so tests on a manual clock see
+  // background work finish at a fixed point.
+  class Awaited {
+   public:
+    Awaited(Awaited&& other) noexcept = default;
+    Awaited& operator=(Awaited&&) = delete;
+    Awaited(const Awaited&) = delete;
+    ~Awaited();
+    // Any thread, at most once.
+    void post(Callback callback);
+
+   private:
+    friend class EventLoop;
+    explicit Awaited(std::shared_ptr<Inbox> inbox);
+    void settle();
+    std::shared_ptr<Inbox> inbox_;
+  };
+  // Event thread: announces a result that a worker will post.
+  Awaited await();
 
   // Called at every turn (the network layer polls its transfers here).
   Id addPoller(Callback poller);
@@ -58,6 +89,9 @@ class EventLoop {
   // running a turn there, so timers that re-arm themselves fire as often as they should.
   // Throws std::logic_error when the loop's clock is not a ManualClock.
   void advance(double ms);
+  // advance() waits for awaited results (the default, which tests rely on); a benchmark
+  // that runs simulated time against real worker threads turns that off.
+  void setAdvanceAwaits(bool awaits) { advanceAwaits_ = awaits; }
 
   void quit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
@@ -66,6 +100,9 @@ class EventLoop {
   bool runPosted();
   bool runDueTimers();
   bool hasPosted();
+  // Blocks while awaited results are out and nothing is posted; gives true when a call
+  // was posted meanwhile.
+  bool waitForAwaited();
   bool hasDueTimer() const;
   // Runs turns at the current instant until nothing posted or due is left.
   void settleNow();
@@ -77,10 +114,10 @@ class EventLoop {
   std::map<Id, std::pair<double, Id>> timerKeys_;
   std::map<Id, Callback> pollers_;
   std::map<Id, FrameCallback> frameCallbacks_;
-  std::mutex postedMutex_;
-  std::vector<Callback> posted_;
+  std::shared_ptr<Inbox> inbox_;
   bool quitting_ = false;
   TurnTimes turns_;
+  bool advanceAwaits_ = true;
 };
 
 }  // namespace lumo

@@ -59,7 +59,11 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + ".tmp"; }
+std::string temporaryPrefix(const std::filesystem::path& file) {
+  std::string prefix = ".";
+  prefix.append(file.filename().string()).append(".tmp");
+  return prefix;
+}
 
 bool sameFile(int fd, const std::string& path) {
   struct stat opened {}, named {};
@@ -111,12 +115,18 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+  return writeFileAtomic(file, std::vector<std::string>{std::string(bytes)});
+}
+
+bool writeFileAtomic(const std::filesystem::path& file, const std::vector<std::string>& chunks) {
   if (!ensureFolder(folderOf(file))) return false;
   std::string tempPath;
   int fd = createTempBeside(file, tempPath);
   if (fd < 0) return false;
+  bool written = true;
+  for (const std::string& chunk : chunks) written = written && writeAll(fd, chunk);
   // Renamed while still locked, so that no cleaner takes the finished file for a leftover.
-  const bool replaced = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
+  const bool replaced = written && ::fsync(fd) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
   if (!replaced) ::unlink(tempPath.c_str());
   ::close(fd);
   if (replaced) syncFolder(folderOf(file));

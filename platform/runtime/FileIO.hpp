@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumo::fileio {
 
@@ -16,6 +17,8 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes);
 // temporary file (".<name>.tmpXXXXXX") and so `file` are readable by the owner alone,
 // and the writer holds a lock on the temporary file for as long as it writes.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+// The same for content given in chunks, written one after the other.
+bool writeFileAtomic(const std::filesystem::path& file, const std::vector<std::string>& chunks);
 // Removes the temporary files that writers of `file` killed mid-write left behind,
 // leaving any that a writer still holds; gives how many it removed.
 int removeLeftoverTemporaries(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "src/utils/ReadData.hpp"
 
 #include "platform/json/Json.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
@@ -96,15 +97,21 @@ void ReadData::onAnswer(const std::string& body) {
     probing_ = false;
     Game::startLoading();
   }
-  std::optional<boost::json::value> parsed = parseAnswer(body);
-  if (!parsed) {
+  lumo::net::AnswerParser::shared().parse(
+      body, &ReadData::parseAnswer, loop(),
+      [self = shared_from_this()](std::optional<boost::json::value>& answer) { self->onParsed(answer); });
+}
+
+void ReadData::onParsed(std::optional<boost::json::value>& answer) {
+  if (!answer) {
     // An unreadable answer counts as a lost one: a sender's indicator comes down.
     Game::trace("answer is not JSON; handled as a lost request");
-    completed.emit(boost::json::object{});
+    boost::json::value empty = boost::json::object{};
+    completed.emit(empty);
     reportLost();
     return;
   }
-  completed.emit(*parsed);
+  completed.emit(*answer);
 }
 
 void ReadData::onIoError() {

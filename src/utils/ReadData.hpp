@@ -21,8 +21,10 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   static std::shared_ptr<ReadData> create();
 
   // Exactly once per answer that arrives (the request's own or a probe's), with the
-  // parsed value; an answer that is not JSON arrives as an empty record.
-  lumo::Signal<const boost::json::value&> completed;
+  // parsed value, which the listener may take; an answer that is not JSON arrives as
+  // an empty record. Bodies are parsed off the event thread, so this comes at a later
+  // turn than the answer.
+  lumo::Signal<boost::json::value&> completed;
   // The request ended without a usable answer (I/O error, time limit, network error,
   // or an answer that is not JSON); at most once per request.
   lumo::Signal<> lost;
@@ -45,6 +47,7 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   void send(const std::string& body);
   void onResult(const lumo::net::HttpResult& result);
   void onAnswer(const std::string& body);
+  void onParsed(std::optional<boost::json::value>& answer);
   void onIoError();
   void onNetworkError();
   void leaveQueue();

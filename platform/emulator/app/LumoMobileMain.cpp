@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     // controller's class-wide pictures and asset set go while the display engine's
     // own libraries (fonts, textures) still exist, not among the static destructors.
     lumo::PictureDecoder::shared().waitIdle();
+    // The settings file is written in the background; the last write lands before exit.
+    Game::flushSettings();
     Game::loadedTextures.clear();
     Game::assets.reset();
     return status;

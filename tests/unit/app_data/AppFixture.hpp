@@ -30,6 +30,7 @@ class AppFixture : public ::testing::Test {
 
   ~AppFixture() override {
     Game::readfromnet.clear();
+    Game::flushSettings();
     std::filesystem::remove_all(storage_);
   }
 
@@ -72,6 +73,7 @@ class AppFixture : public ::testing::Test {
   void dispatch(const std::string& answerText) { Game::aa_loaded(boost::json::parse(answerText)); }
 
   boost::json::value fileRoot() const {
+    Game::flushSettings();
     return lumo::json::parseOr(lumo::fileio::readFile(Game::settingsFile()).value_or(""), nullptr);
   }
   boost::json::value storedRecord() const {
@@ -81,12 +83,14 @@ class AppFixture : public ::testing::Test {
   }
   // Stores `members` as the settings record, the way an earlier run left it.
   void storeRecord(const std::string& members) {
+    Game::flushSettings();
     boost::json::object root{{"valid", true}, {"data", boost::json::parse(members)}};
     lumo::fileio::writeFileAtomic(Game::settingsFile(), boost::json::serialize(root));
   }
 
   // Starts again from the file as it stands (rewritten, so the store has to parse it).
   void restartFromFile() {
+    Game::flushSettings();
     lumo::fileio::writeFileAtomic(Game::settingsFile(), lumo::fileio::readFile(Game::settingsFile()).value());
     Game::settings = boost::json::object{};
     Game::firstLoaded = false;

@@ -14,12 +14,16 @@ namespace json = boost::json;
 
 class CrashSafetyTest : public AppFixture {};
 
-// Stores records numbered from first on, reporting each finished call through the pipe.
+// Stores records numbered from first on, two calls at a time whose writes run in the
+// background, reporting each pair once both have landed.
 [[noreturn]] void writeRecordsForever(std::uint32_t first, int reportFd) {
   const std::string payload(64 * 1024, 'x');  // large enough that a write takes a while
-  for (std::uint32_t n = first;; ++n) {
+  for (std::uint32_t n = first;; n += 2) {
     Game::aa_readwriteSOL(json::object{{"counter", n}, {"payload", payload}});
-    if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(1);
+    Game::aa_readwriteSOL(json::object{{"counter", n + 1}, {"payload", payload}});
+    Game::flushSettings();
+    const std::uint32_t landed = n + 1;
+    if (::write(reportFd, &landed, sizeof landed) != sizeof landed) ::_exit(1);
   }
 }
 
@@ -28,9 +32,10 @@ std::uint32_t storedCounter(const json::value& root) {
   return counter != nullptr ? static_cast<std::uint32_t>(counter->to_number<std::int64_t>()) : 0;
 }
 
-TEST_F(CrashSafetyTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewRecord) {
+TEST_F(CrashSafetyTest, AWriterKilledDuringBackgroundWritesLeavesTheOldOrTheNewRecord) {
   lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
   Game::aa_readwriteSOL();
+  Game::flushSettings();  // the writer's thread is idle when the process forks
   std::mt19937 random(20261223);
   std::uint32_t stored = 0;
 
@@ -61,8 +66,10 @@ TEST_F(CrashSafetyTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewRecord) {
     json::value root = lumo::json::parseOr(*bytes, nullptr);
     ASSERT_TRUE(root.is_object()) << "kill " << kill << ": torn file of " << bytes->size() << " bytes";
     std::uint32_t counter = storedCounter(root);
-    ASSERT_TRUE(counter == finished || counter == finished + 1)
-        << "kill " << kill << ": file holds " << counter << " after call " << finished;
+    // Landed writes stay; of the pair in flight the first, the second or neither landed,
+    // never a later one before an earlier one.
+    ASSERT_TRUE(counter >= finished && counter <= finished + 2)
+        << "kill " << kill << ": file holds " << counter << " after write " << finished << " landed";
     stored = counter;
   }
 }

@@ -22,7 +22,10 @@ class DispatchTest : public AppFixture {
     Game::aa_readwriteSOL(json::parse(members).as_object());
     Game::screenCalls.clear();
   }
-  std::string fileBytes() const { return lumo::fileio::readFile(Game::settingsFile()).value_or(""); }
+  std::string fileBytes() const {
+    Game::flushSettings();
+    return lumo::fileio::readFile(Game::settingsFile()).value_or("");
+  }
   json::value stored(const char* member) const {
     json::value record = storedRecord();
     const json::value* v = lumo::json::member(record, member);

@@ -1,5 +1,7 @@
 #include "AppFixture.hpp"
 
+#include "src/utils/SettingsFile.hpp"
+
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -11,7 +13,15 @@ namespace json = boost::json;
 
 class SettingsStoreTest : public AppFixture {
  protected:
-  void launcherFile() { lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})"); }
+  void launcherFile() {
+    Game::flushSettings();
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+  }
+  // The file's identity once every write has landed: a rewrite renames a new file over it.
+  static SettingsFile::Stamp fileStamp() {
+    Game::flushSettings();
+    return SettingsFile::stampOf(Game::settingsFile()).value();
+  }
 };
 
 TEST_F(SettingsStoreTest, AFirstStartMakesTheDefaultRecordAndTakesTheDeviceLanguage) {
@@ -228,6 +238,66 @@ TEST_F(SettingsStoreTest, NumbersJsonCannotHoldAreStoredAsNull) {
   restartFromFile();
   EXPECT_EQ(*setting({"stock"}), expectedStock);
   EXPECT_EQ(*setting({"list"}), expectedList);
+}
+
+TEST_F(SettingsStoreTest, ACallThatChangesNoByteOfTheFileLeavesItAlone) {
+  const json::value categories = json::parse(R"([null,{"id":"1","name":{"language":["Women"]}}])");
+  struct Case {
+    const char* name;
+    std::optional<json::object> changes;
+    std::vector<std::string> undefinedMembers;
+    bool rewrites;
+  } cases[] = {
+      {"a read", std::nullopt, {}, false},
+      {"the stored values again", json::object{{"selDeliv", "1"}, {"categories", categories}}, {}, false},
+      {"a member that is not there made undefined", std::nullopt, {"pai"}, false},
+      {"a new value", json::object{{"selDeliv", "2"}}, {}, true},
+      {"a new member", json::object{{"pImOrder", json::object{}}}, {}, true},
+      {"a stored member made undefined", std::nullopt, {"categories"}, true},
+  };
+  for (const Case& c : cases) {
+    launcherFile();
+    Game::aa_readwriteSOL(json::object{{"selDeliv", "1"}, {"categories", categories}});
+    const SettingsFile::Stamp before = fileStamp();
+    Game::aa_readwriteSOL(c.changes, c.undefinedMembers);
+    EXPECT_EQ(fileStamp() != before, c.rewrites) << c.name;
+  }
+}
+
+TEST_F(SettingsStoreTest, AStartLeavesAFileInTheStoresOwnFormAloneAndRewritesAnyOther) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool rewrites;
+  } cases[] = {
+      {"the store's own bytes", R"({"valid":true,"data":{"vers":"a1.0","lang":"hu","selDeliv":"1"}})", false},
+      {"the same record spaced out", R"({ "valid": true, "data": {"vers": "a1.0", "lang": "hu", "selDeliv": "1"} })", true},
+  };
+  for (const Case& c : cases) {
+    Game::flushSettings();
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), c.file);
+    Game::settings = json::object{};
+    const SettingsFile::Stamp before = fileStamp();
+    Game::aa_readwriteSOL();
+    EXPECT_EQ(fileStamp() != before, c.rewrites) << c.name;
+    EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "1") << c.name;
+  }
+}
+
+TEST_F(SettingsStoreTest, QuickCallsLandInTheOrderMadeAndSettingsHoldsEachAtOnce) {
+  launcherFile();
+  Game::aa_readwriteSOL();
+  Game::aa_readwriteSOL(json::object{{"selDeliv", "1"}});
+  EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "1");
+  Game::aa_readwriteSOL(json::object{{"selPayment", "bankwire"}});
+  EXPECT_EQ(lumo::json::toText(setting({"selPayment"})), "bankwire");
+  // The second write holds both changes; the first landing after it would lose one.
+  const json::value stored = storedRecord();
+  EXPECT_EQ(lumo::json::toText(lumo::json::member(stored, "selDeliv")), "1");
+  EXPECT_EQ(lumo::json::toText(lumo::json::member(stored, "selPayment")), "bankwire");
+  restartFromFile();
+  EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "1");
+  EXPECT_EQ(lumo::json::toText(setting({"selPayment"})), "bankwire");
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ void CartFixture::losePost(lumo::net::Outcome outcome) {
 }
 
 json::value CartFixture::storedSettings() const {
+  Game::flushSettings();
   const json::value root = lumo::json::parseOr(lumo::fileio::readFile(storage_ / "prefs.conf").value_or(""), nullptr);
   const json::value* data = lumo::json::member(root, "data");
   return data != nullptr ? *data : json::value(nullptr);

@@ -32,6 +32,7 @@ class LaunchTest : public ::testing::Test {
     launcher_.reset();
     runtime_.reset();
     Game::assets.reset();
+    Game::flushSettings();
     std::filesystem::remove_all(storage_);
   }
 

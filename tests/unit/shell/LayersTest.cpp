@@ -259,9 +259,11 @@ TEST_F(LayersTest, ALostOrUnreadableAnswerTakesItsIndicatorDownAndTheScreenTakes
     play(1000);
     ASSERT_EQ(Game::progressLayer->numChildren(), 2) << c.name;
     ASSERT_FALSE(http_.pending().empty()) << c.name;
+    Game::flushSettings();
     const std::string stored = *lumo::fileio::readFile(storage_ / "prefs.conf");
     c.end(http_.pending().back().id);
     play();
+    Game::flushSettings();
     EXPECT_EQ(Game::progressLayer->numChildren(), 0) << c.name;
     EXPECT_EQ(*lumo::fileio::readFile(storage_ / "prefs.conf"), stored) << c.name << ": nothing stored";
     EXPECT_EQ(messageText(), Game::kNoAnswerMessage) << c.name << ": the shopper is told";

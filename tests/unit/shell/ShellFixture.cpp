@@ -49,6 +49,7 @@ ShellFixture::~ShellFixture() {
   game_.reset();
   stage_.reset();
   Game::assets.reset();
+  Game::flushSettings();
   std::filesystem::remove_all(storage_);
 }
 

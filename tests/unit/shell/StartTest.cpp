@@ -152,6 +152,7 @@ class SplashTest : public ::testing::Test {
     Game::readfromnet.clear();
     Game::loadedTextures.clear();
     Game::assets.reset();
+    Game::flushSettings();
     std::filesystem::remove_all(storage_);
   }
   void play(double ms) {
@@ -186,6 +187,35 @@ TEST_F(SplashTest, TheSplashGoesOnceTheFirstContentShows) {
   EXPECT_NE(Game::_mainScreen->categoryScreen(), nullptr);
   play(500);
   EXPECT_EQ(splashParts(), 0);
+}
+
+// The store is read on a worker while the assets load; the shop's first answer, given
+// the moment its request goes out, is what the start ends with, in settings and on disk,
+// however late the stored record's read comes back.
+TEST_F(SplashTest, AShopAnsweringAtOnceEndsTheStartWithTheNewerData) {
+  const std::string category = R"({"id":"2","id_parent":"1","active":"1","position":"1","name":{"language":["NAME"]}})";
+  auto named = [&category](const std::string& name) { return category.substr(0, category.find("NAME")) + name + "\"]}}"; };
+  lumo::fileio::writeFile(storage_ / "prefs.conf", R"({"valid":true,"data":{"vers":")" + Game::versionText() +
+                                                       R"(","lang":"en","categories":[null,null,)" + named("Stored") + "]}}");
+  auto firstPost = [this]() -> const lumo::net::FakeTransport::Request* {
+    for (const auto& request : http_.requests())
+      if (request.isPost) return &request;
+    return nullptr;
+  };
+  launcher_ = std::make_unique<Lumo_Mobile>();
+  for (int turn = 0; turn < 200 && firstPost() == nullptr; ++turn) play(10);
+  ASSERT_NE(firstPost(), nullptr);
+  http_.answer(firstPost()->id, R"({"reqCategoriesUpdate":[)" + named("Received") + "]}");
+  play(2000);
+  // The category screen orders the list in settings for showing; the file keeps it by id.
+  const boost::json::value* shown = lumo::json::walk(Game::settings, {"categories", "0", "name", "language", "0"});
+  ASSERT_NE(shown, nullptr) << boost::json::serialize(Game::settings);
+  EXPECT_EQ(*shown, "Received");
+  Game::flushSettings();
+  const boost::json::value root = boost::json::parse(lumo::fileio::readFile(storage_ / "prefs.conf").value());
+  const boost::json::value* stored = lumo::json::walk(root, {"data", "categories", "2", "name", "language", "0"});
+  ASSERT_NE(stored, nullptr) << boost::json::serialize(root);
+  EXPECT_EQ(*stored, "Received");
 }
 
 }  // namespace

@@ -118,10 +118,12 @@ TEST_F(CustomerLinkTest, AWrongSecureKeyGetsNoCustomerRecord) {
   forged["secure_key"] = std::string(32, '0');
   Game::aa_readwriteSOL(json::object{{"customer", forged}});
   shop_.db().prepare("UPDATE customer SET firstname = 'Annamária' WHERE email = ?").bind(1, kEmail).run();
+  Game::flushSettings();
   const std::string fileBefore = lumo::fileio::readFile(Game::settingsFile()).value();
 
   Game::reqUserUpdate();
   settle();
+  Game::flushSettings();
   EXPECT_EQ(lumo::fileio::readFile(Game::settingsFile()).value(), fileBefore) << "nothing stored";
 
   firstLoad();

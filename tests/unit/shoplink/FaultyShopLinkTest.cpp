@@ -18,6 +18,7 @@ class FaultyShopLinkTest : public ShopLink {
 
 TEST_F(FaultyShopLinkTest, EveryIndicatorOfAFaultyAnswerComesDownAndNothingIsStored) {
   Game::aa_readwriteSOL(boost::json::object{{"customer", {{"id_customer", "5"}, {"secure_key", "k"}}}});
+  Game::flushSettings();
   const std::string stored = *lumo::fileio::readFile(Game::settingsFile());
   Game::recordScreenCalls = true;
   // Half the faults are cut-off bodies: enough rounds that some surely are.
@@ -30,6 +31,7 @@ TEST_F(FaultyShopLinkTest, EveryIndicatorOfAFaultyAnswerComesDownAndNothingIsSto
     EXPECT_EQ(Game::screenCalls.back(), "addMessage(" + std::string(Game::kNoAnswerMessage) + ")") << round << ": and is told";
   }
   Game::recordScreenCalls = false;
+  Game::flushSettings();
   EXPECT_EQ(*lumo::fileio::readFile(Game::settingsFile()), stored) << "no faulty answer changed the store";
 }
 

@@ -1,5 +1,6 @@
 #include "ShopLink.hpp"
 
+#include "platform/net/AnswerParser.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "src/Game.hpp"
 #include "src/utils/ReadData.hpp"
@@ -34,13 +35,17 @@ ShopLink::ShopLink(ShopHarness::Options shopOptions)
 
 ShopLink::~ShopLink() {
   Game::readfromnet.clear();
+  Game::flushSettings();
   std::error_code ignored;
   std::filesystem::remove_all(storage_, ignored);
 }
 
 void ShopLink::settle() {
   const auto deadline = std::chrono::steady_clock::now() + kLongestSettle;
-  while ((!Game::readfromnet.empty() || curl_.inFlight() > 0) && std::chrono::steady_clock::now() < deadline) {
+  auto busy = [this] {
+    return !Game::readfromnet.empty() || curl_.inFlight() > 0 || lumo::net::AnswerParser::shared().unanswered() > 0;
+  };
+  while (busy() && std::chrono::steady_clock::now() < deadline) {
     loop_.runOnce();
     std::this_thread::yield();
   }
@@ -59,6 +64,7 @@ boost::json::value ShopLink::lastPosted() const {
 }
 
 boost::json::value ShopLink::storedRecord() const {
+  Game::flushSettings();
   json::value root = lumo::json::parseOr(lumo::fileio::readFile(Game::settingsFile()).value_or(""), nullptr);
   const json::value* data = lumo::json::member(root, "data");
   return data != nullptr ? *data : json::value(nullptr);

@@ -1,0 +1,190 @@
+// Starts of the app as the emulator runs it headless, against the reference shop's
+// 10 000-product catalogue, each start in a process of its own (peak resident memory
+// is a process's figure): a first start that stores the catalogue, a restart with the
+// shop up, and restarts with the shop stopped from the stored catalogue, from a
+// 10-product store and from an empty store.
+//   peak-rss-ratio: (peak RSS of the restart from the stored catalogue - that from the
+//     empty store) / prefs.conf bytes
+//   longest-turn-ms: the longest event-loop turn of the restart with the shop up, through
+//     the first-load answer and its store call
+//   cold-start-ratio: (time to the home screen's first frame from the stored catalogue -
+//     the same from the 10-product store) / one read and parse of the same prefs.conf by
+//     a plain Boost.JSON program
+#include "bench/HeadlessPhone.hpp"
+#include "bench/ShopProcess.hpp"
+#include "bench/TemporaryFolder.hpp"
+#include "platform/runtime/FileIO.hpp"
+#include "src/Game.hpp"
+
+#include <boost/json.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kDeviceWidth = 1080;
+constexpr int kDeviceHeight = 1920;
+constexpr const char* kStoppedShop = "http://127.0.0.1:1";  // nothing listens there
+constexpr int kFrameLimit = 100000;
+constexpr int kBaselineRuns = 3;
+constexpr int kFramesWithoutHome = 300;
+
+struct StartFigures {
+  double firstFrameMs = 0;
+  double longestTurnMs = 0;
+  double peakRssBytes = 0;
+};
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One start in the storage folder: frames until the home screen's first frame, then
+// until the app is idle (its first load answered or failed, the answer stored). An
+// empty store with the shop stopped has no home screen to show: it runs a few seconds.
+StartFigures start(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome) {
+  const auto begin = Clock::now();
+  lumo::bench::HeadlessPhone phone(shopUrl, kDeviceWidth, kDeviceHeight, LUMO_BENCH_INSTALL_DIR, storage);
+  StartFigures figures;
+  if (showsHome) {
+    for (int frame = 0;; ++frame) {
+      if (frame == kFrameLimit) throw std::runtime_error("the home screen never showed");
+      if (phone.frame({}).drawn && Game::firstLoaded) break;
+    }
+    figures.firstFrameMs = millisecondsSince(begin);
+    if (!phone.settle(180s)) throw std::runtime_error("the app did not settle after its start");
+  } else {
+    for (int frame = 0; frame < kFramesWithoutHome; ++frame) phone.frame({});
+  }
+  figures.longestTurnMs = std::chrono::duration<double, std::milli>(phone.longestTurn()).count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  figures.peakRssBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+  return figures;
+}
+
+// Runs the start in a child process, so that its peak memory is its own.
+StartFigures startInChild(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome = true) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("no fork");
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    int status = 0;
+    try {
+      const StartFigures figures = start(shopUrl, storage, showsHome);
+      if (::write(pipeFds[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) status = 1;
+    } catch (const std::exception& error) {
+      std::cerr << "bench_start: " << error.what() << '\n';
+      status = 1;
+    }
+    ::_exit(status);
+  }
+  ::close(pipeFds[1]);
+  StartFigures figures;
+  const bool got = ::read(pipeFds[0], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!got || status != 0) throw std::runtime_error("a start failed");
+  return figures;
+}
+
+void copySettings(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy_file(from / "prefs.conf", to / "prefs.conf", std::filesystem::copy_options::overwrite_existing);
+}
+
+// Runs measure in a fresh child process, as a program of its own, and gives its figure.
+double inFreshProcess(const std::function<double()>& measure) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("no fork");
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const double figure = measure();
+    ::_exit(::write(pipeFds[1], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  double figure = 0;
+  const bool got = ::read(pipeFds[0], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure);
+  ::close(pipeFds[0]);
+  ::waitpid(child, nullptr, 0);
+  if (!got) throw std::runtime_error("the plain read and parse failed");
+  return figure;
+}
+
+// The cheapest way to have the record: a plain program that reads the file whole and
+// parses it once (the median of a few such programs).
+double plainReadAndParseMs(const std::filesystem::path& file) {
+  std::vector<double> runs;
+  for (int run = 0; run < kBaselineRuns; ++run) {
+    runs.push_back(inFreshProcess([&file] {
+      const auto begin = Clock::now();
+      const std::string bytes = lumo::fileio::readFile(file).value();
+      boost::json::parse_options options;
+      options.max_depth = 128;
+      const boost::json::value parsed = boost::json::parse(bytes, {}, options);
+      return parsed.is_object() ? millisecondsSince(begin) : -1.0;
+    }));
+  }
+  std::sort(runs.begin(), runs.end());
+  if (runs.front() < 0) throw std::runtime_error("prefs.conf holds no record");
+  return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  try {
+    lumo::bench::TemporaryFolder big("lumo-bench-start-big"), small("lumo-bench-start-small");
+    lumo::bench::TemporaryFolder shopUpRestart("lumo-bench-start-up"), storedRestart("lumo-bench-start-stored"),
+        smallRestart("lumo-bench-start-small-restart"), emptyRestart("lumo-bench-start-empty");
+    {
+      lumo::bench::ShopProcess shop(LUMO_BENCH_SHOP_SERVICE, {"--seed-products", "10", "--fast-hash"});
+      startInChild(shop.url(), small.path());
+    }
+    lumo::bench::ShopProcess shop(LUMO_BENCH_SHOP_SERVICE, {"--seed-products", "10000", "--fast-hash"});
+    const StartFigures first = startInChild(shop.url(), big.path());
+    copySettings(big.path(), shopUpRestart.path());
+    copySettings(big.path(), storedRestart.path());
+    copySettings(small.path(), smallRestart.path());
+    lumo::fileio::writeFileAtomic(emptyRestart.path() / "prefs.conf", R"({"valid":true})");
+
+    const StartFigures shopUp = startInChild(shop.url(), shopUpRestart.path());
+    const StartFigures stored = startInChild(kStoppedShop, storedRestart.path());
+    const StartFigures fromSmall = startInChild(kStoppedShop, smallRestart.path());
+    const StartFigures fromEmpty = startInChild(kStoppedShop, emptyRestart.path(), false);
+    const auto fileBytes = static_cast<double>(std::filesystem::file_size(big.path() / "prefs.conf"));
+    const double parseMs = plainReadAndParseMs(big.path() / "prefs.conf");
+
+    std::cerr << "starts: prefs.conf " << fileBytes / 1e6 << " MB, plain read + parse " << parseMs
+              << " ms; first start longest turn " << first.longestTurnMs << " ms, peak RSS " << first.peakRssBytes / 1e6
+              << " MB; restart with the shop up peak RSS " << shopUp.peakRssBytes / 1e6
+              << " MB; stopped shop: stored catalogue " << stored.firstFrameMs << " ms to the home screen, peak RSS "
+              << stored.peakRssBytes / 1e6 << " MB; 10-product store " << fromSmall.firstFrameMs
+              << " ms; empty store peak RSS " << fromEmpty.peakRssBytes / 1e6 << " MB\n";
+    std::cout << "peak-rss-ratio: " << (stored.peakRssBytes - fromEmpty.peakRssBytes) / fileBytes << '\n'
+              << "longest-turn-ms: " << shopUp.longestTurnMs << '\n'
+              << "cold-start-ratio: " << (stored.firstFrameMs - fromSmall.firstFrameMs) / parseMs << '\n';
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << "bench_start: " << error.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,38 @@
+#include "platform/net/AnswerParser.hpp"
+
+#include <memory>
+
+namespace lumo::net {
+
+namespace {
+
+// Counts one answer as unanswered for as long as its call lives, run or dropped.
+class Unanswered {
+ public:
+  explicit Unanswered(std::atomic<std::size_t>& count) : count_(count) { ++count_; }
+  ~Unanswered() { --count_; }
+  Unanswered(const Unanswered&) = delete;
+  Unanswered& operator=(const Unanswered&) = delete;
+
+ private:
+  std::atomic<std::size_t>& count_;
+};
+
+}  // namespace
+
+AnswerParser& AnswerParser::shared() {
+  static AnswerParser parser;
+  return parser;
+}
+
+void AnswerParser::parse(std::string body, Parse parse, EventLoop& loop, Done done) {
+  auto counted = std::make_shared<Unanswered>(unanswered_);
+  auto awaited = std::make_shared<EventLoop::Awaited>(loop.await());
+  queue_.enqueue([counted, awaited, body = std::move(body), parse = std::move(parse), done = std::move(done)]() mutable {
+    auto value = std::make_shared<std::optional<boost::json::value>>(parse(body));
+    std::string().swap(body);
+    awaited->post([counted = std::move(counted), value, done = std::move(done)] { done(*value); });
+  });
+}
+
+}  // namespace lumo::net

@@ -1,0 +1,98 @@
+#include "platform/runtime/FileIO.hpp"
+#include "src/utils/SettingsFile.hpp"
+#include "tests/support/TestStorage.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace json = boost::json;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  ~SettingsFileTest() override { std::filesystem::remove_all(folder_); }
+
+  SettingsFile::Read readBack(const std::string& bytes) const {
+    lumo::fileio::writeFileAtomic(file_, bytes);
+    return SettingsFile::read(file_);
+  }
+  static SettingsFile::Shape shapeOfSerialized(const json::object& root) {
+    SettingsFile::Bytes out(false);
+    return SettingsFile::serialize(root, out, [](std::string_view, const json::value& value) {
+      SettingsFile::Bytes bytes(false);
+      bytes.addValue(value);
+      return bytes;
+    });
+  }
+
+  std::filesystem::path folder_ = lumo::testsupport::makeTempFolder("lumo-settings-file");
+  std::filesystem::path file_ = folder_ / "prefs.conf";
+};
+
+// The file's own bytes give each member the print its serialization gives, so a record
+// read at start and stored again unchanged is known to be unchanged without serializing.
+TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
+  const char* records[] = {
+      R"({"valid":true})",
+      R"({"valid":true,"data":{}})",
+      R"({"valid":true,"data":{"vers":"a1.0","lang":"hu"}})",
+      R"({"data":{"text":"quote \" backslash \\ brace } comma , bracket ]","n":-1.5E1,"t":true,"z":null},"valid":true})",
+      R"({"valid":true,"data":{"categories":[null,{"id":"3","name":{"language":["A","B"]}}],"po":{"1":{"id":"1"}}}})",
+      R"({"valid":true,"data":{"k\"ey":1,"\u00e9":"\u00e9","nested":{"data":{"x":[[],{}]}}}})",
+      R"({"valid":true,"data":"not a record"})",
+  };
+  std::vector<std::string> files(std::begin(records), std::end(records));
+  // Values that run over many of the chunks the file is read in.
+  json::array products;
+  for (int id = 0; id < 20000; ++id) products.push_back(json::object{{"id", std::to_string(id)}, {"name", "Dress \"" + std::to_string(id)}});
+  files.push_back(json::serialize(json::object{
+      {"valid", true}, {"data", json::object{{"long", std::string(200000, 'x')}, {"products", products}, {"vers", "a1.0"}}}}));
+  for (const std::string& file : files) {
+    const json::object root = json::parse(file).as_object();
+    const SettingsFile::Read read = readBack(json::serialize(root));
+    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file.substr(0, 80);
+    EXPECT_TRUE(read.canonical) << file.substr(0, 80);
+    EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file.substr(0, 80);
+    // Each member can be had again from its place in the file alone.
+    for (const SettingsFile::MemberPrint& member : read.shape.data)
+      EXPECT_EQ(SettingsFile::readMember(file_, member), read.root.at("data").at(member.key)) << member.key;
+  }
+}
+
+// White space between members or a key given twice: the store's next write rewrites it.
+TEST_F(SettingsFileTest, AFileInAnyOtherFormIsNotTheStoresOwn) {
+  const char* files[] = {
+      R"({ "valid":true,"data":{"vers":"a1.0"}})",
+      R"({"valid":true,"data":{"vers": "a1.0"}})",
+      R"({"valid":true,"data":{"vers":"a1.0"}}
+)",
+      R"({"valid":true,"data":{"a":1,"a":2}})",
+  };
+  for (const char* file : files) {
+    const SettingsFile::Read read = readBack(file);
+    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file;
+    const json::object root = json::parse(file).as_object();
+    EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file;
+    EXPECT_FALSE(read.canonical) << file;
+  }
+}
+
+// What the store writes says where each member stands, so an edited member is read back
+// from the file alone.
+TEST_F(SettingsFileTest, AWrittenRecordsMembersAreFoundAtTheirPlaces) {
+  const json::object root = json::parse(R"({"valid":true,"data":{"vers":"a1.0","categories":[null,{"id":"1"}],
+                                           "text":"a \"quoted\" word","n":12}})").as_object();
+  SettingsFile::Bytes out(true);
+  const SettingsFile::Shape shape = SettingsFile::serialize(root, out, [](std::string_view, const json::value& value) {
+    SettingsFile::Bytes bytes(true);
+    bytes.addValue(value);
+    return bytes;
+  });
+  ASSERT_TRUE(lumo::fileio::writeFileAtomic(file_, out.takeChunks()));
+  EXPECT_EQ(lumo::fileio::readFile(file_).value(), json::serialize(root));
+  ASSERT_EQ(shape.data.size(), 4u);
+  for (const SettingsFile::MemberPrint& member : shape.data)
+    EXPECT_EQ(SettingsFile::readMember(file_, member), root.at("data").at(member.key)) << member.key;
+}
+
+}  // namespace
