@@ -77,8 +77,10 @@ StartFigures start(const std::string& shopUrl, const std::filesystem::path& stor
   return figures;
 }
 
-// Runs the start in a child process, so that its peak memory is its own.
-StartFigures startInChild(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome = true) {
+// Runs measure in a fresh child process, as a program of its own (so that its peak
+// memory is its own too), and gives its figures.
+template <typename Figures>
+Figures inFreshProcess(const std::function<Figures()>& measure) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
   const pid_t child = ::fork();
@@ -87,7 +89,7 @@ StartFigures startInChild(const std::string& shopUrl, const std::filesystem::pat
     ::close(pipeFds[0]);
     int status = 0;
     try {
-      const StartFigures figures = start(shopUrl, storage, showsHome);
+      const Figures figures = measure();
       if (::write(pipeFds[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) status = 1;
     } catch (const std::exception& error) {
       std::cerr << "bench_start: " << error.what() << '\n';
@@ -96,37 +98,21 @@ StartFigures startInChild(const std::string& shopUrl, const std::filesystem::pat
     ::_exit(status);
   }
   ::close(pipeFds[1]);
-  StartFigures figures;
+  Figures figures{};
   const bool got = ::read(pipeFds[0], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (!got || status != 0) throw std::runtime_error("a start failed");
+  if (!got || status != 0) throw std::runtime_error("a measured child process failed");
   return figures;
+}
+
+StartFigures startInChild(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome = true) {
+  return inFreshProcess<StartFigures>([&] { return start(shopUrl, storage, showsHome); });
 }
 
 void copySettings(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::copy_file(from / "prefs.conf", to / "prefs.conf", std::filesystem::copy_options::overwrite_existing);
-}
-
-// Runs measure in a fresh child process, as a program of its own, and gives its figure.
-double inFreshProcess(const std::function<double()>& measure) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("no fork");
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    const double figure = measure();
-    ::_exit(::write(pipeFds[1], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure) ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  double figure = 0;
-  const bool got = ::read(pipeFds[0], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure);
-  ::close(pipeFds[0]);
-  ::waitpid(child, nullptr, 0);
-  if (!got) throw std::runtime_error("the plain read and parse failed");
-  return figure;
 }
 
 // The cheapest way to have the record: a plain program that reads the file whole and
@@ -134,7 +120,7 @@ double inFreshProcess(const std::function<double()>& measure) {
 double plainReadAndParseMs(const std::filesystem::path& file) {
   std::vector<double> runs;
   for (int run = 0; run < kBaselineRuns; ++run) {
-    runs.push_back(inFreshProcess([&file] {
+    runs.push_back(inFreshProcess<double>([&file] {
       const auto begin = Clock::now();
       const std::string bytes = lumo::fileio::readFile(file).value();
       boost::json::parse_options options;
