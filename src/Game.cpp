@@ -2,6 +2,7 @@
 
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
+#include "platform/json/RecordPool.hpp"
 #include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/layouts/AssetMediator.hpp"
@@ -13,7 +14,7 @@
 #include <iostream>
 #include <system_error>
 
-boost::json::value Game::settings = boost::json::object{};
+boost::json::value Game::settings = boost::json::object(lumo::json::RecordPool::storage());
 Lang Game::l;
 std::shared_ptr<lumo::AssetManager> Game::assets;
 int Game::sclaleFactor = 1;

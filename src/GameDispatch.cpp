@@ -3,6 +3,7 @@
 #include "src/Game.hpp"
 
 #include "platform/json/Json.hpp"
+#include "platform/json/RecordPool.hpp"
 
 #include <cmath>
 #include <functional>
@@ -428,7 +429,7 @@ void Game::aa_loaded(boost::json::value answer) {
   if (members.contains("B") || members.contains("O")) return;
   if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(withoutSecrets(*debug)));
 
-  Dispatch d{members, {}, {}, {}, {}};
+  Dispatch d{members, json::object(lumo::json::RecordPool::storage()), {}, {}, {}};
   for (const Row& row : rows) {
     if (json::value* v = members.if_contains(row.key)) row.handle(d, *v);
   }

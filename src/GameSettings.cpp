@@ -1,6 +1,7 @@
 #include "src/Game.hpp"
 
 #include "platform/json/Json.hpp"
+#include "platform/json/RecordPool.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/BackgroundQueue.hpp"
@@ -29,7 +30,7 @@ struct KnownFile {
   std::filesystem::path path;
   SettingsFile::Shape shape;
   bool canonical = false;
-  json::object rootBesideData;                // "data" is null here, in its place
+  json::object rootBesideData{lumo::json::RecordPool::storage()};  // "data" is null here, in its place
   std::optional<SettingsFile::Stamp> stamp;  // as read, when no write was queued since
   bool wroteSinceRead = false;
   bool shapePending = false;  // read at start: the shape is still being taken on a worker
@@ -45,7 +46,15 @@ struct CurrentRoot {
   bool shapePending = false;
 };
 
-json::object newRoot() { return json::object{{"valid", true}}; }
+// The store's objects live in the record pool, like the record read and the answers
+// parsed into it: their members move in without a copy.
+json::object recordObject() { return json::object(lumo::json::RecordPool::storage()); }
+
+json::object newRoot() {
+  json::object root = recordObject();
+  root["valid"] = true;
+  return root;
+}
 
 void moveAside(const std::filesystem::path& file, const std::string& reason) {
   std::error_code error;
@@ -68,7 +77,7 @@ CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read)
       moveAside(file, "is not a JSON object");
       return {newRoot(), {}, false, {}};
   }
-  known = {true, file, read.shape, read.canonical, {}, read.stamp, false, read.shapePending};
+  known = {true, file, read.shape, read.canonical, recordObject(), read.stamp, false, read.shapePending};
   for (const auto& member : read.root)
     known.rootBesideData[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
   return {std::move(read.root), std::move(read.shape), read.canonical, {}, read.shapePending};
@@ -112,7 +121,7 @@ std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const
     if (!stored) return std::nullopt;
     fromFile.emplace(member.key, std::move(*stored));
   }
-  json::object record;
+  json::object record = recordObject();
   record.reserve(known.shape.data.size());
   for (const SettingsFile::MemberPrint& member : known.shape.data) {
     // A replaced member keeps its place for its new value.
@@ -177,7 +186,7 @@ void storeRoot(const std::filesystem::path& file, const json::object& root, Curr
   // A start's record, left as read: the file stays; its shape is still on its way.
   if (current.shapePending && !touched) return;
   SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
-  json::object beside;
+  json::object beside = recordObject();
   for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
   if (current.canonical && shape == current.shape) {
     known.rootBesideData = std::move(beside);
@@ -289,7 +298,7 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   CurrentRoot current = readRoot(file, replaced);
   json::object& root = current.root;
   json::value& data = root["data"];
-  json::object record = data.is_object() ? std::move(data.get_object()) : json::object{};
+  json::object record = data.is_object() ? std::move(data.get_object()) : recordObject();
 
   bool fresh = false;
   if (const json::value* vers = record.if_contains("vers"); vers == nullptr || vers->is_null()) {

@@ -196,9 +196,9 @@ value parseOr(std::string_view text, value fallback) {
   return parsed ? std::move(*parsed) : std::move(fallback);
 }
 
-std::optional<value> tryParse(std::string_view text) {
+std::optional<value> tryParse(std::string_view text, boost::json::storage_ptr storage) {
   boost::system::error_code ec;
-  value parsed = boost::json::parse(text, ec);
+  value parsed = boost::json::parse(text, ec, std::move(storage));
   if (ec) return std::nullopt;
   return parsed;
 }

@@ -75,8 +75,8 @@ const value* member(const value& v, std::string_view key);
 
 // Parses JSON text; gives `fallback` when the text is not valid JSON.
 value parseOr(std::string_view text, value fallback = object{});
-// The parsed text, or nothing when it is not JSON.
-std::optional<value> tryParse(std::string_view text);
+// The parsed text, or nothing when it is not JSON; its values use storage.
+std::optional<value> tryParse(std::string_view text, boost::json::storage_ptr storage = {});
 std::string stringify(const value& v);
 
 }  // namespace lumo::json

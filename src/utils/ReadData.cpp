@@ -1,6 +1,7 @@
 #include "src/utils/ReadData.hpp"
 
 #include "platform/json/Json.hpp"
+#include "platform/json/RecordPool.hpp"
 #include "platform/net/AnswerParser.hpp"
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -35,7 +36,7 @@ std::optional<boost::json::value> ReadData::parseAnswer(std::string_view body) {
   // Services written in some languages put a byte-order mark before their output.
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
   if (body.starts_with(byteOrderMark)) body.remove_prefix(byteOrderMark.size());
-  std::optional<boost::json::value> parsed = lumo::json::tryParse(body);
+  std::optional<boost::json::value> parsed = lumo::json::tryParse(body, lumo::json::RecordPool::storage());
   if (parsed) removeLineBreaks(*parsed);
   return parsed;
 }

@@ -1,5 +1,6 @@
 #include "src/utils/SettingsFile.hpp"
 
+#include "platform/json/RecordPool.hpp"
 #include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/FileIO.hpp"
 
@@ -281,6 +282,7 @@ bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& rea
   json::parse_options options;
   options.max_depth = 128;  // the record nests answer values one level deeper than answers
   json::stream_parser parser({}, options);
+  parser.reset(lumo::json::RecordPool::storage());
   std::array<char, kChunkBytes> chunk{};
   std::error_code error;
   for (;;) {
@@ -536,7 +538,7 @@ std::optional<json::value> SettingsFile::readMember(const std::filesystem::path&
   json::parse_options options;
   options.max_depth = 128;
   std::error_code error;
-  json::value value = json::parse(bytes, error, {}, options);
+  json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), options);
   if (error) return std::nullopt;
   return value;
 }

@@ -4,6 +4,7 @@
 // it: the serialized size and hash of every member. The file is read and parsed in
 // chunks (at start on a worker, while the assets load) and written by one background
 // writer, in order, each write atomic, from chunks serialized on the event thread.
+#include "platform/json/RecordPool.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
 #include <boost/json.hpp>
@@ -78,7 +79,7 @@ class SettingsFile {
   struct Read {
     Problem problem = Problem::None;
     std::optional<Stamp> stamp;
-    boost::json::object root;
+    boost::json::object root{lumo::json::RecordPool::storage()};
     Shape shape;
     bool canonical = false;  // the file's bytes are the serialization of `root`
     bool shapePending = false;  // a preread: the shape comes later (takeScannedShape)

@@ -1,0 +1,72 @@
+#pragma once
+// The memory of the stored record and of the answers that flow into it. A catalogue
+// record is about a million small allocations (keys, short arrays, small objects);
+// the general allocator adds a header and rounds each of them up, which costs a third
+// more than the record itself. This pool hands out blocks of the requested size
+// (rounded to 8 bytes, or to the alignment asked for) from slabs kept per size, and
+// reuses freed blocks of the same size; larger requests go to the general allocator.
+// A block goes back to the size of the slab it lies in, whatever alignment its
+// release names (Boost.JSON names another one when a failed parse cleans up).
+//
+// One pool serves the whole process and all its threads: values moved between trees
+// that use it are moved, not copied, which is what lets an answer parsed on a worker
+// become part of the record without a deep copy.
+#include <boost/json/storage_ptr.hpp>
+
+#include <array>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace lumo::json {
+
+class RecordPool final : public boost::json::memory_resource {
+ public:
+  static RecordPool& shared();
+  // A storage that uses the shared pool (it lives as long as the process).
+  static boost::json::storage_ptr storage();
+
+  RecordPool();
+  ~RecordPool() override;
+  RecordPool(const RecordPool&) = delete;
+  RecordPool& operator=(const RecordPool&) = delete;
+
+ private:
+  static constexpr std::size_t kGrain = 8;
+  static constexpr std::size_t kLargestPooled = 512;
+  static constexpr std::size_t kSlabBytes = 64 * 1024;  // slabs lie on multiples of their size
+  static constexpr std::size_t kSlabHeaderBytes = 16;
+  // Slabs are cut from larger regions: an allocation aligned to its own size costs up
+  // to that size again, once per region instead of once per slab.
+  static constexpr std::size_t kRegionBytes = 1024 * 1024;
+
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  struct SlabHeader {
+    std::size_t blockSize;
+  };
+  struct SizeClass {
+    FreeBlock* free = nullptr;
+    char* next = nullptr;  // the unused rest of the newest slab
+    std::size_t left = 0;
+  };
+
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+  void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override;
+  bool do_is_equal(const boost::json::memory_resource& other) const noexcept override;
+
+  static bool pooled(std::size_t bytes, std::size_t alignment);
+  static std::size_t blockSize(std::size_t bytes, std::size_t alignment);
+  static std::size_t slabBlockSize(const void* block);
+  void* carve(SizeClass& sizeClass, std::size_t size);
+  char* newSlab();
+
+  std::mutex mutex_;
+  std::array<SizeClass, kLargestPooled / kGrain + 1> classes_{};
+  std::vector<void*> regions_;
+  char* nextSlab_ = nullptr;  // the unused rest of the newest region
+  char* regionEnd_ = nullptr;
+};
+
+}  // namespace lumo::json
