@@ -436,7 +436,8 @@ void SettingsFile::preread(const std::filesystem::path& file) {
     slot.running = true;
     slot.result.reset();
   }
-  // The record first, for the start; its shape (wanted by the next store call) after.
+  // The record first, for the start; its shape (wanted by the next store call) in a
+  // job of its own, after whatever waits for the record (afterPreread).
   fileWorker().enqueue([file, &slot] {
     Read read = readRecord(file, nullptr);
     read.shapePending = read.problem == Problem::None;
@@ -449,12 +450,14 @@ void SettingsFile::preread(const std::filesystem::path& file) {
       slot.scanned.reset();
       slot.done.notify_all();
     }
-    std::optional<Shape> shape = stamp && stampOf(file) == stamp ? scanShape(file) : std::nullopt;
-    std::lock_guard lock(slot.mutex);
-    slot.scannedStamp = stamp;
-    slot.scanned = std::move(shape);
-    slot.scanning = false;
-    slot.done.notify_all();
+    fileWorker().enqueue([file, stamp, &slot] {
+      std::optional<Shape> shape = stamp && stampOf(file) == stamp ? scanShape(file) : std::nullopt;
+      std::lock_guard lock(slot.mutex);
+      slot.scannedStamp = stamp;
+      slot.scanned = std::move(shape);
+      slot.scanning = false;
+      slot.done.notify_all();
+    });
   });
 }
 
