@@ -7,6 +7,7 @@
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
 #include "platform/display/Sprite.hpp"
 #include "src/Lang.hpp"
+#include "src/utils/PreparedAnswer.hpp"
 
 #include <boost/json.hpp>
 
@@ -136,9 +137,11 @@ class Game : public lumo::Sprite {
   static std::filesystem::path settingsFile();
   // Reads "prefs.conf", merges `changes` (member -> value) and writes it back;
   // settings becomes a fresh copy of the record. The members named in
-  // `undefinedMembers` are changed to undefined: they leave the record.
+  // `undefinedMembers` are changed to undefined: they leave the record. `serialized`
+  // holds the stored bytes of changes made already (on the parsing worker).
   static void aa_readwriteSOL(std::optional<boost::json::object> changes = std::nullopt,
-                              const std::vector<std::string>& undefinedMembers = {});
+                              const std::vector<std::string>& undefinedMembers = {},
+                              SerializedMembers serialized = {});
   // The file is written in the background, in order; this waits until every write
   // so far has landed (going to the background, at exit, in tests).
   static void flushSettings();
@@ -152,8 +155,12 @@ class Game : public lumo::Sprite {
   static bool settingsHas(const std::vector<std::string>& path);
 
   // ---- answers and the catalogue ----
-  // Takes the answer: its records move into the change record.
-  static void aa_loaded(boost::json::value answer);
+  // Takes the answer: its records move into the change record, and what the parsing
+  // worker prepared of it is used instead of being made again.
+  static void aa_loaded(boost::json::value answer, PreparedAnswer prepared = {});
+  // The product map of a "reqProductsUpdate" answer; its records move into the map.
+  // Touches nothing but the records, so the parsing worker can run it.
+  static ProductMap buildProductMap(boost::json::value& records);
   static boost::json::array cleanArray(const boost::json::value* listOrValue);
 
   // ---- requests ----

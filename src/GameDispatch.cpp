@@ -5,7 +5,10 @@
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -31,12 +34,18 @@ struct Dispatch {
   std::vector<std::string> mapsInSettings;
   // Cart ids of the orders this answer listed under "reqOrders".
   std::set<std::string> orderedCarts;
+  // What the parsing worker made of the answer, and the stored bytes taken from it
+  // for members put unchanged.
+  PreparedAnswer& prepared;
+  SerializedMembers serialized;
 
   // `key` := the value taken from `source`, or undefined when there is none.
   void put(const char* key, json::value* source) {
     std::erase(undefinedMembers, key);
     if (source != nullptr) {
       changes[key] = std::move(*source);
+      if (std::optional<SettingsFile::Bytes> bytes = prepared.takeBytes(key))
+        serialized.insert_or_assign(key, std::move(*bytes));
       return;
     }
     changes.erase(key);
@@ -326,24 +335,14 @@ void flattenAssociations(json::object& product) {
 }
 
 void productsUpdate(Dispatch& d, json::value& v) {
+  std::optional<ProductMap> built = d.prepared.takeProducts();
+  if (!built) built = Game::buildProductMap(v);
+  for (const std::string& line : built->skipped) Game::trace(line);
+  Game::maxProdId = std::max(Game::maxProdId, built->highestId);
   json::value& products = settingsMap(d, "products");
-  Game::disposeInBackground(std::exchange(products, json::object{}));
-  json::object& map = products.get_object();
-  forEachRecord(&v, "id", [&](json::object& received) {
-    json::object product = std::move(received);
-    product["active"] = isActive(product);
-    const std::string idText = lumo::json::toText(product.if_contains("id"));
-    lumo::json::LeadingInteger id = lumo::json::leadingIntegerAs<int>(idText);
-    if (id.hasDigits && !id.fits) {
-      Game::trace("product record skipped: id " + traced(idText) + " out of range");
-      return;
-    }
-    const int productId = id.hasDigits ? static_cast<int>(id.value) : 0;
-    flattenAssociations(product);
-    if (!product.contains("id")) return;
-    map[std::to_string(productId)] = std::move(product);
-    if (productId > Game::maxProdId) Game::maxProdId = productId;
-  });
+  Game::disposeInBackground(std::exchange(products, std::move(built->map)));
+  if (std::optional<SettingsFile::Bytes> bytes = d.prepared.takeBytes("products"))
+    d.serialized.insert_or_assign("products", std::move(*bytes));
   d.putNow("lastProdUpdate");
   Game::prodlistUpdate();
 }
@@ -408,6 +407,27 @@ constexpr Row rows[] = {
 
 }  // namespace
 
+ProductMap Game::buildProductMap(boost::json::value& records) {
+  ProductMap built{json::object(lumo::json::RecordPool::storage()), std::numeric_limits<int>::min(), {}};
+  json::object& map = built.map.get_object();
+  forEachRecord(&records, "id", [&](json::object& received) {
+    json::object product = std::move(received);
+    product["active"] = isActive(product);
+    const std::string idText = lumo::json::toText(product.if_contains("id"));
+    lumo::json::LeadingInteger id = lumo::json::leadingIntegerAs<int>(idText);
+    if (id.hasDigits && !id.fits) {
+      built.skipped.push_back("product record skipped: id " + traced(idText) + " out of range");
+      return;
+    }
+    const int productId = id.hasDigits ? static_cast<int>(id.value) : 0;
+    flattenAssociations(product);
+    if (!product.contains("id")) return;
+    map[std::to_string(productId)] = std::move(product);
+    built.highestId = std::max(built.highestId, productId);
+  });
+  return built;
+}
+
 boost::json::array Game::cleanArray(const boost::json::value* listOrValue) {
   json::array ids;
   if (listOrValue != nullptr && listOrValue->is_array()) {
@@ -423,18 +443,18 @@ boost::json::array Game::cleanArray(const boost::json::value* listOrValue) {
   return ids;
 }
 
-void Game::aa_loaded(boost::json::value answer) {
+void Game::aa_loaded(boost::json::value answer, PreparedAnswer prepared) {
   if (!lumo::json::truthy(answer) || !answer.is_object()) return;
   json::object& members = answer.get_object();
   if (members.contains("B") || members.contains("O")) return;
   if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(withoutSecrets(*debug)));
 
-  Dispatch d{members, json::object(lumo::json::RecordPool::storage()), {}, {}, {}};
+  Dispatch d{members, json::object(lumo::json::RecordPool::storage()), {}, {}, {}, prepared, {}};
   for (const Row& row : rows) {
     if (json::value* v = members.if_contains(row.key)) row.handle(d, *v);
   }
   // settings is replaced by the store's copy right after, so its maps can move.
   for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(settingsRecord()[name]);
   // Undefined members alone make no JSON text, so such an answer stores nothing.
-  if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes), d.undefinedMembers);
+  if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes), d.undefinedMembers, std::move(d.serialized));
 }

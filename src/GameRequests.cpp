@@ -29,8 +29,8 @@ void Game::sendRequest(const std::string& action, const boost::json::object* opt
   std::shared_ptr<ReadData> request = ReadData::create();
   // Whether this request's own answer is still to come (a probe's answer comes later).
   auto awaited = std::make_shared<bool>(withProgress);
-  request->completed.connect([awaited](json::value& answer) {
-    aa_loaded(std::move(answer));
+  request->completed.connect([awaited](json::value& answer, PreparedAnswer& prepared) {
+    aa_loaded(std::move(answer), std::move(prepared));
     // An answer without the member that takes the indicator down (unreadable, or of
     // another shape) would leave the screen blocked for good.
     if (*awaited && progressShown()) {

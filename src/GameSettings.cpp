@@ -219,18 +219,6 @@ json::object renewedRecord(json::object& old) {
   return renewed;
 }
 
-// JSON has no NaN or infinity; the record holds null there, as writing it out and
-// reading it back would give (and the file stays valid JSON).
-void replaceNonFiniteNumbers(json::value& v) {
-  if (v.is_double()) {
-    if (!std::isfinite(v.get_double())) v = nullptr;
-  } else if (json::array* list = v.if_array()) {
-    for (json::value& element : *list) replaceNonFiniteNumbers(element);
-  } else if (json::object* members = v.if_object()) {
-    for (auto& member : *members) replaceNonFiniteNumbers(member.value());
-  }
-}
-
 void putDefaults(json::object& record) {
   record["vers"] = Game::version;
   record["lang"] = Game::devicelang;
@@ -290,7 +278,7 @@ void refreshScreensFor(const json::object* changes, const std::vector<std::strin
 std::filesystem::path Game::settingsFile() { return lumo::Runtime::current().storageDir() / "prefs.conf"; }
 
 void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
-                           const std::vector<std::string>& undefinedMembers) {
+                           const std::vector<std::string>& undefinedMembers, SerializedMembers serialized) {
   const std::filesystem::path file = settingsFile();
   std::vector<std::string> replaced = undefinedMembers;
   if (changes)
@@ -317,7 +305,13 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   const bool changed = changes || !undefinedMembers.empty();
   if (changes) {
     for (auto& member : *changes) {
-      replaceNonFiniteNumbers(member.value());
+      // Members serialized already were made finite on the way.
+      auto bytes = serialized.find(member.key());
+      if (bytes != serialized.end()) {
+        current.serialized.insert_or_assign(std::string(member.key()), std::move(bytes->second));
+      } else {
+        lumo::json::replaceNonFiniteNumbers(member.value());
+      }
       record[member.key()] = std::move(member.value());
     }
   }

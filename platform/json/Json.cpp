@@ -191,6 +191,16 @@ value* walkMutable(value& root, std::initializer_list<std::string_view> path) {
 
 const value* member(const value& v, std::string_view key) { return step(&v, key); }
 
+void replaceNonFiniteNumbers(value& v) {
+  if (v.is_double()) {
+    if (!std::isfinite(v.get_double())) v = nullptr;
+  } else if (array* list = v.if_array()) {
+    for (value& element : *list) replaceNonFiniteNumbers(element);
+  } else if (object* members = v.if_object()) {
+    for (auto& member : *members) replaceNonFiniteNumbers(member.value());
+  }
+}
+
 value parseOr(std::string_view text, value fallback) {
   std::optional<value> parsed = tryParse(text);
   return parsed ? std::move(*parsed) : std::move(fallback);

@@ -73,6 +73,10 @@ const value* walk(const value& root, const std::vector<std::string>& path);
 value* walkMutable(value& root, std::initializer_list<std::string_view> path);
 const value* member(const value& v, std::string_view key);
 
+// JSON has no NaN or infinity: a stored record holds null there, as writing it out
+// and reading it back would give (and the file stays valid JSON).
+void replaceNonFiniteNumbers(value& v);
+
 // Parses JSON text; gives `fallback` when the text is not valid JSON.
 value parseOr(std::string_view text, value fallback = object{});
 // The parsed text, or nothing when it is not JSON; its values use storage.

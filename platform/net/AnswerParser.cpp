@@ -25,13 +25,13 @@ AnswerParser& AnswerParser::shared() {
   return parser;
 }
 
-void AnswerParser::parse(std::string body, Parse parse, EventLoop& loop, Done done) {
+void AnswerParser::parse(Work work, EventLoop& loop) {
   auto counted = std::make_shared<Unanswered>(unanswered_);
   auto awaited = std::make_shared<EventLoop::Awaited>(loop.await());
-  queue_.enqueue([counted, awaited, body = std::move(body), parse = std::move(parse), done = std::move(done)]() mutable {
-    auto value = std::make_shared<std::optional<boost::json::value>>(parse(body));
-    std::string().swap(body);
-    awaited->post([counted = std::move(counted), value, done = std::move(done)] { done(*value); });
+  queue_.enqueue([counted, awaited, work = std::move(work)]() mutable {
+    std::function<void()> done = work();
+    work = nullptr;
+    awaited->post([counted = std::move(counted), done = std::move(done)] { done(); });
   });
 }
 

@@ -92,27 +92,32 @@ void ReadData::onResult(const lumo::net::HttpResult& result) {
   }
 }
 
-void ReadData::onAnswer(const std::string& body) {
+void ReadData::onAnswer(std::string body) {
   leaveQueue();
   if (probing_) {
     probing_ = false;
     Game::startLoading();
   }
   lumo::net::AnswerParser::shared().parse(
-      body, &ReadData::parseAnswer, loop(),
-      [self = shared_from_this()](std::optional<boost::json::value>& answer) { self->onParsed(answer); });
+      [self = shared_from_this(), body = std::move(body)]() mutable -> std::function<void()> {
+        auto answer = std::make_shared<std::optional<boost::json::value>>(parseAnswer(body));
+        std::string().swap(body);
+        auto prepared = std::make_shared<PreparedAnswer>(*answer ? PreparedAnswer::prepare(**answer) : PreparedAnswer{});
+        return [self, answer, prepared] { self->onParsed(*answer, *prepared); };
+      },
+      loop());
 }
 
-void ReadData::onParsed(std::optional<boost::json::value>& answer) {
+void ReadData::onParsed(std::optional<boost::json::value>& answer, PreparedAnswer& prepared) {
   if (!answer) {
     // An unreadable answer counts as a lost one: a sender's indicator comes down.
     Game::trace("answer is not JSON; handled as a lost request");
     boost::json::value empty = boost::json::object{};
-    completed.emit(empty);
+    completed.emit(empty, prepared);
     reportLost();
     return;
   }
-  completed.emit(*answer);
+  completed.emit(*answer, prepared);
 }
 
 void ReadData::onIoError() {

@@ -4,6 +4,7 @@
 // probes the service every 5 s until it answers, which reloads the catalogue.
 #include "platform/net/HttpResult.hpp"
 #include "platform/runtime/Signal.hpp"
+#include "src/utils/PreparedAnswer.hpp"
 
 #include <boost/json.hpp>
 
@@ -21,10 +22,11 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   static std::shared_ptr<ReadData> create();
 
   // Exactly once per answer that arrives (the request's own or a probe's), with the
-  // parsed value, which the listener may take; an answer that is not JSON arrives as
-  // an empty record. Bodies are parsed off the event thread, so this comes at a later
-  // turn than the answer.
-  lumo::Signal<boost::json::value&> completed;
+  // parsed value and what was prepared of it, which the listener may take; an answer
+  // that is not JSON arrives as an empty record. Bodies are parsed and prepared off the
+  // event thread, so this comes at a later turn than the answer; the records of a
+  // "reqProductsUpdate" have moved into the prepared product map by then.
+  lumo::Signal<boost::json::value&, PreparedAnswer&> completed;
   // The request ended without a usable answer (I/O error, time limit, network error,
   // or an answer that is not JSON); at most once per request.
   lumo::Signal<> lost;
@@ -46,8 +48,8 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   void onTurnCheck();
   void send(const std::string& body);
   void onResult(const lumo::net::HttpResult& result);
-  void onAnswer(const std::string& body);
-  void onParsed(std::optional<boost::json::value>& answer);
+  void onAnswer(std::string body);
+  void onParsed(std::optional<boost::json::value>& answer, PreparedAnswer& prepared);
   void onIoError();
   void onNetworkError();
   void leaveQueue();

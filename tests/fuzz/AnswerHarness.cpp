@@ -49,7 +49,9 @@ void AnswerHarness::startFresh() {
 void AnswerHarness::run(std::string_view answer) {
   startFresh();
   auto request = ReadData::create();
-  request->completed.connect([](const boost::json::value& parsed) { Game::aa_loaded(parsed); });
+  request->completed.connect([](const boost::json::value& parsed, PreparedAnswer& prepared) {
+    Game::aa_loaded(parsed, std::move(prepared));
+  });
   request->read(lumo::json::stringify(boost::json::object{{"action", "reqFirstLoad"}}));
   transport_.respondOldest({lumo::net::Outcome::Answer, std::string(answer), 200, {}});
   loop_.advance(0);

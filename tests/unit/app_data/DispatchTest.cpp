@@ -1,4 +1,6 @@
 #include "AppFixture.hpp"
+#include "platform/json/RecordPool.hpp"
+#include "src/utils/PreparedAnswer.hpp"
 
 #include <gmock/gmock.h>
 
@@ -134,6 +136,43 @@ TEST_F(DispatchTest, ProductsAreKeyedByIntegerIdWithFlatAssociations) {
   EXPECT_EQ(Game::maxProdId, 40);
   EXPECT_EQ(stored("products").as_object().size(), 1u);  // earlier products are gone
   EXPECT_EQ(stored("lastProdUpdate"), json::value("<absent>"));  // an answer without "now" clears it
+}
+
+// The parsing worker builds the product map and serializes the members stored as they
+// came; the record, the file and the trace end up as if the event thread had done it.
+TEST_F(DispatchTest, AnAnswerPreparedOnTheWorkerIsStoredAsTheEventThreadWouldStoreIt) {
+  const std::string answers[] = {
+      R"({"now":"t1","reqProductsUpdate":[{"id":"12","active":"1","price":1e400,"associations":{
+          "images":{"image":{"id":"31"}}}},{"id":"99999999999","associations":{}},{"id":"7","associations":{}}],
+          "reqPAI":{"pai":{"11":["31",-1e400]},"pac":{"11":["1","5"]}},"reqImagesUpdate":[{"id":"31","id_product":"12"}]})",
+      R"({"reqPAI":{"pai":{"1":["2"]}},"reqProductsUpdate":{"id":"3","associations":{}}})",
+      R"({"B":1,"reqProductsUpdate":[{"id":"5"}]})",
+  };
+  struct Outcome {
+    std::string file, trace;
+    json::value settings;
+    int maxProdId;
+  };
+  auto store = [this](const std::string& text, bool prepared) {
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+    Game::aa_readwriteSOL();
+    Game::maxProdId = 0;
+    json::value answer = json::parse(text, lumo::json::RecordPool::storage());
+    PreparedAnswer preparation = prepared ? PreparedAnswer::prepare(answer) : PreparedAnswer{};
+    testing::internal::CaptureStderr();
+    Game::aa_loaded(std::move(answer), std::move(preparation));
+    return Outcome{fileBytes(), testing::internal::GetCapturedStderr(), Game::settings, Game::maxProdId};
+  };
+  for (const std::string& text : answers) {
+    SCOPED_TRACE(text);
+    const Outcome onEventThread = store(text, false);
+    const Outcome prepared = store(text, true);
+    EXPECT_EQ(prepared.file, onEventThread.file);
+    EXPECT_EQ(prepared.settings, onEventThread.settings);
+    EXPECT_EQ(prepared.trace, onEventThread.trace);
+    EXPECT_EQ(prepared.maxProdId, onEventThread.maxProdId);
+  }
+  EXPECT_EQ(stored("products"), json::value("<absent>"));  // the refused answer stores nothing
 }
 
 // Ids and quantities beyond their integer type are refused where they are read: the

@@ -12,7 +12,7 @@ class ReadDataTest : public AppFixture {
   // A request whose answers and losses are collected here.
   std::shared_ptr<ReadData> collecting(const std::string& text) {
     auto request = ReadData::create();
-    request->completed.connect([this](const boost::json::value& v) { answers.push_back(v); });
+    request->completed.connect([this](const boost::json::value& v, PreparedAnswer&) { answers.push_back(v); });
     request->lost.connect([this] { ++losses; });
     request->read(text);
     return request;
