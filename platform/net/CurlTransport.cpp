@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumo::net {
@@ -27,14 +28,17 @@ constexpr const char* kNoProxyHosts = "localhost,127.0.0.0/8,::1";
 
 }  // namespace
 
+// The transfers run on one worker thread of their own: reading the sockets and decoding
+// compressed answers (a catalogue is megabytes) never hold up the event thread. The
+// event thread configures each transfer and hands it over; the worker posts each
+// finished transfer's result back, where its completion runs.
 struct CurlTransport::Impl {
-  // One request: its completion and, once started, its curl handle and answer so far.
+  // One request's curl handle and answer so far; the worker's once handed over.
   struct Transfer {
-    Transfer(CURLM* multi, Completion done, std::string url, std::size_t limit)
-        : multi(multi), done(std::move(done)), url(std::move(url)), limit(limit) {}
+    Transfer(RequestId id, std::string url, std::size_t limit) : id(id), url(std::move(url)), limit(limit) {}
     ~Transfer() {
       if (easy != nullptr) {
-        curl_multi_remove_handle(multi, easy);
+        if (multi != nullptr) curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
       }
       curl_slist_free_all(headers);
@@ -42,8 +46,8 @@ struct CurlTransport::Impl {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
-    CURLM* multi;
-    Completion done;
+    RequestId id;
+    CURLM* multi = nullptr;  // set once the worker has added it
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string url;
@@ -68,26 +72,49 @@ struct CurlTransport::Impl {
   Impl(EventLoop& loop, CurlOptions options) : loop(loop), options(options) {
     initCurlOnce();
     multi = curl_multi_init();
-    poller = loop.addPoller([this] { poll(); });
+    worker = std::thread([this] { work(); });
   }
 
   ~Impl() {
-    loop.removePoller(poller);
-    transfers.clear();
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    worker.join();
+    running.clear();
+    handedOver.clear();
     curl_multi_cleanup(multi);
   }
+
+  // ---- event thread ----
 
   RequestId start(const std::string& url, const std::optional<std::string>& formData, Completion done) {
     RequestId id = ++lastId;
     const std::size_t limit = formData ? options.maxAnswerBytes : options.maxDownloadBytes;
-    Transfer& transfer =
-        *transfers.emplace(id, std::make_unique<Transfer>(multi, std::move(done), url, limit)).first->second;
+    pending.emplace(id, std::move(done));
+    auto transfer = std::make_unique<Transfer>(id, url, limit);
     if (std::optional<std::string> refusal = refusalOf(url, options.allowCleartext)) {
       failLater(id, *refusal);
-    } else if (!configure(transfer, id, url, formData) || curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) {
-      failLater(id, "the transfer could not be started");
+    } else if (!configure(*transfer, id, url, formData)) {
+      failLater(id, kNotStarted);
+    } else {
+      {
+        std::lock_guard lock(mutex);
+        handedOver.push_back(std::move(transfer));
+      }
+      curl_multi_wakeup(multi);
     }
     return id;
+  }
+
+  void cancel(RequestId id) {
+    if (pending.erase(id) == 0) return;
+    {
+      std::lock_guard lock(mutex);
+      cancelled.push_back(id);
+    }
+    curl_multi_wakeup(multi);
   }
 
   bool configure(Transfer& t, RequestId id, const std::string& url, const std::optional<std::string>& formData) {
@@ -128,37 +155,68 @@ struct CurlTransport::Impl {
   // A request that fails before any traffic still ends on a later turn, never inside
   // the call that made it.
   void failLater(RequestId id, std::string reason) {
-    std::weak_ptr<void> alive = aliveToken;
-    loop.post([this, alive, id, reason = std::move(reason)] {
+    post(id, HttpResult{Outcome::NetworkError, {}, 0, std::move(reason)}, {});
+  }
+
+  // Any thread: the result's completion runs on the event thread, unless the request
+  // was cancelled (or the transport is gone) by then.
+  void post(RequestId id, HttpResult result, std::string traceLine) {
+    loop.post([this, alive = alive, id, result = std::move(result), traceLine = std::move(traceLine)] {
       if (alive.expired()) return;
-      complete(id, HttpResult{Outcome::NetworkError, {}, 0, reason});
+      if (!traceLine.empty()) trace(traceLine);
+      complete(id, result);
     });
   }
 
   void complete(RequestId id, const HttpResult& result) {
-    auto node = transfers.extract(id);
+    auto node = pending.extract(id);
     if (node.empty()) return;
-    Completion done = std::move(node.mapped()->done);
-    node.mapped().reset();
-    done(result);
+    node.mapped()(result);
   }
 
-  void poll() {
-    if (transfers.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    // Collect first: completions may start or cancel requests, which changes the multi.
-    std::vector<std::pair<RequestId, CURLcode>> finished;
+  // ---- worker ----
+
+  void work() {
+    for (;;) {
+      std::vector<std::unique_ptr<Transfer>> added;
+      std::vector<RequestId> ended;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        added.swap(handedOver);
+        ended.swap(cancelled);
+      }
+      for (std::unique_ptr<Transfer>& transfer : added) add(std::move(transfer));
+      for (RequestId id : ended) running.erase(id);
+      int active = 0;
+      curl_multi_perform(multi, &active);
+      finishDone();
+      curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    }
+  }
+
+  void add(std::unique_ptr<Transfer> transfer) {
+    if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+      post(transfer->id, HttpResult{Outcome::NetworkError, {}, 0, kNotStarted}, {});
+      return;
+    }
+    transfer->multi = multi;
+    const RequestId id = transfer->id;
+    running.emplace(id, std::move(transfer));
+  }
+
+  void finishDone() {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE) finished.emplace_back(idOf(message->easy_handle), message->data.result);
-    }
-    std::weak_ptr<void> alive = aliveToken;
-    for (const auto& [id, code] : finished) {
-      if (alive.expired()) return;
-      auto it = transfers.find(id);
-      if (it == transfers.end()) continue;
-      complete(id, outcomeOf(*it->second, code));
+      if (message->msg != CURLMSG_DONE) continue;
+      const CURLcode code = message->data.result;
+      auto it = running.find(idOf(message->easy_handle));
+      if (it == running.end()) continue;
+      std::string traceLine;
+      HttpResult result = outcomeOf(*it->second, code, traceLine);
+      const RequestId id = it->first;
+      running.erase(it);
+      post(id, std::move(result), std::move(traceLine));
     }
   }
 
@@ -168,28 +226,41 @@ struct CurlTransport::Impl {
     return static_cast<RequestId>(reinterpret_cast<std::uintptr_t>(stored));
   }
 
-  static HttpResult outcomeOf(Transfer& t, CURLcode code) {
+  static HttpResult outcomeOf(Transfer& t, CURLcode code, std::string& traceLine) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (code == CURLE_FILESIZE_EXCEEDED || t.tooLarge) return refusedAsTooLarge(t, status);
+    if (code == CURLE_FILESIZE_EXCEEDED || t.tooLarge) return refusedAsTooLarge(t, status, traceLine);
     return curlOutcome(code, status, std::move(t.body), t.error);
   }
 
-  static HttpResult refusedAsTooLarge(Transfer& t, long status) {
+  static HttpResult refusedAsTooLarge(Transfer& t, long status, std::string& traceLine) {
     std::string detail = "answer larger than " + std::to_string(t.limit) + " bytes refused";
-    trace(detail + ": " + t.url);
+    traceLine = detail + ": " + t.url;
     std::string().swap(t.body);
     return HttpResult{Outcome::IoError, {}, static_cast<int>(status), std::move(detail)};
   }
 
+  static constexpr const char* kNotStarted = "the transfer could not be started";
+  // The longest the worker sleeps with nothing to do (a hand-over wakes it at once).
+  static constexpr int kIdleWaitMs = 1000;
+
   EventLoop& loop;
   CurlOptions options;
   CURLM* multi = nullptr;
-  EventLoop::Id poller = 0;
+  // Event thread.
   RequestId lastId = 0;
-  std::map<RequestId, std::unique_ptr<Transfer>> transfers;
-  // Expires with this object, so work posted to the loop can tell it is gone.
+  std::map<RequestId, Completion> pending;
+  // Expires with this object, so results posted to the loop can tell it is gone.
   std::shared_ptr<void> aliveToken = std::make_shared<int>(0);
+  std::weak_ptr<void> alive = aliveToken;
+  // Handed from the event thread to the worker.
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Transfer>> handedOver;
+  std::vector<RequestId> cancelled;
+  bool stopping = false;
+  // Worker.
+  std::map<RequestId, std::unique_ptr<Transfer>> running;
+  std::thread worker;
 };
 
 CurlTransport::CurlTransport(EventLoop& loop, CurlOptions options)
@@ -205,8 +276,8 @@ HttpTransport::RequestId CurlTransport::download(const std::string& url, Complet
   return impl_->start(url, std::nullopt, std::move(done));
 }
 
-void CurlTransport::cancel(RequestId request) { impl_->transfers.erase(request); }
+void CurlTransport::cancel(RequestId request) { impl_->cancel(request); }
 
-std::size_t CurlTransport::inFlight() const { return impl_->transfers.size(); }
+std::size_t CurlTransport::inFlight() const { return impl_->pending.size(); }
 
 }  // namespace lumo::net

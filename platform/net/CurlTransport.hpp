@@ -1,5 +1,6 @@
 #pragma once
-// HttpTransport on libcurl's multi interface, polled by the event loop.
+// HttpTransport on libcurl's multi interface, run on a worker thread of its own;
+// completions come back to the event thread as posted calls.
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
