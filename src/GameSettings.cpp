@@ -33,7 +33,6 @@ struct KnownFile {
   json::object rootBesideData{lumo::json::RecordPool::storage()};  // "data" is null here, in its place
   std::optional<SettingsFile::Stamp> stamp;  // as read, when no write was queued since
   bool wroteSinceRead = false;
-  bool shapePending = false;  // read at start: the shape is still being taken on a worker
 };
 KnownFile known;
 
@@ -43,7 +42,6 @@ struct CurrentRoot {
   SettingsFile::Shape shape;  // of the file
   bool canonical = false;
   std::map<std::string, SettingsFile::Bytes, std::less<>> serialized;
-  bool shapePending = false;
 };
 
 // The store's objects live in the record pool, like the record read and the answers
@@ -77,10 +75,10 @@ CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read)
       moveAside(file, "is not a JSON object");
       return {newRoot(), {}, false, {}};
   }
-  known = {true, file, read.shape, read.canonical, recordObject(), read.stamp, false, read.shapePending};
+  known = {true, file, read.shape, read.canonical, recordObject(), read.stamp, false};
   for (const auto& member : read.root)
     known.rootBesideData[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
-  return {std::move(read.root), std::move(read.shape), read.canonical, {}, read.shapePending};
+  return {std::move(read.root), std::move(read.shape), read.canonical, {}};
 }
 
 bool fileIsKnown(const std::filesystem::path& file) {
@@ -95,13 +93,6 @@ bool fileIsKnown(const std::filesystem::path& file) {
 std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
   json::object* current = Game::settings.if_object();
   if (current == nullptr) return std::nullopt;
-  if (known.shapePending) {
-    std::optional<SettingsFile::Shape> shape = known.stamp ? SettingsFile::takeScannedShape(*known.stamp) : std::nullopt;
-    known.shapePending = false;
-    if (!shape) return std::nullopt;
-    known.shape = std::move(*shape);
-    known.canonical = true;
-  }
   CurrentRoot result{known.rootBesideData, known.shape, known.canonical, {}};
   auto isReplaced = [&replaced](const std::string& key) { return std::ranges::find(replaced, key) != replaced.end(); };
   // Members edited in settings meanwhile are read back from their place in the file.
@@ -182,9 +173,7 @@ SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& curren
 // Queues the write of root unless the file already holds exactly its bytes; the
 // record's members go into the file in chunks, each serialized once.
 void storeRoot(const std::filesystem::path& file, const json::object& root, CurrentRoot& current,
-               const std::function<bool(std::string_view)>& untouched, bool touched) {
-  // A start's record, left as read: the file stays; its shape is still on its way.
-  if (current.shapePending && !touched) return;
+               const std::function<bool(std::string_view)>& untouched) {
   SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
   json::object beside = recordObject();
   for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
@@ -322,8 +311,7 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   root["data"] = std::move(record);
   storeRoot(
       file, root, current,
-      [&](std::string_view key) { return !fresh && std::ranges::find(replaced, key) == replaced.end(); },
-      fresh || changed);
+      [&](std::string_view key) { return !fresh && std::ranges::find(replaced, key) == replaced.end(); });
   // The record itself becomes settings; the file keeps its own bytes of it. What is left
   // of the old settings (the values this call replaced) goes on a worker.
   disposeInBackground(std::exchange(settings, std::move(root["data"])));

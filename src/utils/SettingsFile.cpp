@@ -56,9 +56,6 @@ struct Preread {
   std::filesystem::path file;
   bool running = false;
   std::optional<SettingsFile::Read> result;
-  bool scanning = false;
-  std::optional<SettingsFile::Stamp> scannedStamp;
-  std::optional<SettingsFile::Shape> scanned;
 };
 Preread& prereadSlot() {
   static Preread slot;
@@ -105,28 +102,51 @@ void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const
   out.add("}");
 }
 
-// The shape of a file read from its bytes as they arrive, without serializing the
-// parsed record again: each member value's bytes of the root and of its "data" record
-// are printed as they stand. The file counts as the store's own form only when it has
-// no white space outside its texts and its keys are written as the store writes them.
-// (Other spellings of the same value, such as a letter written as a \u escape, pass
-// for the store's own; such a file is rewritten once a stored value changes.)
-class RawShape {
+// Reads a file in the store's own form member by member as its bytes arrive: each
+// member value of the root and of its "data" record is printed as it stands (so the
+// file's shape comes without serializing the record again) and parsed by a parser of
+// its own, so that the parser's working memory is one member's, never the whole
+// record's. The store's own form has no white space outside its texts and its keys
+// written as the store writes them, none twice; at the first sign of another form the
+// reader gives up and the file is parsed whole. (Other spellings of the same value,
+// such as a letter written as a \u escape, pass for the store's own; such a file is
+// rewritten once a stored value changes.)
+class MemberReader {
  public:
   void add(std::string_view bytes) {
     chunk_ = bytes;
     spanStart_ = phase_ == Phase::Value && started_ ? 0 : kNoSpan;
-    for (position_ = 0; position_ < bytes.size(); ++position_) take(bytes[position_]);
-    flushSpan(bytes.size());
+    position_ = 0;
+    while (position_ < bytes.size() && !failed_) {
+      if (phase_ == Phase::Value && started_) {
+        valueRun();
+      } else {
+        take(bytes[position_]);
+      }
+    }
+    if (!failed_) feedSpan(bytes.size());
     consumed_ += bytes.size();
   }
-  // The shape, when the file is in the store's own form: its keys written as the store
-  // writes them, none twice.
-  std::optional<SettingsFile::Shape> shape() {
-    if (!bare_ || phase_ != Phase::Done) return std::nullopt;
+
+  // The root and its shape, when the whole file was in the store's own form.
+  bool finish(SettingsFile::Read& read) {
+    if (failed_ || phase_ != Phase::Done) return false;
     SettingsFile::Shape shape;
-    if (!keysOf(rootMembers_, shape.root) || !keysOf(dataMembers_, shape.data)) return std::nullopt;
-    return shape;
+    if (!keysOf(rootMembers_, shape.root) || !keysOf(dataMembers_, shape.data)) return false;
+    json::object data(lumo::json::RecordPool::storage());
+    data.reserve(dataMembers_.size());
+    for (std::size_t i = 0; i < dataMembers_.size(); ++i) data.emplace(shape.data[i].key, std::move(*dataMembers_[i].value));
+    read.root = json::object(lumo::json::RecordPool::storage());
+    for (std::size_t i = 0; i < rootMembers_.size(); ++i) {
+      if (rootMembers_[i].isRecord) {
+        read.root.emplace(shape.root[i].key, std::move(data));
+      } else {
+        read.root.emplace(shape.root[i].key, std::move(*rootMembers_[i].value));
+      }
+    }
+    read.shape = std::move(shape);
+    read.canonical = true;
+    return true;
   }
 
  private:
@@ -136,6 +156,8 @@ class RawShape {
     SettingsFile::Bytes bytes{false};
     std::uint64_t offset = 0;
     bool isRecord = false;
+    std::unique_ptr<json::stream_parser> parser;  // while its value arrives
+    std::optional<json::value> value;
   };
 
   static bool keysOf(std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
@@ -154,10 +176,15 @@ class RawShape {
 
   std::vector<RawMember>& members() { return inData_ ? dataMembers_ : rootMembers_; }
 
+  void fail() { failed_ = true; }
+
+  // One byte outside a member value.
   void take(char c) {
-    if (!inString_ && phase_ != Phase::KeyText && (c == ' ' || c == '\n' || c == '\r' || c == '\t')) bare_ = false;
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      if (phase_ != Phase::KeyText) return fail();
+    }
     switch (phase_) {
-      case Phase::Start: return expect(c == '{', Phase::Key);
+      case Phase::Start: expect(c == '{', Phase::Key); break;
       case Phase::Key:
         if (c == '"') {
           members().push_back({});
@@ -165,28 +192,29 @@ class RawShape {
         } else {
           closeObject(c);
         }
-        return;
-      case Phase::KeyText: return keyText(c);
-      case Phase::Colon: return expect(c == ':', Phase::Value);
-      case Phase::Value: return value(c);
+        break;
+      case Phase::KeyText: keyText(c); break;
+      case Phase::Colon: expect(c == ':', Phase::Value); break;
+      case Phase::Value: return startValue(c);  // the value's first byte is its own
       case Phase::AfterValue:
         if (c == ',') {
           phase_ = Phase::Key;
         } else {
           closeObject(c);
         }
-        return;
-      case Phase::Done: bare_ = false; return;
+        break;
+      case Phase::Done: fail(); break;
     }
+    ++position_;
   }
 
   void expect(bool found, Phase next) {
-    bare_ = bare_ && found;
+    if (!found) fail();
     phase_ = next;
   }
 
   void closeObject(char c) {
-    bare_ = bare_ && c == '}';
+    if (c != '}') fail();
     if (inData_) {
       inData_ = false;
       phase_ = Phase::AfterValue;
@@ -204,52 +232,95 @@ class RawShape {
     members().back().key.push_back(c);
   }
 
-  // Inside a member value: its bytes go to the member's print until the separator that
-  // ends it. The "data" record's own members are followed one by one.
-  void value(char c) {
-    if (!started_ && !inData_ && c == '{' && members().back().key == "data") {
-      members().back().isRecord = true;
+  void startValue(char c) {
+    RawMember& member = members().back();
+    if (!inData_ && c == '{' && member.key == "data") {
+      member.isRecord = true;
       inData_ = true;
       phase_ = Phase::Key;
+      ++position_;
       return;
     }
-    if (!started_) {
-      spanStart_ = position_;
-      members().back().offset = consumed_ + position_;
-    }
+    json::parse_options options;
+    options.max_depth = 128;
+    member.parser = std::make_unique<json::stream_parser>(json::storage_ptr(), options);
+    member.parser->reset(lumo::json::RecordPool::storage());
+    member.offset = consumed_ + position_;
+    spanStart_ = position_;
     started_ = true;
-    if (inString_) {
-      if (escape_) {
-        escape_ = false;
-      } else if (c == '\\') {
-        escape_ = true;
-      } else if (c == '"') {
-        inString_ = false;
+  }
+
+  // The bytes of the current member value in this chunk, up to the separator that ends
+  // it: texts are skipped to their next quote or backslash, the rest only counts
+  // nesting.
+  void valueRun() {
+    const char* bytes = chunk_.data();
+    const std::size_t size = chunk_.size();
+    std::size_t i = position_;
+    while (i < size) {
+      const char c = bytes[i];
+      if (inString_) {
+        if (escape_) {
+          escape_ = false;
+          ++i;
+          continue;
+        }
+        while (i < size && bytes[i] != '"' && bytes[i] != '\\') ++i;
+        if (i == size) break;
+        if (bytes[i] == '\\') {
+          escape_ = true;
+        } else {
+          inString_ = false;
+        }
+        ++i;
+        continue;
       }
-    } else if (c == '"') {
-      inString_ = true;
-    } else if (c == '{' || c == '[') {
-      ++nesting_;
-    } else if (c == '}' || c == ']' || c == ',') {
-      if (nesting_ == 0) {
-        endValue();
-        take(c);
-        return;
+      switch (c) {
+        case '"': inString_ = true; break;
+        case '{':
+        case '[': ++nesting_; break;
+        case '}':
+        case ']':
+        case ',':
+          if (nesting_ == 0) {
+            position_ = i;
+            return endValue();
+          }
+          if (c != ',') --nesting_;
+          break;
+        case ' ':
+        case '\n':
+        case '\r':
+        case '\t': position_ = i; return fail();
+        default: break;
       }
-      if (c != ',') --nesting_;
+      ++i;
     }
+    position_ = i;
   }
 
   void endValue() {
-    flushSpan(position_);
+    feedSpan(position_);
+    RawMember& member = members().back();
+    std::error_code error;
+    member.parser->finish(error);
+    if (error) return fail();
+    member.value = member.parser->release();
+    member.parser.reset();
     started_ = false;
     phase_ = Phase::AfterValue;
   }
 
-  // The current value's bytes of this chunk up to end go to its member's print.
-  void flushSpan(std::size_t end) {
-    if (spanStart_ != kNoSpan && end > spanStart_ && !members().empty())
-      members().back().bytes.add(chunk_.substr(spanStart_, end - spanStart_));
+  // The current value's bytes of this chunk up to end go to its member's print and parser.
+  void feedSpan(std::size_t end) {
+    if (spanStart_ != kNoSpan && end > spanStart_) {
+      RawMember& member = members().back();
+      const std::string_view span = chunk_.substr(spanStart_, end - spanStart_);
+      member.bytes.add(span);
+      std::error_code error;
+      member.parser->write(span.data(), span.size(), error);
+      if (error) fail();
+    }
     spanStart_ = kNoSpan;
   }
 
@@ -259,7 +330,7 @@ class RawShape {
   std::size_t position_ = 0;
   std::size_t spanStart_ = kNoSpan;
   Phase phase_ = Phase::Start;
-  bool bare_ = true;
+  bool failed_ = false;
   bool inData_ = false;
   bool inString_ = false;
   bool escape_ = false;
@@ -269,41 +340,49 @@ class RawShape {
   std::vector<RawMember> dataMembers_;
 };
 
-// Parses the file into read.root, every byte also into raw; false (with read.problem)
-// when it cannot be read or holds no JSON object.
-bool parseRegularFile(const std::filesystem::path& file, SettingsFile::Read& read, RawShape* raw) {
+// Reads a regular file in chunks, each given to take; false when it cannot be read.
+bool readChunks(const std::filesystem::path& file, const std::function<void(std::string_view)>& take) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd >= 0) ::close(fd);
-    read.problem = SettingsFile::Problem::Unreadable;
     return false;
   }
+  std::array<char, kChunkBytes> chunk{};
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      return got == 0;
+    }
+    take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+  }
+}
+
+// Reads a file in the store's own form into read; false when it is in another form.
+bool readMemberwise(const std::filesystem::path& file, SettingsFile::Read& read) {
+  MemberReader reader;
+  return readChunks(file, [&reader](std::string_view bytes) { reader.add(bytes); }) && reader.finish(read);
+}
+
+// Parses the file whole into read.root; false (with read.problem) when it cannot be
+// read or holds no JSON object.
+bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
   json::parse_options options;
   options.max_depth = 128;  // the record nests answer values one level deeper than answers
   json::stream_parser parser({}, options);
   parser.reset(lumo::json::RecordPool::storage());
-  std::array<char, kChunkBytes> chunk{};
   std::error_code error;
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      read.problem = SettingsFile::Problem::Unreadable;
-      return false;
-    }
-    if (got == 0) break;
-    if (raw != nullptr) raw->add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-    if (!error) parser.write(chunk.data(), static_cast<std::size_t>(got), error);
-  }
-  ::close(fd);
-  if (!error) parser.finish(error);
-  if (error) {
-    read.problem = SettingsFile::Problem::NotAnObject;
+  const bool readable = readChunks(file, [&](std::string_view bytes) {
+    if (!error) parser.write(bytes.data(), bytes.size(), error);
+  });
+  if (!readable) {
+    read.problem = SettingsFile::Problem::Unreadable;
     return false;
   }
-  json::value parsed = parser.release();
+  if (!error) parser.finish(error);
+  json::value parsed = error ? json::value() : parser.release();
   if (!parsed.is_object()) {
     read.problem = SettingsFile::Problem::NotAnObject;
     return false;
@@ -365,48 +444,15 @@ SettingsFile::Print SettingsFile::Bytes::print() const {
   return Print{size_, hash_};
 }
 
-namespace {
-
-// The file's record alone; its shape is left for later.
-SettingsFile::Read readRecord(const std::filesystem::path& file, RawShape* raw) {
-  SettingsFile::Read read;
-  read.stamp = SettingsFile::stampOf(file);
-  if (!read.stamp) {
-    read.problem = SettingsFile::Problem::Missing;
-    return read;
-  }
-  parseRegularFile(file, read, raw);
-  return read;
-}
-
-// The shape of the file from its bytes alone, when it is in the store's own form.
-std::optional<SettingsFile::Shape> scanShape(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  RawShape raw;
-  std::array<char, kChunkBytes> chunk{};
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ::close(fd);
-      return got == 0 ? raw.shape() : std::nullopt;
-    }
-    raw.add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-  }
-}
-
-}  // namespace
-
 SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
-  RawShape raw;
-  Read read = readRecord(file, &raw);
-  if (read.problem != Problem::None) return read;
-  if (std::optional<Shape> shape = raw.shape()) {
-    read.shape = std::move(*shape);
-    read.canonical = true;
+  Read read;
+  read.stamp = stampOf(file);
+  if (!read.stamp) {
+    read.problem = Problem::Missing;
     return read;
   }
+  if (readMemberwise(file, read)) return read;
+  if (!parseWhole(file, read)) return read;
   // Written by someone else: the shape of its record as the store would write it.
   Bytes canonical(false);
   serializeRootInto(
@@ -436,40 +482,13 @@ void SettingsFile::preread(const std::filesystem::path& file) {
     slot.running = true;
     slot.result.reset();
   }
-  // The record first, for the start; its shape (wanted by the next store call) in a
-  // job of its own, after whatever waits for the record (afterPreread).
   fileWorker().enqueue([file, &slot] {
-    Read read = readRecord(file, nullptr);
-    read.shapePending = read.problem == Problem::None;
-    const std::optional<Stamp> stamp = read.stamp;
-    {
-      std::lock_guard lock(slot.mutex);
-      slot.result = std::move(read);
-      slot.running = false;
-      slot.scanning = true;
-      slot.scanned.reset();
-      slot.done.notify_all();
-    }
-    fileWorker().enqueue([file, stamp, &slot] {
-      std::optional<Shape> shape = stamp && stampOf(file) == stamp ? scanShape(file) : std::nullopt;
-      std::lock_guard lock(slot.mutex);
-      slot.scannedStamp = stamp;
-      slot.scanned = std::move(shape);
-      slot.scanning = false;
-      slot.done.notify_all();
-    });
+    Read result = read(file);
+    std::lock_guard lock(slot.mutex);
+    slot.result = std::move(result);
+    slot.running = false;
+    slot.done.notify_all();
   });
-}
-
-std::optional<SettingsFile::Shape> SettingsFile::takeScannedShape(const Stamp& stamp) {
-  Preread& slot = prereadSlot();
-  std::unique_lock lock(slot.mutex);
-  slot.done.wait(lock, [&slot] { return !slot.scanning; });
-  if (slot.scannedStamp != stamp) return std::nullopt;
-  std::optional<Shape> shape = std::move(slot.scanned);
-  slot.scanned.reset();
-  slot.scannedStamp.reset();
-  return shape;
 }
 
 void SettingsFile::afterPreread(lumo::EventLoop& loop, std::function<void()> done) {

@@ -82,9 +82,9 @@ class SettingsFile {
     boost::json::object root{lumo::json::RecordPool::storage()};
     Shape shape;
     bool canonical = false;  // the file's bytes are the serialization of `root`
-    bool shapePending = false;  // a preread: the shape comes later (takeScannedShape)
   };
-  // Reads and parses the file in chunks and takes its shape.
+  // Reads and parses the file in chunks and takes its shape: a file in the store's own
+  // form member by member, any other whole.
   static Read read(const std::filesystem::path& file);
 
   using MemberBytes = std::function<Bytes(std::string_view key, const boost::json::value& value)>;
@@ -94,9 +94,6 @@ class SettingsFile {
 
   // Starts reading the file on the writer's worker.
   static void preread(const std::filesystem::path& file);
-  // The shape of the file the preread read (waiting for it while it is being taken),
-  // when that file had this stamp and is in the store's own form.
-  static std::optional<Shape> takeScannedShape(const Stamp& stamp);
   // Runs done on loop's thread once the preread has finished: at once when none is
   // running, else at a later turn, so that the event thread never waits for it.
   static void afterPreread(lumo::EventLoop& loop, std::function<void()> done);

@@ -52,6 +52,7 @@ TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
     const SettingsFile::Read read = readBack(json::serialize(root));
     ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file.substr(0, 80);
     EXPECT_TRUE(read.canonical) << file.substr(0, 80);
+    EXPECT_EQ(read.root, root) << file.substr(0, 80);
     EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file.substr(0, 80);
     // Each member can be had again from its place in the file alone.
     for (const SettingsFile::MemberPrint& member : read.shape.data)
@@ -67,11 +68,14 @@ TEST_F(SettingsFileTest, AFileInAnyOtherFormIsNotTheStoresOwn) {
       R"({"valid":true,"data":{"vers":"a1.0"}}
 )",
       R"({"valid":true,"data":{"a":1,"a":2}})",
+      R"({"valid":true,"data":{"a":[1, 2]}})",
+      R"({"valid":true,"data":{"a":1},"data":{"b":2}})",
   };
   for (const char* file : files) {
     const SettingsFile::Read read = readBack(file);
     ASSERT_EQ(read.problem, SettingsFile::Problem::None) << file;
     const json::object root = json::parse(file).as_object();
+    EXPECT_EQ(read.root, root) << file;
     EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file;
     EXPECT_FALSE(read.canonical) << file;
   }
