@@ -242,14 +242,15 @@ TEST_F(ProductPageTest, AddToCartLaysTheSelectorOverThePageAndKeepsItBetweenOpen
 
 TEST_F(ProductPageTest, AnotherFullPageInItsPlaceReleasesItsPicturesToo) {
   start(catalogue());
-  ProductPage& page = openPage();
+  // Held here: the overlay lets go of the page it replaces.
+  const std::shared_ptr<ProductPage> page = openPage().sharedAs<ProductPage>();
   answerPicturesInReverse(300, 450);
   const std::size_t before = Game::loadedTextures.size();
   ASSERT_GT(before, 0u);
   auto accountPage = std::make_shared<lumo::Sprite>();
   accountPage->addChild(std::make_shared<lumo::Sprite>());
   Game::addOverlayFullPage(accountPage);
-  EXPECT_TRUE(page.isDisposed());
+  EXPECT_TRUE(page->isDisposed());
   for (const auto& [key, entry] : Game::loadedTextures) EXPECT_NE(entry.t, "P") << key;
 }
 
