@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace lumo::json {
@@ -40,22 +41,35 @@ bool RecordPool::pooled(std::size_t bytes, std::size_t alignment) {
   return bytes <= kLargestPooled && alignment <= kBlockAlignment;
 }
 
-std::size_t RecordPool::slabBlockSize(const void* block) {
+RecordPool::SlabHeader& RecordPool::slabOf(const void* block) {
   const auto slab = reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t{kSlabBytes} - 1);
-  return reinterpret_cast<const SlabHeader*>(slab)->blockSize;
+  return *reinterpret_cast<SlabHeader*>(slab);
 }
 
-// Blocks of a size that is a multiple of 16 lie on 16-byte boundaries in their slab.
+// Blocks follow the slab's 16-byte header back to back, so a size that is a multiple of
+// the alignment keeps every block of the size aligned.
 std::size_t RecordPool::blockSize(std::size_t bytes, std::size_t alignment) {
-  const std::size_t unit = alignment > kGrain ? kBlockAlignment : kGrain;
-  const std::size_t size = (bytes + unit - 1) / unit * unit;
-  return size == 0 ? kGrain : size;
+  const std::size_t unit = std::max<std::size_t>(alignment, 1);
+  return (std::max(bytes, kSmallestBlock) + unit - 1) / unit * unit;
+}
+
+// A freed block of the first slab with any; that slab leaves the list once it has none.
+void* RecordPool::takeFreed(SizeClass& sizeClass) {
+  SlabHeader* slab = sizeClass.withFree;
+  if (slab == nullptr) return nullptr;
+  char* block = reinterpret_cast<char*>(slab) + slab->firstFree;
+  std::memcpy(&slab->firstFree, block, sizeof(Place));
+  if (slab->firstFree == 0) {
+    sizeClass.withFree = slab->nextWithFree;
+    slab->nextWithFree = nullptr;
+  }
+  return block;
 }
 
 void* RecordPool::carve(SizeClass& sizeClass, std::size_t size) {
   if (sizeClass.left < size) {
     char* slab = newSlab();
-    ::new (slab) SlabHeader{size};
+    ::new (slab) SlabHeader{static_cast<std::uint32_t>(size)};
     sizeClass.next = slab + kSlabHeaderBytes;
     sizeClass.left = kSlabBytes - kSlabHeaderBytes;
   }
@@ -80,11 +94,8 @@ void* RecordPool::do_allocate(std::size_t bytes, std::size_t alignment) {
   if (!pooled(bytes, alignment)) return ::operator new(bytes, std::align_val_t(std::max(alignment, kBlockAlignment)));
   const std::size_t size = blockSize(bytes, alignment);
   std::lock_guard lock(mutex_);
-  SizeClass& sizeClass = classes_[size / kGrain];
-  if (FreeBlock* block = sizeClass.free) {
-    sizeClass.free = block->next;
-    return block;
-  }
+  SizeClass& sizeClass = classes_[size];
+  if (void* block = takeFreed(sizeClass)) return block;
   return carve(sizeClass, size);
 }
 
@@ -93,12 +104,17 @@ void RecordPool::do_deallocate(void* block, std::size_t bytes, std::size_t align
     ::operator delete(block, std::align_val_t(std::max(alignment, kBlockAlignment)));
     return;
   }
-  const std::size_t size = slabBlockSize(block);
+  SlabHeader& slab = slabOf(block);
+  const auto place = static_cast<Place>(static_cast<char*>(block) - reinterpret_cast<char*>(&slab));
   std::lock_guard lock(mutex_);
-  SizeClass& sizeClass = classes_[size / kGrain];
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = sizeClass.free;
-  sizeClass.free = freed;
+  std::memcpy(block, &slab.firstFree, sizeof(Place));
+  const bool hadNone = slab.firstFree == 0;
+  slab.firstFree = place;
+  if (hadNone) {
+    SizeClass& sizeClass = classes_[slab.blockSize];
+    slab.nextWithFree = sizeClass.withFree;
+    sizeClass.withFree = &slab;
+  }
 }
 
 bool RecordPool::do_is_equal(const boost::json::memory_resource& other) const noexcept { return this == &other; }

@@ -3,10 +3,12 @@
 // record is about a million small allocations (keys, short arrays, small objects);
 // the general allocator adds a header and rounds each of them up, which costs a third
 // more than the record itself. This pool hands out blocks of the requested size
-// (rounded to 8 bytes, or to the alignment asked for) from slabs kept per size, and
-// reuses freed blocks of the same size; larger requests go to the general allocator.
-// A block goes back to the size of the slab it lies in, whatever alignment its
-// release names (Boost.JSON names another one when a failed parse cleans up).
+// (rounded up to the alignment asked for; keys take their exact length) from slabs kept
+// per size, and reuses freed blocks of the same size; larger requests go to the
+// general allocator. Each slab keeps the list of its own freed blocks, linked by their
+// places in the slab, so that even a two-byte block can be reused. A block goes back to
+// the slab it lies in, whatever alignment its release names (Boost.JSON names another
+// one when a failed parse cleans up).
 //
 // One pool serves the whole process and all its threads: values moved between trees
 // that use it are moved, not copied, which is what lets an answer parsed on a worker
@@ -15,6 +17,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -32,7 +36,7 @@ class RecordPool final : public boost::json::memory_resource {
   RecordPool& operator=(const RecordPool&) = delete;
 
  private:
-  static constexpr std::size_t kGrain = 8;
+  static constexpr std::size_t kSmallestBlock = 2;  // room for a free block's link
   static constexpr std::size_t kLargestPooled = 512;
   static constexpr std::size_t kSlabBytes = 64 * 1024;  // slabs lie on multiples of their size
   static constexpr std::size_t kSlabHeaderBytes = 16;
@@ -40,14 +44,17 @@ class RecordPool final : public boost::json::memory_resource {
   // to that size again, once per region instead of once per slab.
   static constexpr std::size_t kRegionBytes = 1024 * 1024;
 
-  struct FreeBlock {
-    FreeBlock* next;
-  };
+  // A freed block holds the place of the slab's next freed block (0: none).
+  using Place = std::uint16_t;
   struct SlabHeader {
-    std::size_t blockSize;
+    std::uint32_t blockSize;
+    Place firstFree = 0;
+    SlabHeader* nextWithFree = nullptr;  // the size's slabs that have freed blocks
   };
+  static_assert(sizeof(SlabHeader) <= kSlabHeaderBytes);
+  static_assert(kSlabBytes - 1 <= std::numeric_limits<Place>::max());
   struct SizeClass {
-    FreeBlock* free = nullptr;
+    SlabHeader* withFree = nullptr;
     char* next = nullptr;  // the unused rest of the newest slab
     std::size_t left = 0;
   };
@@ -58,12 +65,13 @@ class RecordPool final : public boost::json::memory_resource {
 
   static bool pooled(std::size_t bytes, std::size_t alignment);
   static std::size_t blockSize(std::size_t bytes, std::size_t alignment);
-  static std::size_t slabBlockSize(const void* block);
+  static SlabHeader& slabOf(const void* block);
+  static void* takeFreed(SizeClass& sizeClass);
   void* carve(SizeClass& sizeClass, std::size_t size);
   char* newSlab();
 
   std::mutex mutex_;
-  std::array<SizeClass, kLargestPooled / kGrain + 1> classes_{};
+  std::array<SizeClass, kLargestPooled + 1> classes_{};
   std::vector<void*> regions_;
   char* nextSlab_ = nullptr;  // the unused rest of the newest region
   char* regionEnd_ = nullptr;

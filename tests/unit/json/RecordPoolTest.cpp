@@ -3,7 +3,10 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +39,40 @@ TEST(RecordPoolTest, BlocksKeepTheirAlignmentAndAreReusedBySize) {
     pool.deallocate(again, c.bytes, c.alignment);
     pool.deallocate(second, c.bytes, c.alignment);
   }
+}
+
+// Blocks of every size come and go in a random order: no live block overlaps another
+// or is handed out twice, whatever was freed before it.
+TEST(RecordPoolTest, BlocksTakenAndFreedAtRandomNeverOverlap) {
+  RecordPool pool;
+  struct Live {
+    unsigned char* block;
+    std::size_t bytes, alignment;
+    unsigned char fill;
+  };
+  std::vector<Live> live;
+  std::mt19937 random(7);
+  auto stillIntact = [](const Live& l) {
+    return std::all_of(l.block, l.block + l.bytes, [&l](unsigned char b) { return b == l.fill; });
+  };
+  for (int step = 0; step < 60000; ++step) {
+    if (!live.empty() && random() % 3 == 0) {
+      const std::size_t victim = random() % live.size();
+      ASSERT_TRUE(stillIntact(live[victim])) << "step " << step;
+      pool.deallocate(live[victim].block, live[victim].bytes, live[victim].alignment);
+      live[victim] = live.back();
+      live.pop_back();
+      continue;
+    }
+    const std::size_t alignment = std::size_t{1} << (random() % 5);
+    const std::size_t bytes = 1 + random() % 520;
+    auto* block = static_cast<unsigned char*>(pool.allocate(bytes, alignment));
+    ASSERT_TRUE(alignedTo(block, alignment));
+    const auto fill = static_cast<unsigned char>(step);
+    std::memset(block, fill, bytes);
+    live.push_back({block, bytes, alignment, fill});
+  }
+  for (const Live& l : live) EXPECT_TRUE(stillIntact(l));
 }
 
 // A failed parse gives its keys back naming another alignment than they were taken
