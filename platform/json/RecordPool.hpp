@@ -38,7 +38,7 @@ class RecordPool final : public boost::json::memory_resource {
  private:
   static constexpr std::size_t kSmallestBlock = 2;  // room for a free block's link
   static constexpr std::size_t kLargestPooled = 512;
-  static constexpr std::size_t kSlabBytes = 64 * 1024;  // slabs lie on multiples of their size
+  static constexpr std::size_t kSlabBytes = 16 * 1024;  // slabs lie on multiples of their size
   static constexpr std::size_t kSlabHeaderBytes = 16;
   // Slabs are cut from larger regions: an allocation aligned to its own size costs up
   // to that size again, once per region instead of once per slab.
