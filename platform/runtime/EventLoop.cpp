@@ -99,14 +99,6 @@ void EventLoop::post(Callback callback) {
   inbox_->changed.notify_all();
 }
 
-EventLoop::Id EventLoop::addPoller(Callback poller) {
-  Id id = ++lastId_;
-  pollers_.emplace(id, std::move(poller));
-  return id;
-}
-
-void EventLoop::removePoller(Id poller) { pollers_.erase(poller); }
-
 EventLoop::Id EventLoop::addFrameCallback(FrameCallback callback) {
   Id id = ++lastId_;
   frameCallbacks_.emplace(id, std::move(callback));
@@ -118,12 +110,6 @@ void EventLoop::removeFrameCallback(Id callback) { frameCallbacks_.erase(callbac
 bool EventLoop::runOnce() {
   const double start = nowMs();
   bool ran = runPosted();
-  for (Id id : keysOf(pollers_)) {
-    auto it = pollers_.find(id);
-    if (it == pollers_.end()) continue;
-    Callback poller = it->second;
-    poller();
-  }
   ran = runDueTimers() || ran;
   noteTurn(start);
   return ran;

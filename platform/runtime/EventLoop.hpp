@@ -1,5 +1,5 @@
 #pragma once
-// The one event thread of the app: due timers, posted calls, pollers (network) and
+// The one event thread of the app: due timers, posted calls (network results among them) and
 // per-frame callbacks all run here in turn. Only post() and an Awaited result may be used
 // from another thread.
 #include "platform/runtime/Clock.hpp"
@@ -67,16 +67,12 @@ class EventLoop {
   // Event thread: announces a result that a worker will post.
   Awaited await();
 
-  // Called at every turn (the network layer polls its transfers here).
-  Id addPoller(Callback poller);
-  void removePoller(Id poller);
-
   // Called once per displayed frame with the time since the previous frame.
   Id addFrameCallback(FrameCallback callback);
   void removeFrameCallback(Id callback);
 
-  // One turn: posted calls, pollers, then every timer that is due now.
-  // Gives true when anything but a poller ran.
+  // One turn: posted calls, then every timer that is due now.
+  // Gives true when anything ran.
   bool runOnce();
   // Runs the frame callbacks once.
   void runFrame(double elapsedMs);
@@ -112,7 +108,6 @@ class EventLoop {
   Id lastId_ = 0;
   std::multimap<std::pair<double, Id>, Callback> timers_;
   std::map<Id, std::pair<double, Id>> timerKeys_;
-  std::map<Id, Callback> pollers_;
   std::map<Id, FrameCallback> frameCallbacks_;
   std::shared_ptr<Inbox> inbox_;
   bool quitting_ = false;

@@ -140,36 +140,6 @@ TEST(EventLoop, PostIsSafeFromOtherThreads) {
   EXPECT_EQ(count, 8000);
 }
 
-TEST(EventLoop, PollersRunEveryTurnAndMayRemoveThemselves) {
-  ManualClock clock;
-  EventLoop loop(clock);
-  int a = 0;
-  int b = 0;
-  EventLoop::Id self = 0;
-  self = loop.addPoller([&] {
-    if (++a == 2) loop.removePoller(self);
-  });
-  loop.addPoller([&] { ++b; });
-  EXPECT_FALSE(loop.runOnce()) << "a turn where only pollers ran reports nothing ran";
-  loop.runOnce();
-  loop.runOnce();
-  EXPECT_EQ(a, 2);
-  EXPECT_EQ(b, 3);
-}
-
-TEST(EventLoop, AdvancePollsAtEveryStep) {
-  ManualClock clock;
-  EventLoop loop(clock);
-  std::vector<double> polledAt;
-  loop.addPoller([&] {
-    if (polledAt.empty() || polledAt.back() != clock.nowMs()) polledAt.push_back(clock.nowMs());
-  });
-  loop.callLater(10, [] {});
-  loop.callLater(25, [] {});
-  loop.advance(40);
-  EXPECT_THAT(polledAt, ElementsAre(0, 10, 25, 40));
-}
-
 TEST(EventLoop, FrameCallbacksGetTheElapsedTimeAndMayBeRemovedDuringAFrame) {
   ManualClock clock;
   EventLoop loop(clock);
