@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
-#include <functional>
 #include <set>
 #include <string_view>
 #include <utility>

@@ -41,7 +41,7 @@ struct CurrentRoot {
   json::object root;
   SettingsFile::Shape shape;  // of the file
   bool canonical = false;
-  std::map<std::string, SettingsFile::Bytes, std::less<>> serialized;
+  SerializedMembers serialized;
 };
 
 // The store's objects live in the record pool, like the record read and the answers
