@@ -64,6 +64,20 @@ Preread& prereadSlot() {
 
 std::string quoted(std::string_view key) { return json::serialize(json::string_view(key.data(), key.size())); }
 
+// The record nests answer values one level deeper than answers do.
+json::parse_options recordParseOptions() {
+  json::parse_options options;
+  options.max_depth = 128;
+  return options;
+}
+
+// A parser whose values go into the record pool.
+std::unique_ptr<json::stream_parser> recordParser() {
+  auto parser = std::make_unique<json::stream_parser>(json::storage_ptr(), recordParseOptions());
+  parser->reset(lumo::json::RecordPool::storage());
+  return parser;
+}
+
 // The bytes json::serialize gives for root, made piece by piece so that every member
 // of its "data" record is serialized (and printed) on its own: memberBytes gives the
 // serialized form of one member.
@@ -241,10 +255,7 @@ class MemberReader {
       ++position_;
       return;
     }
-    json::parse_options options;
-    options.max_depth = 128;
-    member.parser = std::make_unique<json::stream_parser>(json::storage_ptr(), options);
-    member.parser->reset(lumo::json::RecordPool::storage());
+    member.parser = recordParser();
     member.offset = consumed_ + position_;
     spanStart_ = position_;
     started_ = true;
@@ -369,20 +380,17 @@ bool readMemberwise(const std::filesystem::path& file, SettingsFile::Read& read)
 // Parses the file whole into read.root; false (with read.problem) when it cannot be
 // read or holds no JSON object.
 bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
-  json::parse_options options;
-  options.max_depth = 128;  // the record nests answer values one level deeper than answers
-  json::stream_parser parser({}, options);
-  parser.reset(lumo::json::RecordPool::storage());
+  const std::unique_ptr<json::stream_parser> parser = recordParser();
   std::error_code error;
   const bool readable = readChunks(file, [&](std::string_view bytes) {
-    if (!error) parser.write(bytes.data(), bytes.size(), error);
+    if (!error) parser->write(bytes.data(), bytes.size(), error);
   });
   if (!readable) {
     read.problem = SettingsFile::Problem::Unreadable;
     return false;
   }
-  if (!error) parser.finish(error);
-  json::value parsed = error ? json::value() : parser.release();
+  if (!error) parser->finish(error);
+  json::value parsed = error ? json::value() : parser->release();
   if (!parsed.is_object()) {
     read.problem = SettingsFile::Problem::NotAnObject;
     return false;
@@ -557,10 +565,8 @@ std::optional<json::value> SettingsFile::readMember(const std::filesystem::path&
   Bytes print(false);
   print.add(bytes);
   if (print.print() != member.print) return std::nullopt;
-  json::parse_options options;
-  options.max_depth = 128;
   std::error_code error;
-  json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), options);
+  json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), recordParseOptions());
   if (error) return std::nullopt;
   return value;
 }
