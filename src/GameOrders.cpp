@@ -2,6 +2,7 @@
 
 #include "platform/json/Json.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -29,14 +30,6 @@ json::value settingOrNull(const char* key) {
 std::string settingText(const char* key) {
   const json::value* stored = lumo::json::member(Game::settings, key);
   return stored != nullptr && stored->is_string() ? std::string(stored->get_string()) : "";
-}
-
-std::optional<double> deliveryPrice() {
-  const json::value* delivery = lumo::json::walk(Game::settings, {"deliveries", settingText("selDeliv")});
-  if (delivery == nullptr) return std::nullopt;
-  double price = lumo::json::toNumber(lumo::json::member(*delivery, "price"));
-  if (!std::isfinite(price)) return std::nullopt;
-  return price;
 }
 
 json::array cartRows(const json::value& cart) {
@@ -72,6 +65,24 @@ std::optional<json::object> productLine(const json::value& row) {
 
 std::span<const Game::PaymentMethod> Game::paymentMethods() { return kPaymentMethods; }
 
+std::optional<double> Game::deliveryPrice() {
+  const json::value* delivery = lumo::json::walk(settings, {"deliveries", settingText("selDeliv")});
+  if (delivery == nullptr) return std::nullopt;
+  double price = lumo::json::toNumber(lumo::json::member(*delivery, "price"));
+  if (!std::isfinite(price)) return std::nullopt;
+  return price;
+}
+
+bool Game::namesStoredAddress(const std::string& selectionKey) {
+  const std::string chosen = settingText(selectionKey.c_str());
+  if (chosen.empty()) return false;
+  const json::value* stored = lumo::json::member(settings, "address");
+  const json::array list = stored == nullptr ? json::array{} : stored->is_array() ? stored->get_array() : json::array{*stored};
+  return std::ranges::any_of(list, [&](const json::value& address) {
+    return address.is_object() && lumo::json::textOrEmpty(address, "id") == chosen;
+  });
+}
+
 std::string Game::getPayment(const std::string& moduleName) {
   for (const PaymentMethod& method : kPaymentMethods)
     if (moduleName == method.module) return method.label;
@@ -81,12 +92,28 @@ std::string Game::getPayment(const std::string& moduleName) {
 void Game::reqPlaceOrder(double netTotal) {
   const json::value* cart = lumo::json::member(settings, "currCart");
   if (cart == nullptr || cart->is_null()) return;
+  // A choice that names an address the customer no longer has would send the goods, or
+  // the invoice, to an address the shop does not know.
+  if (!namesStoredAddress("selDelivAddr") || !namesStoredAddress("selInvAddr")) {
+    trace("order not sent: a chosen address is not among the stored addresses");
+    addMessage(kChooseAddress);
+    return;
+  }
   std::optional<double> delivery = deliveryPrice();
-  if (!delivery) return;
+  if (!delivery) {
+    trace("order not sent: no delivery price for the chosen carrier");
+    addMessage(kNoDeliveryPrice);
+    return;
+  }
 
   json::array lines;
   for (const json::value& row : cartRows(*cart)) {
     if (Game::isPlaceholderRow(row)) continue;
+    if (!isOrderableRow(row)) {
+      trace("order not sent: a cart row has no orderable quantity or price");
+      addMessage(kRemoveUnorderable);
+      return;
+    }
     std::optional<json::object> line = productLine(row);
     if (!line) {
       // Without the product's price the totals would be wrong; the order is not sent.

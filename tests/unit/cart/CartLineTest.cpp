@@ -24,9 +24,16 @@ namespace {
 
 class CartLineTest : public CartFixture {
  protected:
-  // Taps the line and gives the selector that opened over the page.
+  static constexpr const char* kStockAnswer =
+      R"({"now":"1","reqProdStock":[{"id_product":"10","id_product_attribute":"101","quantity":"5"},
+                                    {"id_product":"11","id_product_attribute":"111","quantity":"5"}]})";
+
+  // Taps the line and gives the selector that opened over the page, its product's
+  // stock answered.
   std::shared_ptr<SelectSizeColor> openLine(std::size_t index) {
     tapOn(*lines().at(index)->_bgbutton);
+    answerAction("reqProdStock", kStockAnswer);
+    newActions();
     return std::dynamic_pointer_cast<SelectSizeColor>(Game::overlayContent);
   }
   // The rows of the last cart request, as product:combination:quantity.
@@ -71,7 +78,7 @@ TEST_F(CartLineTest, ANewQuantityFromTheSelectorShowsAtOnceAndIsSent) {
   EXPECT_THAT(sentRows(), ElementsAre("10:101:3", "11:111:1"));
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_EQ(lines()[0]->_qty->text(), "3");
-  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 4445Ft");
+  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 5435 Ft") << "3175 + 635 + 635 + 990 delivery";
   EXPECT_EQ(Game::overlay->numChildren(), 0) << "the selector took itself off";
 }
 
