@@ -60,8 +60,9 @@ void MyAccountPage::showCustomer() {
   showOnly(*_euEmail, "email");
   showOnly(*_euBirthDay, "birthday");
   _euBirthDay->setVisible(false);
-  _userInfos->addChild(strip("SignOut", "signout"));
-  _userInfos->readjustLayout();
+  // In the place of the hidden birthday row, below the e-mail address.
+  auto signOut = _userInfos->addChild(strip("SignOut", "signout"));
+  signOut->setPosition((Game::WIDTH - STRIP_WIDTH) / 2, _euBirthDay->y() + Game::GAP);
 }
 
 void MyAccountPage::showSignIn() {
