@@ -89,44 +89,59 @@ std::string Game::getPayment(const std::string& moduleName) {
   return "";
 }
 
-void Game::reqPlaceOrder(double netTotal) {
-  const json::value* cart = lumo::json::member(settings, "currCart");
-  if (cart == nullptr || cart->is_null()) return;
-  // A choice that names an address the customer no longer has would send the goods, or
-  // the invoice, to an address the shop does not know.
-  if (!namesStoredAddress("selDelivAddr") || !namesStoredAddress("selInvAddr")) {
-    trace("order not sent: a chosen address is not among the stored addresses");
-    addMessage(kChooseAddress);
-    return;
-  }
-  std::optional<double> delivery = deliveryPrice();
-  if (!delivery) {
-    trace("order not sent: no delivery price for the chosen carrier");
-    addMessage(kNoDeliveryPrice);
-    return;
-  }
+namespace {
 
+// The order lines of the cart's product rows; nothing, with the shopper told why, when a
+// row cannot be ordered as it stands.
+std::optional<json::array> orderLines(const json::value& cart) {
   json::array lines;
-  for (const json::value& row : cartRows(*cart)) {
+  for (const json::value& row : cartRows(cart)) {
     if (Game::isPlaceholderRow(row)) continue;
-    if (!isOrderableRow(row)) {
-      trace("order not sent: a cart row has no orderable quantity or price");
-      addMessage(kRemoveUnorderable);
-      return;
+    if (!Game::isOrderableRow(row)) {
+      Game::trace("order not sent: a cart row has no orderable quantity or price");
+      Game::addMessage(Game::kRemoveUnorderable);
+      return std::nullopt;
     }
     std::optional<json::object> line = productLine(row);
     if (!line) {
       // Without the product's price the totals would be wrong; the order is not sent.
-      trace("order not sent: a cart row names a product missing from the catalogue");
-      addMessage(kRemoveMissingProducts);
-      return;
+      Game::trace("order not sent: a cart row names a product missing from the catalogue");
+      Game::addMessage(Game::kRemoveMissingProducts);
+      return std::nullopt;
     }
     lines.push_back(std::move(*line));
   }
-  if (lines.empty()) return;
+  return lines;
+}
+
+// Whether the chosen addresses and carrier make an order that can be sent; when not,
+// the shopper is told why.
+bool choicesHold() {
+  // A choice that names an address the customer no longer has would send the goods, or
+  // the invoice, to an address the shop does not know.
+  if (!Game::namesStoredAddress("selDelivAddr") || !Game::namesStoredAddress("selInvAddr")) {
+    Game::trace("order not sent: a chosen address is not among the stored addresses");
+    Game::addMessage(Game::kChooseAddress);
+    return false;
+  }
+  if (!Game::deliveryPrice()) {
+    Game::trace("order not sent: no delivery price for the chosen carrier");
+    Game::addMessage(Game::kNoDeliveryPrice);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Game::reqPlaceOrder(double netTotal) {
+  const json::value* cart = lumo::json::member(settings, "currCart");
+  if (cart == nullptr || cart->is_null()) return;
+  std::optional<json::array> lines = orderLines(*cart);
+  if (!lines || lines->empty() || !choicesHold()) return;
 
   const double n = netTotal;
-  const double d = *delivery;
+  const double d = *deliveryPrice();
   const double gross = addTax(n);
   double carrier = lumo::json::leadingInt(settingText("selDeliv"));
   json::object options{
@@ -154,7 +169,7 @@ void Game::reqPlaceOrder(double netTotal) {
       {"total_shipping", amount(d)},
       {"total_shipping_tax_incl", amount(d)},
       {"total_shipping_tax_excl", amount(d)},
-      {"products", std::move(lines)},
+      {"products", std::move(*lines)},
   });
   putCustomerMember(options, "secure_key");
   sendRequest("reqPlaceOrder", &options, true);
