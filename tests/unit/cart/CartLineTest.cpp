@@ -111,6 +111,26 @@ TEST_F(CartLineTest, ALineOfAProductGoneFromTheCatalogueCanBeRemoved) {
   EXPECT_THAT(newActions(), Contains("reqPlaceOrder")) << "without the missing product the order goes out";
 }
 
+TEST_F(CartLineTest, RowsThatCannotBeOrderedSaySoAndCountNothing) {
+  struct Case {
+    const char* name;
+    const char* quantity;
+    const char* netPrice;
+  } cases[] = {{"no pieces", "0", "500"}, {"fewer than none", "-1", "500"}, {"part of a piece", "0.5", "500"},
+               {"no quantity", "", "500"}, {"price not a number", "1", "on request"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setStoredRows({cartRow("10", "101", "2"), cartRow("11", "111", c.quantity)});
+    stored_["products"].as_object()["11"].as_object()["my_price"] = c.netPrice;
+    startApp();
+    openCart();
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[1]->_price->text(), CartLine::kNotOrderable);
+    EXPECT_DOUBLE_EQ(cartPage()->netTotal(), 2000) << "only the first line counts";
+    EXPECT_EQ(lines()[0]->_price->text(), "1270 Ft");
+  }
+}
+
 TEST_F(CartLineTest, LinesAskForTheirThumbnailsByProductAndPicture) {
   startApp();
   openCart();
