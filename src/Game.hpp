@@ -207,6 +207,11 @@ class Game : public lumo::Sprite {
   // catalogue, a price that is a finite number. Other rows are shown as not orderable
   // and never sent. (A product missing from the catalogue has its own notice.)
   static bool isOrderableRow(const boost::json::value& row);
+  // Adds quantity to the first of rows (other than `except`) that holds the product's
+  // combination; false when none does. Two rows of one combination are never made.
+  static bool joinRowOf(boost::json::array& rows, const boost::json::value& productId,
+                        const boost::json::value& combinationId, const boost::json::value& quantity,
+                        const boost::json::value* except = nullptr);
   // Pieces of the product's combination in the cart's rows, skipping the row `except`.
   static double piecesInCart(const std::string& productId, const std::string& combinationId,
                              const boost::json::value* except = nullptr);

@@ -101,17 +101,24 @@ json::array rowsToSend(const json::array* items, const json::object* choice) {
   const json::value productId = chosen("id");
   const json::value combinationId = chosen("ipa");
   const json::value quantity = chosen("qty");
-  for (json::value& row : rows) {
-    if (!sameCombination(row, productId, combinationId)) continue;
-    const double sum = lumo::json::toNumber(lumo::json::member(row, "quantity")) + lumo::json::toNumber(quantity);
-    row.as_object()["quantity"] = static_cast<std::int64_t>(sum);
-    return rows;
-  }
-  rows.push_back(json::object{{"id_product", productId}, {"id_product_attribute", combinationId}, {"quantity", quantity}});
+  if (!Game::joinRowOf(rows, productId, combinationId, quantity))
+    rows.push_back(json::object{{"id_product", productId}, {"id_product_attribute", combinationId}, {"quantity", quantity}});
   return rows;
 }
 
 }  // namespace
+
+bool Game::joinRowOf(boost::json::array& rows, const boost::json::value& productId,
+                     const boost::json::value& combinationId, const boost::json::value& quantity,
+                     const boost::json::value* except) {
+  for (json::value& row : rows) {
+    if (&row == except || !sameCombination(row, productId, combinationId)) continue;
+    const double sum = lumo::json::toNumber(lumo::json::member(row, "quantity")) + lumo::json::toNumber(quantity);
+    row.as_object()["quantity"] = static_cast<std::int64_t>(sum);
+    return true;
+  }
+  return false;
+}
 
 double Game::piecesInCart(const std::string& productId, const std::string& combinationId,
                           const boost::json::value* except) {

@@ -343,12 +343,7 @@ bool SelectSizeColor::addOrApply() {
 // holds that combination, the pieces join that line instead of making a twin of it.
 void SelectSizeColor::applyTo(json::array& lines, json::value& line, const json::object& record) const {
   const json::value& combination = record.at("ipa");
-  for (json::value& other : lines) {
-    if (&other == &line || !lumo::json::looseEquals(lumo::json::member(other, "id_product"), &editedLine_.at("id_product")) ||
-        !lumo::json::looseEquals(lumo::json::member(other, "id_product_attribute"), &combination))
-      continue;
-    const double sum = lumo::json::toNumber(lumo::json::member(other, "quantity")) + lumo::json::toNumber(record.at("qty"));
-    other.as_object()["quantity"] = static_cast<std::int64_t>(sum);
+  if (Game::joinRowOf(lines, editedLine_.at("id_product"), combination, record.at("qty"), &line)) {
     removeFrom(lines, line);
     return;
   }
