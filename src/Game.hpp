@@ -65,9 +65,13 @@ class Game : public lumo::Sprite {
   void onZoomTouch(const lumo::TouchEvent& event);
   // One density step of the product list per gesture.
   void zoomINOUT();
-  // Space: the statistics display; X: a simulated loss of the rendering context.
-  // Ignored while a text input has the focus.
+  // Space: the statistics display; X: a simulated loss of the rendering context;
+  // both ignored while a text input has the focus. The back key (27) steps back.
   void onKey(int keyCode);
+  // The back key: closes the message box, else the top part of the overlay, else goes
+  // one level up in the product lists; on the categories screen the app goes to the
+  // background. Nothing happens while the indicator waits for an answer.
+  static void backKey();
 
   // ---- shared state ----
   static boost::json::value settings;  // in-memory copy of the settings record
@@ -169,10 +173,23 @@ class Game : public lumo::Sprite {
   static void startLoading();
   static void reqLoadbaseWeb();
   static void reqProductsUpdate();
-  static void reqProdStock(const std::string& productId);
+  // done, when given, runs once: with true after an answer was dispatched, with false
+  // when the request was lost or its answer unreadable.
+  static void reqProdStock(const std::string& productId, std::function<void(bool answered)> done = {});
   static void reqLogin(const boost::json::object& signIn);
   static void createNewCustomer(const boost::json::object& registration);
   static void reqUserUpdate();
+  // A customer record the app can act for: an object with the customer's number and
+  // secure key as non-empty texts or numbers.
+  static bool isCustomerRecord(const boost::json::value& record);
+  // Forgets the customer, the current cart, the orders, the addresses and the stored
+  // choices (one write of the settings file) and shows the signed-out account page.
+  static void signOut();
+  static constexpr const char* kSignInFailed = "SignInFailed";
+  static constexpr const char* kRegistrationRefused = "RegistrationRefused";
+  static constexpr const char* kRegistrationDone = "RegistrationDone";
+  // Shown when the first start's catalogue request finds no shop.
+  static constexpr const char* kShopUnreachable = "ShopUnreachable";
   static void reqConstantsAndVariables();
 
   // ---- cart ----
@@ -186,6 +203,19 @@ class Game : public lumo::Sprite {
   static void removeAddToCart();
   // A row whose "id_product" is "0" is no product: never shown, counted or sent.
   static bool isPlaceholderRow(const boost::json::value& row);
+  // A row that can be ordered: a whole quantity of at least 1 and, for a product of the
+  // catalogue, a price that is a finite number. Other rows are shown as not orderable
+  // and never sent. (A product missing from the catalogue has its own notice.)
+  static bool isOrderableRow(const boost::json::value& row);
+  // Adds quantity to the first of rows (other than `except`) that holds the product's
+  // combination; false when none does. Two rows of one combination are never made.
+  static bool joinRowOf(boost::json::array& rows, const boost::json::value& productId,
+                        const boost::json::value& combinationId, const boost::json::value& quantity,
+                        const boost::json::value* except = nullptr);
+  // Pieces of the product's combination in the cart's rows, skipping the row `except`.
+  static double piecesInCart(const std::string& productId, const std::string& combinationId,
+                             const boost::json::value* except = nullptr);
+  static constexpr const char* kRemoveUnorderable = "RemoveUnorderableRows";
 
   // ---- addresses ----
   static std::string addressText(const boost::json::value* address);
@@ -201,6 +231,12 @@ class Game : public lumo::Sprite {
   static std::span<const PaymentMethod> paymentMethods();
   static std::string getPayment(const std::string& moduleName);
   static void reqPlaceOrder(double netTotal);
+  // The chosen carrier's delivery price; nothing when it is missing or not a number.
+  static std::optional<double> deliveryPrice();
+  // Whether a selection key ("selDelivAddr", "selInvAddr") names a stored address.
+  static bool namesStoredAddress(const std::string& selectionKey);
+  static constexpr const char* kNoDeliveryPrice = "NoDeliveryPrice";
+  static constexpr const char* kChooseAddress = "ChooseAddressAgain";
   // Shown instead of sending an order while a cart row names a product that the
   // catalogue no longer holds (its price and name are unknown).
   static constexpr const char* kRemoveMissingProducts =
@@ -209,6 +245,8 @@ class Game : public lumo::Sprite {
   // ---- prices ----
   static double calcPrice(const std::string& productId);
   static double addTax(double net);
+  // A gross amount as every price is written: "38180 Ft".
+  static std::string priceText(double gross);
   static std::string getFirstAvaliableString(const boost::json::value* languages, int languageNumber);
 
   // ---- screen operations (GameLayers.cpp) ----
@@ -219,11 +257,16 @@ class Game : public lumo::Sprite {
   static void addOverlay(std::shared_ptr<lumo::Sprite> dialog);
   // With a backdrop's activation event only that backdrop's dialog goes.
   static void removeOverlay(lumo::Event* backdropEvent = nullptr);
-  // The text before the first "_" looked up in the words table, over the blurred
-  // overlay; any tap closes it and then runs the after-action ("categorylist").
+  // The text looked up in the words table (a text that is no key shows as it is), over
+  // the blurred overlay; a tap closes it and then runs the after-action ("categorylist").
+  // Taps in its first kMessageTapGuardMs do not close it: a second tap of the press
+  // that brought it would, before it could be read.
   static void addMessage(const std::string& text, const std::string& afterAction = "");
   static void removeMessage();
   static void onMessageButton();
+  static constexpr double kMessageTapGuardMs = 500;
+  // How long the message box has been showing.
+  static double messageAgeMs();
   // Indicators are not counted: one hide removes every one shown.
   static void showProgressInd();
   static void hideProgressInd();
@@ -261,7 +304,7 @@ class Game : public lumo::Sprite {
   // withProgress: the indicator blocks the screen until the answer's dispatch takes it
   // down; a lost request, or an answer that does not, ends it with kNoAnswerMessage.
   static void sendRequest(const std::string& action, const boost::json::object* options,
-                          bool withProgress = false);
+                          bool withProgress = false, std::function<void(bool answered)> settled = {});
   static void dropUnansweredProgress();
   // Copies a member of the stored customer into options when the customer has it.
   static void putCustomerMember(boost::json::object& options, const char* name);

@@ -2,6 +2,8 @@
 
 #include "platform/json/Json.hpp"
 
+#include <cmath>
+
 namespace {
 
 namespace json = boost::json;
@@ -69,20 +71,77 @@ void Game::cleanProducts() {
   }
 }
 
-void Game::reqAddToCart(const boost::json::object* productChoice) {
-  const json::array* items = getCartItems();
-  json::array rows = items != nullptr ? *items : json::array{};
-  if (productChoice != nullptr) {
-    json::object row;
-    auto take = [&](const char* to, const char* from) {
-      const json::value* v = productChoice->if_contains(from);
-      row[to] = v != nullptr ? *v : json::value(nullptr);
-    };
-    take("id_product", "id");
-    take("id_product_attribute", "ipa");
-    take("quantity", "qty");
-    rows.push_back(std::move(row));
+bool Game::isOrderableRow(const boost::json::value& row) {
+  const double quantity = lumo::json::toNumber(lumo::json::member(row, "quantity"));
+  if (!(quantity >= 1) || !std::isfinite(quantity) || std::trunc(quantity) != quantity) return false;
+  const std::string productId = lumo::json::toText(lumo::json::member(row, "id_product"));
+  if (lumo::json::walk(settings, {"products", productId}) == nullptr) return true;
+  return std::isfinite(calcPrice(productId));
+}
+
+namespace {
+
+bool sameCombination(const json::value& row, const json::value& productId, const json::value& combinationId) {
+  return lumo::json::looseEquals(lumo::json::member(row, "id_product"), &productId) &&
+         lumo::json::looseEquals(lumo::json::member(row, "id_product_attribute"), &combinationId);
+}
+
+// The rows a cart request sends: the orderable rows of the cart, the choice added to the
+// row of its combination when the cart has one, else appended as a row of its own.
+json::array rowsToSend(const json::array* items, const json::object* choice) {
+  json::array rows;
+  if (items != nullptr)
+    for (const json::value& row : *items)
+      if (Game::isOrderableRow(row)) rows.push_back(row);
+  if (choice == nullptr) return rows;
+  auto chosen = [&](const char* name) {
+    const json::value* v = choice->if_contains(name);
+    return v != nullptr ? *v : json::value(nullptr);
+  };
+  const json::value productId = chosen("id");
+  const json::value combinationId = chosen("ipa");
+  const json::value quantity = chosen("qty");
+  if (!Game::joinRowOf(rows, productId, combinationId, quantity))
+    rows.push_back(json::object{{"id_product", productId}, {"id_product_attribute", combinationId}, {"quantity", quantity}});
+  return rows;
+}
+
+}  // namespace
+
+bool Game::joinRowOf(boost::json::array& rows, const boost::json::value& productId,
+                     const boost::json::value& combinationId, const boost::json::value& quantity,
+                     const boost::json::value* except) {
+  for (json::value& row : rows) {
+    if (&row == except || !sameCombination(row, productId, combinationId)) continue;
+    const double sum = lumo::json::toNumber(lumo::json::member(row, "quantity")) + lumo::json::toNumber(quantity);
+    row.as_object()["quantity"] = static_cast<std::int64_t>(sum);
+    return true;
   }
+  return false;
+}
+
+double Game::piecesInCart(const std::string& productId, const std::string& combinationId,
+                          const boost::json::value* except) {
+  const json::array* items = getCartItems();
+  if (items == nullptr) return 0;
+  const json::value product(productId);
+  const json::value combination(combinationId);
+  double pieces = 0;
+  bool skipped = false;
+  for (const json::value& row : *items) {
+    if (!isOrderableRow(row) || !sameCombination(row, product, combination)) continue;
+    if (except != nullptr && !skipped &&
+        lumo::json::looseEquals(lumo::json::member(row, "quantity"), lumo::json::member(*except, "quantity"))) {
+      skipped = true;
+      continue;
+    }
+    pieces += lumo::json::toNumber(lumo::json::member(row, "quantity"));
+  }
+  return pieces;
+}
+
+void Game::reqAddToCart(const boost::json::object* productChoice) {
+  json::array rows = rowsToSend(getCartItems(), productChoice);
   if (lumo::json::member(settings, "customer") == nullptr) {
     showMyAccount();
     return;

@@ -163,13 +163,19 @@ void addNewAddress(Dispatch& d, json::value& v) {
   Game::removeOverlay();
 }
 
+// An order counts as placed only with the shop's order id: an "ok" without one names no
+// order, and taking it as placed would empty a cart that was never ordered.
+bool orderPlaced(const json::value& v) {
+  static const json::value one = "1";
+  return lumo::json::truthy(member(v, "ok")) &&
+         lumo::json::looseEquals(lumo::json::walk(v, {"answer", "order", "valid"}), &one) &&
+         !lumo::json::textOrEmpty(lumo::json::walk(v, {"answer", "order", "id"})).empty();
+}
+
 void placeOrder(Dispatch& d, json::value& v) {
   Game::hideProgressInd();
   Game::removeOverlay();
-  static const json::value one = "1";
-  bool accepted = lumo::json::truthy(member(v, "ok")) &&
-                  lumo::json::looseEquals(lumo::json::walk(v, {"answer", "order", "valid"}), &one);
-  if (!accepted) {
+  if (!orderPlaced(v)) {
     Game::addMessage("There was an error processing. Please contact us.");
     return;
   }
@@ -182,18 +188,50 @@ void placeOrder(Dispatch& d, json::value& v) {
 
 void updateChart(Dispatch&, json::value&) { Game::removeAddToCart(); }
 
+// The customer record of the answer when it is one the app can sign in with.
+const json::value* answeredCustomer(const Dispatch& d) {
+  const json::value* customer = d.answer.if_contains("reqUserUpdate");
+  return customer != nullptr && Game::isCustomerRecord(*customer) ? customer : nullptr;
+}
+
+// The sign-in page waits under the indicator; it closes only when the customer is in.
 void login(Dispatch& d, json::value& v) {
+  Game::hideProgressInd();
   if (!lumo::json::truthy(v)) {
     Game::addMessage("The email or password is incorrect!");
     return;
   }
-  const json::value* customer = d.answer.if_contains("reqUserUpdate");
-  std::string first = customer != nullptr ? lumo::json::textOrEmpty(*customer, "firstname") : "";
-  std::string last = customer != nullptr ? lumo::json::textOrEmpty(*customer, "lastname") : "";
-  Game::addMessage("Hello " + first + " " + last + "!");
+  const json::value* customer = answeredCustomer(d);
+  if (customer == nullptr) {
+    Game::addMessage(Game::kSignInFailed);
+    return;
+  }
+  Game::removeOverlay();
+  Game::addMessage("Hello " + lumo::json::textOrEmpty(*customer, "firstname") + " " +
+                   lumo::json::textOrEmpty(*customer, "lastname") + "!");
 }
 
-void userUpdate(Dispatch& d, json::value& v) { d.changes["customer"] = std::move(v); }
+// The registration page waits under the indicator and keeps what was typed unless the
+// shop took the registration and signed the new customer in.
+void newCustomer(Dispatch& d, json::value& v) {
+  Game::hideProgressInd();
+  if (!lumo::json::truthy(v) || answeredCustomer(d) == nullptr) {
+    Game::addMessage(Game::kRegistrationRefused);
+    return;
+  }
+  Game::removeOverlay();
+  Game::addMessage(Game::kRegistrationDone);
+}
+
+// A record without the customer's number and key would leave a signed-in app that can
+// do nothing; it is refused and the stored customer stays as it was.
+void userUpdate(Dispatch& d, json::value& v) {
+  if (!Game::isCustomerRecord(v)) {
+    Game::trace("customer record refused: no id_customer and secure_key");
+    return;
+  }
+  d.changes["customer"] = std::move(v);
+}
 
 void langs(Dispatch& d, json::value& v) { d.put("langs", takeable(v, "language")); }
 
@@ -389,6 +427,7 @@ constexpr Row rows[] = {
     {"reqPlaceOrder", placeOrder},
     {"reqUpdateChart", updateChart},
     {"reqLogin", login},
+    {"createNewCustomer", newCustomer},
     {"reqUserUpdate", userUpdate},
     {"reqLangs", langs},
     {"reqCarriers", carriers},

@@ -4,6 +4,7 @@
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/BlurFilter.hpp"
 #include "platform/display/Event.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/screens/ButtonVantor.hpp"
 #include "src/screens/CenteredLabelBox.hpp"
@@ -31,6 +32,10 @@ void removeFolder(const std::filesystem::path& folder) {
 }
 
 std::string beforeUnderscore(const std::string& text) { return text.substr(0, text.find('_')); }
+
+double nowMs() { return lumo::Runtime::current().loop().nowMs(); }
+
+double messageShownAtMs = 0;
 
 // A full-stage image button that catches every touch reaching it and does not shrink.
 std::shared_ptr<ButtonVantor> makeBackdrop(const char* textureName, double alpha) {
@@ -112,7 +117,8 @@ void Game::addMessage(const std::string& text, const std::string& afterAction) {
   auto backdrop = messageLayer->addChild(makeBackdrop("black", kMessageBackdropAlpha));
   backdrop->setName("cancel");
   messageLayer->setName(afterAction);
-  auto label = std::make_shared<CenteredLabelBox>(l.getLang(beforeUnderscore(text)), stageWidth, stageHeight / 2);
+  messageShownAtMs = nowMs();
+  auto label = std::make_shared<CenteredLabelBox>(l.getLang(text), stageWidth, stageHeight / 2);
   label->setTouchable(false);
   label->setY(stageHeight / 2.0 - label->height() / 2);
   messageLayer->addChild(label);
@@ -123,6 +129,8 @@ void Game::onMessageButton() {
   messageLayer->setName("");
   removeMessage();
 }
+
+double Game::messageAgeMs() { return nowMs() - messageShownAtMs; }
 
 void Game::removeMessage() {
   record("removeMessage()");

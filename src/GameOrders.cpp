@@ -2,6 +2,7 @@
 
 #include "platform/json/Json.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -29,14 +30,6 @@ json::value settingOrNull(const char* key) {
 std::string settingText(const char* key) {
   const json::value* stored = lumo::json::member(Game::settings, key);
   return stored != nullptr && stored->is_string() ? std::string(stored->get_string()) : "";
-}
-
-std::optional<double> deliveryPrice() {
-  const json::value* delivery = lumo::json::walk(Game::settings, {"deliveries", settingText("selDeliv")});
-  if (delivery == nullptr) return std::nullopt;
-  double price = lumo::json::toNumber(lumo::json::member(*delivery, "price"));
-  if (!std::isfinite(price)) return std::nullopt;
-  return price;
 }
 
 json::array cartRows(const json::value& cart) {
@@ -72,34 +65,83 @@ std::optional<json::object> productLine(const json::value& row) {
 
 std::span<const Game::PaymentMethod> Game::paymentMethods() { return kPaymentMethods; }
 
+std::optional<double> Game::deliveryPrice() {
+  const json::value* delivery = lumo::json::walk(settings, {"deliveries", settingText("selDeliv")});
+  if (delivery == nullptr) return std::nullopt;
+  double price = lumo::json::toNumber(lumo::json::member(*delivery, "price"));
+  if (!std::isfinite(price)) return std::nullopt;
+  return price;
+}
+
+bool Game::namesStoredAddress(const std::string& selectionKey) {
+  const std::string chosen = settingText(selectionKey.c_str());
+  if (chosen.empty()) return false;
+  const json::value* stored = lumo::json::member(settings, "address");
+  const json::array list = stored == nullptr ? json::array{} : stored->is_array() ? stored->get_array() : json::array{*stored};
+  return std::ranges::any_of(list, [&](const json::value& address) {
+    return address.is_object() && lumo::json::textOrEmpty(address, "id") == chosen;
+  });
+}
+
 std::string Game::getPayment(const std::string& moduleName) {
   for (const PaymentMethod& method : kPaymentMethods)
     if (moduleName == method.module) return method.label;
   return "";
 }
 
-void Game::reqPlaceOrder(double netTotal) {
-  const json::value* cart = lumo::json::member(settings, "currCart");
-  if (cart == nullptr || cart->is_null()) return;
-  std::optional<double> delivery = deliveryPrice();
-  if (!delivery) return;
+namespace {
 
+// The order lines of the cart's product rows; nothing, with the shopper told why, when a
+// row cannot be ordered as it stands.
+std::optional<json::array> orderLines(const json::value& cart) {
   json::array lines;
-  for (const json::value& row : cartRows(*cart)) {
+  for (const json::value& row : cartRows(cart)) {
     if (Game::isPlaceholderRow(row)) continue;
+    if (!Game::isOrderableRow(row)) {
+      Game::trace("order not sent: a cart row has no orderable quantity or price");
+      Game::addMessage(Game::kRemoveUnorderable);
+      return std::nullopt;
+    }
     std::optional<json::object> line = productLine(row);
     if (!line) {
       // Without the product's price the totals would be wrong; the order is not sent.
-      trace("order not sent: a cart row names a product missing from the catalogue");
-      addMessage(kRemoveMissingProducts);
-      return;
+      Game::trace("order not sent: a cart row names a product missing from the catalogue");
+      Game::addMessage(Game::kRemoveMissingProducts);
+      return std::nullopt;
     }
     lines.push_back(std::move(*line));
   }
-  if (lines.empty()) return;
+  return lines;
+}
+
+// Whether the chosen addresses and carrier make an order that can be sent; when not,
+// the shopper is told why.
+bool choicesHold() {
+  // A choice that names an address the customer no longer has would send the goods, or
+  // the invoice, to an address the shop does not know.
+  if (!Game::namesStoredAddress("selDelivAddr") || !Game::namesStoredAddress("selInvAddr")) {
+    Game::trace("order not sent: a chosen address is not among the stored addresses");
+    Game::addMessage(Game::kChooseAddress);
+    return false;
+  }
+  if (!Game::deliveryPrice()) {
+    Game::trace("order not sent: no delivery price for the chosen carrier");
+    Game::addMessage(Game::kNoDeliveryPrice);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Game::reqPlaceOrder(double netTotal) {
+  const json::value* cart = lumo::json::member(settings, "currCart");
+  if (cart == nullptr || cart->is_null()) return;
+  std::optional<json::array> lines = orderLines(*cart);
+  if (!lines || lines->empty() || !choicesHold()) return;
 
   const double n = netTotal;
-  const double d = *delivery;
+  const double d = *deliveryPrice();
   const double gross = addTax(n);
   double carrier = lumo::json::leadingInt(settingText("selDeliv"));
   json::object options{
@@ -127,7 +169,7 @@ void Game::reqPlaceOrder(double netTotal) {
       {"total_shipping", amount(d)},
       {"total_shipping_tax_incl", amount(d)},
       {"total_shipping_tax_excl", amount(d)},
-      {"products", std::move(lines)},
+      {"products", std::move(*lines)},
   });
   putCustomerMember(options, "secure_key");
   sendRequest("reqPlaceOrder", &options, true);

@@ -14,6 +14,8 @@ double Game::addTax(double net) {
   return std::floor(net * 1.27 + 0.5);
 }
 
+std::string Game::priceText(double gross) { return lumo::json::numberText(gross) + " Ft"; }
+
 std::string Game::getFirstAvaliableString(const boost::json::value* languages, int languageNumber) {
   const boost::json::array* list = languages != nullptr ? languages->if_array() : nullptr;
   if (list == nullptr) return "";

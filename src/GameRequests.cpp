@@ -2,9 +2,11 @@
 
 #include "platform/json/Json.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
+#include "src/screens/MainScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "src/utils/ReadData.hpp"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -25,12 +27,20 @@ std::string Game::envelope(const std::string& action, const boost::json::object*
   return json::serialize(request);
 }
 
-void Game::sendRequest(const std::string& action, const boost::json::object* options, bool withProgress) {
+void Game::sendRequest(const std::string& action, const boost::json::object* options, bool withProgress,
+                       std::function<void(bool answered)> settled) {
   std::shared_ptr<ReadData> request = ReadData::create();
   // Whether this request's own answer is still to come (a probe's answer comes later).
   auto awaited = std::make_shared<bool>(withProgress);
-  request->completed.connect([awaited](json::value& answer, PreparedAnswer& prepared) {
+  // Runs at most once: the first answer or the loss settles the request.
+  auto settle = std::make_shared<std::function<void(bool)>>(std::move(settled));
+  auto settleOnce = [settle](bool answered) {
+    if (auto done = std::exchange(*settle, {})) done(answered);
+  };
+  request->completed.connect([awaited, settleOnce](json::value& answer, PreparedAnswer& prepared) {
+    const bool readable = answer.is_object() && !answer.get_object().empty();
     aa_loaded(std::move(answer), std::move(prepared));
+    settleOnce(readable);
     // An answer without the member that takes the indicator down (unreadable, or of
     // another shape) would leave the screen blocked for good.
     if (*awaited && progressShown()) {
@@ -39,8 +49,9 @@ void Game::sendRequest(const std::string& action, const boost::json::object* opt
     }
   });
   // A request lost in transport gets no answer that would take its indicator down.
-  request->lost.connect([awaited] {
+  request->lost.connect([awaited, settleOnce] {
     if (std::exchange(*awaited, false)) dropUnansweredProgress();
+    settleOnce(false);
   });
   request->read(envelope(action, options));
   if (withProgress) showProgressInd();
@@ -62,10 +73,16 @@ void Game::putCustomerIdentity(boost::json::object& options) {
   putCustomerMember(options, "secure_key");
 }
 
+// Without stored categories there is nothing to show but the splash: when the shop
+// cannot be reached, the empty home screen says so (the probe's answer loads again).
 void Game::reqFirstLoad() {
   json::object options{{"lastupdate", lastUpdate("lastpovUpdate")}};
   putCustomerIdentity(options);
-  sendRequest("reqFirstLoad", &options);
+  sendRequest("reqFirstLoad", &options, false, [](bool answered) {
+    if (answered || settingsHas({"categories"})) return;
+    showCategoriesList();
+    addMessage(kShopUnreachable);
+  });
 }
 
 void Game::startLoading() {
@@ -84,15 +101,36 @@ void Game::reqProductsUpdate() {
   sendRequest("reqProductsUpdate", &options);
 }
 
-void Game::reqProdStock(const std::string& productId) {
+void Game::reqProdStock(const std::string& productId, std::function<void(bool answered)> done) {
   json::object options{{"id", productId}};
-  sendRequest("reqProdStock", &options);
+  sendRequest("reqProdStock", &options, false, std::move(done));
 }
 
-void Game::reqLogin(const boost::json::object& signIn) { sendRequest("reqLogin", &signIn); }
+// The page that sent them waits under the indicator for the answer, which closes it
+// on success and leaves it, with what was typed, on a refusal.
+void Game::reqLogin(const boost::json::object& signIn) { sendRequest("reqLogin", &signIn, true); }
 
 void Game::createNewCustomer(const boost::json::object& registration) {
-  sendRequest("createNewCustomer", &registration);
+  sendRequest("createNewCustomer", &registration, true);
+}
+
+bool Game::isCustomerRecord(const boost::json::value& record) {
+  auto present = [&](std::string_view name) {
+    const json::value* v = lumo::json::member(record, name);
+    return v != nullptr && (v->is_string() || v->is_number()) && !lumo::json::textOrEmpty(v).empty();
+  };
+  return record.is_object() && present("id_customer") && present("secure_key");
+}
+
+void Game::signOut() {
+  // The cart page would tell the shopper, over the account page, that the cart is empty.
+  if (_mainScreen && _mainScreen->shownCartPage()) showlastProd();
+  currCartId = "";
+  json::object changes{{"currCart", nullptr}, {"currCartId", ""},  {"selDeliv", ""},
+                       {"selDelivAddr", ""},  {"selInvAddr", ""},  {"selPayment", ""}};
+  aa_readwriteSOL(std::move(changes), {"customer", "address", "orders"});
+  removeOverlay();
+  showMyAccount();
 }
 
 void Game::reqUserUpdate() {

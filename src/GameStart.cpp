@@ -12,6 +12,7 @@
 #include "src/layouts/LayoutMachinery.hpp"
 #include "src/layouts/ParsedLayouts.hpp"
 #include "src/screens/MainScreen.hpp"
+#include "src/screens/PageTB.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ namespace {
 constexpr double kStatusBarGaps = 2.2;
 constexpr int kKeySpace = 32;
 constexpr int kKeyX = 88;
+constexpr int kKeyBack = 27;
 
 double distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
@@ -99,7 +101,9 @@ void Game::addLayers() {
   overlay = addChild(std::make_shared<lumo::Sprite>());
   messageLayer = addChild(std::make_shared<lumo::Sprite>());
   progressLayer = addChild(std::make_shared<lumo::Sprite>());
-  messageLayer->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event&) { onMessageButton(); });
+  messageLayer->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event&) {
+    if (messageAgeMs() >= kMessageTapGuardMs) onMessageButton();
+  });
 }
 
 // ---- keys ----
@@ -113,7 +117,9 @@ void Game::listenForKeys() {
 
 void Game::onKey(int keyCode) {
   lumo::Stage* display = stage();
-  if (display == nullptr || lumo::TextInput::focusedInput() != nullptr) return;
+  if (display == nullptr) return;
+  if (keyCode == kKeyBack) return backKey();
+  if (lumo::TextInput::focusedInput() != nullptr) return;
   if (keyCode == kKeySpace) {
     display->setShowStats(!display->showStats());
   } else if (keyCode == kKeyX) {
@@ -121,6 +127,17 @@ void Game::onKey(int keyCode) {
     lumo::Texture::releaseAllGpu();
     display->markDirty();
   }
+}
+
+void Game::backKey() {
+  if (!_mainScreen || progressShown()) return;
+  if (messageLayer->numChildren() > 0) return onMessageButton();
+  if (overlay->numChildren() > 0) {
+    auto page = std::dynamic_pointer_cast<PageTB>(overlayContent);
+    if (!page || !page->closeTopPart()) removeOverlay();
+    return;
+  }
+  if (!_mainScreen->stepBack()) lumo::Runtime::current().moveToBackground();
 }
 
 // ---- pinch ----

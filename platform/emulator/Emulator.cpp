@@ -95,6 +95,7 @@ Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& 
   runtime_->setHttp(downloads_.get());
   runtime_->setSoftKeyboardHeight(options_.keyboardHeight);
   runtime_->softKeyboardChanged.connect([this] { followSoftKeyboard(); });
+  runtime_->backgroundRequested.connect([this] { moveToBackground(); });
   openOutput();
   SDL_StartTextInput();
 }
@@ -302,6 +303,16 @@ std::string Emulator::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void Emulator::setActive(bool active) { runtime_->setActive(active); }
+
+// A window is minimised, which reports the app deactivated; headless, the app is
+// deactivated at once (a script's "foreground" brings it back).
+void Emulator::moveToBackground() {
+  if (window_ != nullptr) {
+    SDL_MinimizeWindow(window_);
+  } else {
+    setActive(false);
+  }
+}
 
 bool Emulator::showsText(const std::string& text) const {
   const Stage* current = stage_ ? stage_() : nullptr;

@@ -78,6 +78,8 @@ class Emulator : public ScriptHost {
   Point toStage(double pixelX, double pixelY) const;
   // Shows or hides the drawn on-screen keyboard as the app asks for it.
   void followSoftKeyboard();
+  // The app asked to go to the background, as the back key on its home screen does.
+  void moveToBackground();
   // The drawn keyboard's top edge in stage units; infinity while none shows.
   double keyboardTop(const Stage& stage) const;
 

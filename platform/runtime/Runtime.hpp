@@ -50,6 +50,11 @@ class Runtime {
   Signal<const std::string&> textInput;  // UTF-8 text typed into the focused field
   Signal<> garbageCollectionRequested;   // caches may drop what they can rebuild
 
+  // The app asks to go to the background (the back key on its home screen); the
+  // platform hides it as a phone does, and then reports it deactivated.
+  void moveToBackground() { backgroundRequested.emit(); }
+  Signal<> backgroundRequested;
+
   bool active() const { return active_; }
   void setActive(bool active);  // raises activated/deactivated on a change
 

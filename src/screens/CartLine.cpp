@@ -66,9 +66,14 @@ void CartLine::showProduct(const boost::json::value* product) {
     return;
   }
   _pname->setText(ProductsListScreen::shownName(*product));
+  if (!Game::isOrderableRow(row_)) {
+    // A quantity below 1 or a price that is no number: nothing to count or order.
+    _price->setText(Game::l.getLang(kNotOrderable));
+    return;
+  }
   const double net = Game::calcPrice(productId_);
   netTotal_ = net * lumo::json::toNumber(lumo::json::member(row_, "quantity"));
-  _price->setText(lumo::json::numberText(Game::addTax(net)) + " Ft");
+  _price->setText(Game::priceText(Game::addTax(net)));
 }
 
 void CartLine::showOptions() {

@@ -4,7 +4,8 @@
 // A touch anywhere on the line opens the size and colour selector for the row as a
 // full page, where the row is changed or removed. A row whose product is missing from
 // the stored catalogue still makes a line (with a notice instead of the name and no
-// price), so that it can be removed.
+// price), so that it can be removed; so does a row that cannot be ordered (a quantity
+// below 1, a price that is no number), with a notice instead of the price.
 #include "platform/display/Sprite.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 
@@ -22,11 +23,14 @@ class CartLine : public lumo::Sprite, public lumo::LayoutOwner {
  public:
   // Shown in place of the name of a product that the catalogue no longer holds.
   static constexpr const char* kMissingProduct = "This product is no longer available.";
+  // Shown in place of the price of a row that cannot be ordered as it stands.
+  static constexpr const char* kNotOrderable = "NotOrderable";
   static constexpr double THUMB_WIDTH = 50;
 
   explicit CartLine(boost::json::value row);
 
-  // Net unit price x quantity; 0 for a product missing from the catalogue.
+  // Net unit price x quantity; 0 for a product missing from the catalogue or a row
+  // that cannot be ordered.
   double netTotal() const { return netTotal_; }
   const boost::json::value& row() const { return row_; }
   // "id_product" + "-" + image id, as the thumbnail asks for it; "" without a picture.

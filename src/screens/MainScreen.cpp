@@ -97,6 +97,12 @@ void MainScreen::onTriggered(lumo::Event& event) {
   }
 }
 
+bool MainScreen::stepBack() {
+  if (categoryScreen_ && container->contains(categoryScreen_.get())) return false;
+  goBack();
+  return true;
+}
+
 void MainScreen::goBack() {
   if (Game::lastcat.empty()) {
     showCategoriesList();

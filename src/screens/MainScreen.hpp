@@ -46,6 +46,9 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   // "catlist" redraws the categories screen (shown or not); "mycart" the cart page.
   void refresh(const std::string& screenName);
   void readjustCategList();
+  // The back key on the content area: one level up from a product list or the cart
+  // page; false on the categories screen, where there is no level above.
+  bool stepBack();
   static void deleteAllProdPic();
 
   // The content area: holds exactly one screen at a time.

@@ -60,6 +60,9 @@ void MyAccountPage::showCustomer() {
   showOnly(*_euEmail, "email");
   showOnly(*_euBirthDay, "birthday");
   _euBirthDay->setVisible(false);
+  // In the place of the hidden birthday row, below the e-mail address.
+  auto signOut = _userInfos->addChild(strip("SignOut", "signout"));
+  signOut->setPosition((Game::WIDTH - STRIP_WIDTH) / 2, _euBirthDay->y() + Game::GAP);
 }
 
 void MyAccountPage::showSignIn() {
@@ -86,14 +89,15 @@ void MyAccountPage::onButton(const ButtonName& button, lumo::Event& event) {
   } else if (name == "newuser") {
     event.stopPropagation();
     openRegistration();
+  } else if (name == "signout") {
+    event.stopPropagation();
+    Game::signOut();
   }
 }
 
-// The texts are read before the overlay goes: closing it disposes of the page.
+// The page stays, with what was typed, until the answer signs the customer in.
 void MyAccountPage::signIn() {
-  const boost::json::object signInRecord{{"email", _emailTextInput->text()}, {"passw", _passTextInput->text()}};
-  Game::removeOverlay();
-  Game::reqLogin(signInRecord);
+  Game::reqLogin({{"email", _emailTextInput->text()}, {"passw", _passTextInput->text()}});
 }
 
 void MyAccountPage::openRegistration() {

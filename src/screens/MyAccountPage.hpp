@@ -1,9 +1,10 @@
 #pragma once
 // The account page, a full page over the main screen. Signed in, it shows the stored
-// customer's names and e-mail address (display only). Signed out, it shows the sign-in
-// panel: e-mail and masked password with "login", which closes the page and sends the
-// sign-in request as typed, and a new customer's e-mail with "newuser", which closes it
-// and opens the registration page with that e-mail.
+// customer's names and e-mail address (display only) and "signout". Signed out, it
+// shows the sign-in panel: e-mail and masked password with "login", which sends the
+// sign-in request as typed (the page stays until the answer signs the customer in),
+// and a new customer's e-mail with "newuser", which closes it and opens the
+// registration page with that e-mail.
 #include "src/screens/PageTB.hpp"
 
 #include <memory>

@@ -12,6 +12,7 @@
 #include "src/utils/ButtonName.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -57,6 +58,12 @@ MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
       {_selpay, "selpay", kPayment, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
       {_seldev, "seldev", kCarrier, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
   };
+  totals_ = std::make_shared<lumo::Label>();
+  totals_->setStyleName("blacknormsmall");
+  totals_->setTextAlign(lumo::HorizontalAlign::Right);
+  totals_->setPadding(Game::GAP);
+  totals_->setTouchable(false);
+  sections_.insert(sections_.begin() + 1, totals_);
   spanStage();
   listHeight_ = _cartitems->height();
   if (!Game::settingsHas({"countries"})) Game::reqConstantsAndVariables();
@@ -131,7 +138,9 @@ bool MyCartPage::showLines() {
 
 void MyCartPage::showChoiceRows() {
   for (const ChoiceRow& row : rows_) {
-    addChoiceStrips(row, choicesFor(row.key));
+    const std::vector<Choice> choices = choicesFor(row.key);
+    if (!row.newAddress.empty()) forgetVanishedChoice(row, choices);
+    addChoiceStrips(row, choices);
     if (!row.newAddress.empty()) addNewAddressStrip(row);
   }
 }
@@ -150,6 +159,14 @@ std::vector<MyCartPage::Choice> MyCartPage::choicesFor(const std::string& key) {
       if (carrier.is_object()) choices.push_back({textOrEmpty(carrier, "id"), textOrEmpty(carrier, "name"), carrier});
   }
   return choices;
+}
+
+// An address chosen earlier that the list no longer holds is no choice: the first
+// address takes its place, or, with none, the strip asks for one.
+void MyCartPage::forgetVanishedChoice(const ChoiceRow& row, const std::vector<Choice>& choices) {
+  const std::string chosen = selection(row.key);
+  if (chosen.empty() || std::ranges::any_of(choices, [&](const Choice& c) { return c.id == chosen; })) return;
+  choose(row, "");
 }
 
 // The first choice becomes the default when nothing is chosen yet. A strip's caption
@@ -184,7 +201,8 @@ void MyCartPage::remark(const ChoiceRow& row) {
 }
 
 // The first choice still missing names the strip; with all four it offers the order
-// at the gross product total (the delivery comes on top).
+// at the sum to pay, products and delivery (the caption alone while the chosen
+// carrier has no delivery price: the order is not sent then, and says why).
 MyCartPage::PlaceOrderText MyCartPage::placeOrderText(double netTotal) {
   static const std::pair<const char*, const char*> missing[] = {
       {kCarrier, "plsSelDel"},
@@ -194,13 +212,29 @@ MyCartPage::PlaceOrderText MyCartPage::placeOrderText(double netTotal) {
   };
   for (const auto& [key, prompt] : missing)
     if (selection(key).empty()) return {Game::l.getLang(prompt), prompt};
-  return {Game::l.getLang("PlaceOrder") + " " + lumo::json::numberText(Game::addTax(netTotal)) + "Ft", "PlaceOrder"};
+  const std::optional<double> delivery = Game::deliveryPrice();
+  if (!delivery) return {Game::l.getLang("PlaceOrder"), "PlaceOrder"};
+  return {Game::l.getLang("PlaceOrder") + " " + Game::priceText(Game::addTax(netTotal) + *delivery), "PlaceOrder"};
+}
+
+// The products' gross total, and with a carrier's delivery price that price and the
+// sum to pay, one a line.
+std::string MyCartPage::totalsText(double netTotal) {
+  const double products = Game::addTax(netTotal);
+  std::string text = Game::l.getLang("ProductsTotal") + " " + Game::priceText(products);
+  if (selection(kCarrier).empty()) return text;
+  const std::optional<double> delivery = Game::deliveryPrice();
+  if (!delivery) return text;
+  text += "\n" + Game::l.getLang("DeliveryPrice") + " " + Game::priceText(*delivery);
+  text += "\n" + Game::l.getLang("SumToPay") + " " + Game::priceText(products + *delivery);
+  return text;
 }
 
 void MyCartPage::setPlaceOrderText() {
   PlaceOrderText shown = placeOrderText(netTotal_);
   placeOrder_->setText(shown.text);
   placeOrder_->setName(shown.name);
+  totals_->setText(totalsText(netTotal_));
 }
 
 void MyCartPage::writeChoices() {

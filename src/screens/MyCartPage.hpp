@@ -1,7 +1,7 @@
 #pragma once
-// The cart page of the main content area: the current cart's lines, then the delivery
-// and invoice addresses, the carriers and the payment methods as rows of strips, and
-// the place-order strip along the bottom. refresh() rebuilds it from the settings
+// The cart page of the main content area: the current cart's lines and their totals,
+// then the delivery and invoice addresses, the carriers and the payment methods as rows
+// of strips, and the place-order strip along the bottom. refresh() rebuilds it from the settings
 // record; a choice changes the in-memory record at once and is written to the
 // settings file at the next refresh.
 #include "src/screens/PageTB.hpp"
@@ -37,6 +37,9 @@ class MyCartPage : public PageTB {
     std::string name;
   };
   static PlaceOrderText placeOrderText(double netTotal);
+  // The totals shown under the lines: the products, and once a carrier with a delivery
+  // price is chosen, the delivery and the sum to pay.
+  static std::string totalsText(double netTotal);
 
   MyCartPage();
 
@@ -46,6 +49,7 @@ class MyCartPage : public PageTB {
   double netTotal() const { return netTotal_; }
   // Made at the first refresh that finds a cart; nullptr before.
   const std::shared_ptr<StripButton>& placeOrderButton() const { return placeOrder_; }
+  const std::shared_ptr<lumo::Label>& totals() const { return totals_; }
   double pageHeight() const;
 
   std::shared_ptr<lumo::ScrollContainer> _cartitems;
@@ -87,6 +91,7 @@ class MyCartPage : public PageTB {
   bool showLines();
   void showChoiceRows();
   static std::vector<Choice> choicesFor(const std::string& key);
+  void forgetVanishedChoice(const ChoiceRow& row, const std::vector<Choice>& choices);
   void addChoiceStrips(const ChoiceRow& row, const std::vector<Choice>& choices);
   void addNewAddressStrip(const ChoiceRow& row);
   void remark(const ChoiceRow& row);
@@ -102,4 +107,5 @@ class MyCartPage : public PageTB {
   // The list's height as the document draws it.
   double listHeight_ = 0;
   std::shared_ptr<StripButton> placeOrder_;
+  std::shared_ptr<lumo::Label> totals_;
 };

@@ -101,7 +101,6 @@ void NewUserPage::sendRegistration() {
     Game::addMessage(fault);
     return;
   }
-  const boost::json::object record = registrationRecord();
-  Game::removeOverlay();
-  Game::createNewCustomer(record);
+  // The page stays, with what was typed, until the answer signs the new customer in.
+  Game::createNewCustomer(registrationRecord());
 }

@@ -2,8 +2,9 @@
 // The registration page, a full page opened from the account page with the e-mail
 // address typed there. "registration" checks the fields in order (last name, first
 // name, e-mail form, password length) and shows the first failure's message, keeping
-// the page and everything typed; when all pass it closes the page and sends the
-// registration record. The hidden birthday field stays at 1 January 1970.
+// the page and everything typed; when all pass it sends the registration record and
+// stays, under the progress indicator, until the shop's answer: a new customer closes
+// it, a refusal leaves it as typed. The hidden birthday field stays at 1 January 1970.
 #include "src/screens/PageTB.hpp"
 
 #include <boost/json/object.hpp>

@@ -33,6 +33,10 @@ class PageTB : public lumo::Sprite, public lumo::LayoutOwner {
 
   ~PageTB() override;
 
+  // The back key: closes what the page shows over itself (the product page's selector
+  // or zoom view) and answers true; false when there is nothing, and the page goes.
+  virtual bool closeTopPart() { return false; }
+
   // How far the page is lifted now for the on-screen keyboard (0 while none covers it).
   double keyboardLift() const { return keyboardLift_; }
 

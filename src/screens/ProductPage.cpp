@@ -294,6 +294,18 @@ void ProductPage::onButton(const ButtonName& button, lumo::Event& event) {
   event.stopPropagation();
 }
 
+bool ProductPage::closeTopPart() {
+  if (zoomOpen()) {
+    resetTouch();
+    return true;
+  }
+  if (selector_ && selector_->parent() == this) {
+    removeChild(selector_.get());
+    return true;
+  }
+  return false;
+}
+
 void ProductPage::onLeavingStage() {
   // A selector on show goes with the page's children; one kept off the page goes here.
   if (selector_ && selector_->parent() != this) selector_->dispose();

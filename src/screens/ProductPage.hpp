@@ -70,6 +70,7 @@ class ProductPage : public PageTB {
   const std::shared_ptr<StripButton>& addToCartStrip() const { return strip_; }
   const std::shared_ptr<SelectSizeColor>& selector() const { return selector_; }
   bool zoomOpen() const { return zoomPicture_ != nullptr; }
+  bool closeTopPart() override;
   const std::shared_ptr<lumo::Label>& oldPriceLabel() const { return oldPrice_; }
   const std::shared_ptr<lumo::Label>& discountLabel() const { return discount_; }
 

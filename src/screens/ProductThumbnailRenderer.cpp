@@ -62,7 +62,8 @@ void ProductThumbnailRenderer::declareLayoutFields(lumo::LayoutFields& fields) {
 bool ProductThumbnailRenderer::isOnSale(const boost::json::value& product) {
   const double list = roundedPrice(product, "price");
   const double selling = roundedPrice(product, "my_price");
-  return !std::isnan(list) && !std::isnan(selling) && list != selling;
+  // A list price of 0 gives no discount to show (it would read "-Infinity%").
+  return std::isfinite(list) && std::isfinite(selling) && list > 0 && list != selling;
 }
 
 void ProductThumbnailRenderer::build() {

@@ -161,8 +161,24 @@ void SelectSizeColor::setup(const boost::json::value& cartLine) {
     const json::value* v = lumo::json::member(cartLine, member);
     editedLine_.as_object()[member] = v != nullptr ? *v : json::value(nullptr);
   }
+  askForStock();
   takeLineQuantity();
   chooseLineOptions();
+}
+
+// The stored stock map holds the product whose page was opened last: a line of another
+// product is judged only once its own product's stock has come.
+void SelectSizeColor::askForStock() {
+  stock_ = Stock::Checking;
+  Game::reqProdStock(productId_, [self = weakAs<SelectSizeColor>()](bool answered) {
+    if (auto selector = self.lock(); selector && !selector->isDisposed()) selector->onStockSettled(answered);
+  });
+}
+
+void SelectSizeColor::onStockSettled(bool answered) {
+  stock_ = answered ? Stock::Known : Stock::Unknown;
+  if (!answered) Game::addMessage(kStockCheckFailed);
+  if (!colour_.empty() && !size_.empty()) checkAvailability();
 }
 
 void SelectSizeColor::takeLineQuantity() {
@@ -250,26 +266,32 @@ void SelectSizeColor::onQuantityChange() {
   if (!colour_.empty() && !size_.empty()) checkAvailability();
 }
 
+// The strip carries the stepper's quantity whatever it then says; it acts only for a
+// quantity of at least 1 that the stock, less the pieces already in the cart, allows.
 void SelectSizeColor::checkAvailability() {
   const double quantity = _qtyStepper->value();
   json::object& record = atcStrip_->object.as_object();
-  const std::string key = productId_ + "_" + idText(record.if_contains("ipa"));
-  const json::value* stock = lumo::json::member(Game::settings, "stock");
-  if (stock == nullptr || !stock->is_object()) return;
-  showStripState("AddToCart", "atcwithCS");
   record["qty"] = static_cast<std::int64_t>(quantity);
-  const json::value* entry = stock->get_object().if_contains(key);
+  if (stock_ == Stock::Checking) return showStripState(kCheckingStock, "");
+  if (stock_ == Stock::Unknown) return showStripState(kStockUnknown, "");
+  if (!(quantity >= 1)) return showStripState(kChooseQuantity, "");
+  const std::string combination = idText(record.if_contains("ipa"));
+  const json::value* stock = lumo::json::member(Game::settings, "stock");
+  showStripState("AddToCart", "atcwithCS");
+  if (stock == nullptr || !stock->is_object()) return;
+  const json::value* entry = stock->get_object().if_contains(productId_ + "_" + combination);
   const double available = entry != nullptr ? lumo::json::toNumber(*entry) : 0;
+  const double inCart = Game::piecesInCart(productId_, combination, editing_ ? &editedLine_ : nullptr);
   // A missing, zero, negative or unreadable entry: none to be had.
   if (!(available > 0)) {
     showStripState("NoAvaliableProduct", "nap");
-  } else if (available < quantity) {
+  } else if (available < quantity + inCart) {
     showStripState(limitedStockKey(available), "nap");
   }
 }
 
-void SelectSizeColor::showStripState(const std::string& textKey, const std::string& name) {
-  atcStrip_->setText(Game::l.getLang(textKey));
+void SelectSizeColor::showStripState(std::string_view textKey, const std::string& name) {
+  atcStrip_->setText(Game::l.getLang(std::string(textKey)));
   atcStrip_->setName(name);
 }
 
@@ -311,25 +333,37 @@ bool SelectSizeColor::addOrApply() {
     return true;
   }
   if (json::array* lines = Game::getCartItems()) {
-    if (json::value* line = findEditedLine(*lines)) {
-      line->as_object()["id_product_attribute"] = record["ipa"];
-      line->as_object()["quantity"] = record["qty"];
-    }
+    if (json::value* line = findEditedLine(*lines)) applyTo(*lines, *line, record);
   }
   Game::reqAddToCart();
   return true;
 }
 
+// The edited line takes the new combination and quantity; when another line already
+// holds that combination, the pieces join that line instead of making a twin of it.
+void SelectSizeColor::applyTo(json::array& lines, json::value& line, const json::object& record) const {
+  const json::value& combination = record.at("ipa");
+  if (Game::joinRowOf(lines, editedLine_.at("id_product"), combination, record.at("qty"), &line)) {
+    removeFrom(lines, line);
+    return;
+  }
+  line.as_object()["id_product_attribute"] = combination;
+  line.as_object()["quantity"] = record.at("qty");
+}
+
+// A cart's only line goes with its line entry (the cart becomes empty).
+void SelectSizeColor::removeFrom(json::array& lines, json::value& line) {
+  if (lines.size() == 1) {
+    lumo::json::walkMutable(Game::settings, {"currCart", "associations", "cart_rows"})->as_object().erase("cart_row");
+  } else {
+    lines.erase(lines.begin() + (&line - lines.data()));
+  }
+}
+
 bool SelectSizeColor::removeLine() {
   if (!editing_) return true;
   if (json::array* lines = Game::getCartItems()) {
-    if (json::value* line = findEditedLine(*lines)) {
-      if (lines->size() == 1) {
-        lumo::json::walkMutable(Game::settings, {"currCart", "associations", "cart_rows"})->as_object().erase("cart_row");
-      } else {
-        lines->erase(lines->begin() + (line - lines->data()));
-      }
-    }
+    if (json::value* line = findEditedLine(*lines)) removeFrom(*lines, *line);
   }
   Game::reqAddToCart();
   return false;

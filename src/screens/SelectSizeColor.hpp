@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 class Button;
@@ -39,12 +40,19 @@ class SelectSizeColor : public PageTB {
   static constexpr double STRIP_HEIGHT = 60;
   static constexpr double STEPPER_WIDTH = 200;
   static constexpr double STEPPER_HEIGHT = 40;
+  // Strip texts while the line's stock is asked for, when it could not be had, and for
+  // a quantity of 0; the message when the stock could not be had.
+  static constexpr const char* kCheckingStock = "CheckingStock";
+  static constexpr const char* kStockUnknown = "StockUnknown";
+  static constexpr const char* kChooseQuantity = "ChooseQuantity";
+  static constexpr const char* kStockCheckFailed = "StockCheckFailed";
 
   // Adding mode for the product.
   explicit SelectSizeColor(std::string productId);
 
   // Editing mode for a cart line ({"id_product", "id_product_attribute", "quantity"}):
-  // pre-selects the line's colour, size and quantity.
+  // pre-selects the line's colour, size and quantity and asks for the product's stock;
+  // the strip does not apply until it has come. Call it once the selector is shown.
   void setup(const boost::json::value& cartLine);
 
   bool editing() const { return editing_; }
@@ -81,13 +89,17 @@ class SelectSizeColor : public PageTB {
   void completeChoice();
   void onQuantityChange();
   void checkAvailability();
-  void showStripState(const std::string& textKey, const std::string& name);
+  void showStripState(std::string_view textKey, const std::string& name);
+  void askForStock();
+  void onStockSettled(bool answered);
   std::string combinationFor(const std::string& sizeId, const std::string& colourId) const;
 
   // What a press of "atcwithCS" and "del" does; true when the selector then takes
   // itself off the screen.
   bool addOrApply();
   bool removeLine();
+  void applyTo(boost::json::array& lines, boost::json::value& line, const boost::json::object& record) const;
+  static void removeFrom(boost::json::array& lines, boost::json::value& line);
   void takeOff();
   // The first cart line with the edited line's product, combination and quantity.
   boost::json::value* findEditedLine(boost::json::array& lines) const;
@@ -96,6 +108,10 @@ class SelectSizeColor : public PageTB {
   boost::json::value product_;
   bool editing_ = false;
   boost::json::value editedLine_;
+  // The stock the strip is judged against: the stored map (adding mode, whose product
+  // page asks for it), or, in editing mode, the line's product's, asked for at setup.
+  enum class Stock { Known, Checking, Unknown };
+  Stock stock_ = Stock::Known;
   std::string colour_;
   std::string size_;
   std::shared_ptr<StripButtonATC> atcStrip_;

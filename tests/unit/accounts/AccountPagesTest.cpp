@@ -2,6 +2,7 @@
 #include "platform/controls/DateTimeSpinner.hpp"
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/display/Button.hpp"
+#include "platform/runtime/FileIO.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/MyAccountPage.hpp"
 #include "src/screens/NewUserPage.hpp"
@@ -102,7 +103,7 @@ TEST_F(AccountPagesTest, SignedInItShowsTheCustomerOnlyAndTypingThereKeepsNothin
   EXPECT_EQ(Game::settings.at("customer").at("firstname"), "Anna");
 }
 
-TEST_F(AccountPagesTest, LoginClosesThePageAndSendsTheTextsAsTyped) {
+TEST_F(AccountPagesTest, LoginSendsTheTextsAsTypedAndThePageWaitsUnderTheIndicator) {
   struct Case {
     const char* email;
     const char* password;
@@ -113,14 +114,16 @@ TEST_F(AccountPagesTest, LoginClosesThePageAndSendsTheTextsAsTyped) {
     typeInto(*account->_emailTextInput, c.email);
     typeInto(*account->_passTextInput, c.password);
     tapNamed(*account, "login");
-    EXPECT_EQ(page<MyAccountPage>(), nullptr);
+    EXPECT_EQ(page<MyAccountPage>(), account);
     sendQueued();
     ASSERT_FALSE(sent().empty());
     const boost::json::value request = sent().back();
     EXPECT_EQ(request.at("action"), "reqLogin");
     EXPECT_EQ(request.at("options"), (boost::json::object{{"email", c.email}, {"passw", c.password}}));
-    EXPECT_EQ(Game::progressLayer->numChildren(), 0u);
+    EXPECT_EQ(Game::progressLayer->numChildren(), 2u);
     answerEverything();
+    Game::removeMessage();
+    Game::removeOverlay();
   }
 }
 
@@ -135,7 +138,10 @@ TEST_F(AccountPagesTest, AGoodSignInGreetsTheCustomerWhoIsThenSignedIn) {
   play();
   EXPECT_EQ(messageText(), "Hello Anna Kovács!");
   EXPECT_EQ(Game::settings.at("customer").at("id_customer"), "5");
+  EXPECT_EQ(page<MyAccountPage>(), nullptr) << "signed in, the page closes";
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0u);
 
+  play(Game::kMessageTapGuardMs);
   tap(160, 240);  // the message goes; the account page now shows the customer
   auto again = openAccount();
   EXPECT_TRUE(again->_userInfos->visible());
@@ -183,25 +189,109 @@ TEST_F(AccountPagesTest, ARefusedFieldShowsItsMessageKeepsThePageAndSendsNothing
   EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(AccountPagesTest, AGoodRegistrationClosesThePageAndSendsTheRecord) {
+TEST_F(AccountPagesTest, AGoodRegistrationSendsTheRecordAndWelcomesTheSignedInCustomer) {
   auto registration = openRegistration("anna@example.hu");
   fillRegistration(*registration, "Kovács", "Anna", "titok1234");
   tapNamed(*registration, "registration");
   EXPECT_EQ(messageText(), "");
-  EXPECT_EQ(page<NewUserPage>(), nullptr);
+  EXPECT_EQ(page<NewUserPage>(), registration) << "the page waits for the answer";
   sendQueued();
   ASSERT_EQ(sent().size(), 1u);
   EXPECT_EQ(sent()[0].at("action"), "createNewCustomer");
   EXPECT_EQ(sent()[0].at("options"), boost::json::parse(R"({"passwd":"titok1234","lastname":"Kovács",
       "firstname":"Anna","email":"anna@example.hu","id_lang":"2","id_group":"1","id_gender":"1",
       "id_country":"1","birthday":"Thu Jan 01 1970"})"));
-  EXPECT_EQ(Game::progressLayer->numChildren(), 0u);
+  EXPECT_EQ(Game::progressLayer->numChildren(), 2u);
 
   http_.answer(http_.pending().front().id,
                std::string(R"({"createNewCustomer":true,"reqUserUpdate":)") + kCustomer + "}");
   play();
-  EXPECT_EQ(messageText(), "") << "a registration's answer shows nothing";
+  EXPECT_EQ(messageText(), Game::kRegistrationDone);
+  EXPECT_EQ(page<NewUserPage>(), nullptr);
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0u);
   EXPECT_TRUE(lumo::json::member(Game::settings, "customer") != nullptr);
+}
+
+// Every answer that signs nobody in keeps the registration page as typed and says why.
+struct RegistrationRefusal {
+  const char* name;
+  const char* answer;  // nullptr: the request is lost
+  const char* message;
+};
+
+class RegistrationRefusalTest : public AccountPagesTest, public testing::WithParamInterface<RegistrationRefusal> {};
+
+TEST_P(RegistrationRefusalTest, KeepsThePageAsTypedAndTells) {
+  auto registration = openRegistration("anna@example.hu");
+  fillRegistration(*registration, "Kovács", "Anna", "titok1234");
+  tapNamed(*registration, "registration");
+  sendQueued();
+  ASSERT_EQ(http_.pending().size(), 1u);
+  if (GetParam().answer != nullptr) {
+    http_.answer(http_.pending().front().id, GetParam().answer);
+  } else {
+    http_.fail(http_.pending().front().id, lumo::net::Outcome::NetworkError);
+  }
+  play();
+  EXPECT_EQ(messageText(), GetParam().message);
+  EXPECT_EQ(page<NewUserPage>(), registration);
+  EXPECT_EQ(registration->_lastnameTextInput->text(), "Kovács");
+  EXPECT_EQ(registration->_emailTextInput->text(), "anna@example.hu");
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0u);
+  EXPECT_EQ(lumo::json::member(Game::settings, "customer"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistrationRefusalTest,
+    testing::Values(RegistrationRefusal{"AddressTaken", R"({"now":"1","createNewCustomer":false})", Game::kRegistrationRefused},
+                    RegistrationRefusal{"NoCustomerRecord", R"({"now":"1","createNewCustomer":true})",
+                                        Game::kRegistrationRefused},
+                    RegistrationRefusal{"CustomerWithoutKey",
+                                        R"({"createNewCustomer":true,"reqUserUpdate":{"id_customer":"5","lastname":"K"}})",
+                                        Game::kRegistrationRefused},
+                    RegistrationRefusal{"Unreadable", "<html>Bad gateway</html>", Game::kNoAnswerMessage},
+                    RegistrationRefusal{"Lost", nullptr, Game::kNoAnswerMessage}),
+    [](const testing::TestParamInfo<RegistrationRefusal>& info) { return std::string(info.param.name); });
+
+TEST_F(AccountPagesTest, AFailedSignInKeepsThePageWithTheTypedEmail) {
+  auto account = openAccount();
+  typeInto(*account->_emailTextInput, "anna@example.hu");
+  typeInto(*account->_passTextInput, "wrong-one");
+  tapNamed(*account, "login");
+  sendQueued();
+  http_.answer(http_.pending().front().id, R"({"now":"1","reqLogin":false})");
+  play();
+  EXPECT_EQ(messageText(), "The email or password is incorrect!");
+  EXPECT_EQ(page<MyAccountPage>(), account);
+  EXPECT_EQ(account->_emailTextInput->text(), "anna@example.hu");
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0u);
+}
+
+TEST_F(AccountPagesTest, SigningOutForgetsTheCustomerCartAndChoicesAndShowsTheSignedOutPage) {
+  Game::aa_readwriteSOL(boost::json::object{
+      {"customer", boost::json::parse(kCustomer)},
+      {"currCartId", "77"},
+      {"currCart", boost::json::parse(R"({"id":"77","associations":{"cart_rows":{"cart_row":
+                       {"id_product":"10","id_product_attribute":"101","quantity":"1"}}}})")},
+      {"address", boost::json::parse(R"([{"id":"31","alias":"Home"}])")},
+      {"selDeliv", "12"}, {"selDelivAddr", "31"}, {"selInvAddr", "31"}, {"selPayment", "bankwire"}});
+  Game::currCartId = "77";
+  auto account = openAccount();
+  ASSERT_TRUE(account->_userInfos->visible());
+  tapNamed(*account, "signout");
+  Game::flushSettings();
+  const boost::json::value root = lumo::json::parseOr(*lumo::fileio::readFile(Game::settingsFile()), nullptr);
+  const boost::json::value& stored = root.at("data");
+  EXPECT_EQ(lumo::json::member(stored, "customer"), nullptr);
+  EXPECT_EQ(lumo::json::member(stored, "address"), nullptr);
+  EXPECT_TRUE(stored.at("currCart").is_null());
+  EXPECT_EQ(stored.at("currCartId"), "");
+  for (const char* key : {"selDeliv", "selDelivAddr", "selInvAddr", "selPayment"}) EXPECT_EQ(stored.at(key), "") << key;
+  EXPECT_EQ(Game::currCartId, "");
+  auto signedOut = page<MyAccountPage>();
+  ASSERT_NE(signedOut, nullptr);
+  EXPECT_TRUE(signedOut->_loginPanel->visible());
+  EXPECT_FALSE(signedOut->_userInfos->visible());
 }
 
 TEST_F(AccountPagesTest, NoPasswordReachesTheTrace) {
@@ -215,6 +305,7 @@ TEST_F(AccountPagesTest, NoPasswordReachesTheTrace) {
                R"({"reqLogin":false,"debug":{"passw":"SecretOne1","request":"{\"passw\":\"SecretOne1\"}"}})");
   play();
   EXPECT_EQ(messageText(), "The email or password is incorrect!");
+  play(Game::kMessageTapGuardMs);
   tap(160, 240);
   auto registration = openRegistration("anna@example.hu");
   fillRegistration(*registration, "Kovács", "Anna", "SecretTwo2");

@@ -173,6 +173,7 @@ TEST_F(AddressPageTest, ALostOrUnreadableAnswerUnblocksTheScreenKeepsThePageAndT
     EXPECT_EQ(page<AddressEdit>(), edit);
     EXPECT_EQ(typedTexts(*edit), typed);
 
+    play(Game::kMessageTapGuardMs);
     tap(160, 240);  // the message goes; the page takes touches again
     EXPECT_EQ(messageText(), "");
     tapOn(*edit->_euCity);

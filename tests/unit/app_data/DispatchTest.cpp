@@ -58,7 +58,8 @@ TEST_F(DispatchTest, ScreenEffectsRunInRowOrderBeforeTheStoreCall) {
                           "hideProgressInd()", "removeOverlay()",                       // reqPlaceOrder
                           "addMessage(There was an error processing. Please contact us.)",
                           "hideProgressInd()",                                          // reqUpdateChart
-                          "addMessage(The email or password is incorrect!)",            // reqLogin
+                          "hideProgressInd()",                                          // reqLogin
+                          "addMessage(The email or password is incorrect!)",
                           "showCart()", "removeOverlay()",                              // reqAddToCart
                           "prodlistUpdate()",                                           // reqProductsUpdate
                           "refresh(catlist)", "refresh(catlist)"));                     // the store call
@@ -303,19 +304,43 @@ TEST_F(DispatchTest, CatalogueMembersAreStoredInTheirShapes) {
   EXPECT_EQ(stored("specific_prices"), json::parse(R"({"8":{"id_product":"8","reduction":"2"}})"));
 }
 
-TEST_F(DispatchTest, SignInGreetsOrRefusesAndAnyCustomerMemberIsStored) {
-  storeMembers(R"({"customer":{"id_customer":"1","firstname":"Old"}})");
+TEST_F(DispatchTest, SignInGreetsOrRefusesAndAnyCustomerRecordIsStored) {
+  storeMembers(R"({"customer":{"id_customer":"1","secure_key":"k1","firstname":"Old"}})");
   dispatch(R"({"reqLogin":false})");
-  EXPECT_THAT(Game::screenCalls, ElementsAre("addMessage(The email or password is incorrect!)"));
-  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"1","firstname":"Old"})"));
+  EXPECT_THAT(Game::screenCalls, ElementsAre("hideProgressInd()", "addMessage(The email or password is incorrect!)"));
+  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"1","secure_key":"k1","firstname":"Old"})"));
 
   Game::screenCalls.clear();
-  dispatch(R"({"reqLogin":true,"reqUserUpdate":{"id_customer":"5","firstname":"Anna","lastname":"Kiss"}})");
-  EXPECT_THAT(Game::screenCalls, ElementsAre("addMessage(Hello Anna Kiss!)"));
-  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"5","firstname":"Anna","lastname":"Kiss"})"));
+  dispatch(R"({"reqLogin":true,"reqUserUpdate":{"id_customer":"5","secure_key":"k5","firstname":"Anna","lastname":"Kiss"}})");
+  EXPECT_THAT(Game::screenCalls, ElementsAre("hideProgressInd()", "removeOverlay()", "addMessage(Hello Anna Kiss!)"));
+  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"5","secure_key":"k5","firstname":"Anna","lastname":"Kiss"})"));
 
-  dispatch(R"({"reqUserUpdate":{"id_customer":"6"},"createNewCustomer":1,"reqNewUser":1})");
-  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"6"})"));
+  Game::screenCalls.clear();
+  dispatch(R"({"reqUserUpdate":{"id_customer":"6","secure_key":"k6"},"reqNewUser":1})");
+  EXPECT_EQ(stored("customer"), json::parse(R"({"id_customer":"6","secure_key":"k6"})"));
+  EXPECT_THAT(Game::screenCalls, IsEmpty()) << "a refresh shows nothing";
+}
+
+// A record the app could not act for never signs anybody in, nor replaces the customer.
+TEST_F(DispatchTest, AMalformedCustomerRecordIsRefused) {
+  const char* stored1 = R"({"id_customer":"1","secure_key":"k1","firstname":"Old"})";
+  for (const char* record : {R"([{"id_customer":"5","secure_key":"k"}])", R"({"lastname":"Kiss"})",
+                             R"({"id_customer":"5"})", R"({"secure_key":"k"})", R"({"id_customer":"","secure_key":"k"})",
+                             R"({"id_customer":"5","secure_key":""})", R"({"id_customer":{},"secure_key":"k"})",
+                             R"("Anna")", "null", "true", "{}"}) {
+    SCOPED_TRACE(record);
+    for (bool signedIn : {true, false}) {
+      if (signedIn) {
+        storeMembers(std::string(R"({"customer":)") + stored1 + "}");
+      } else {
+        Game::aa_readwriteSOL(std::nullopt, {"customer"});
+      }
+      Game::screenCalls.clear();
+      dispatch(std::string(R"({"reqLogin":true,"reqUserUpdate":)") + record + "}");
+      EXPECT_EQ(stored("customer"), signedIn ? json::parse(stored1) : json::value("<absent>"));
+      EXPECT_THAT(Game::screenCalls, ElementsAre("hideProgressInd()", std::string("addMessage(") + Game::kSignInFailed + ")"));
+    }
+  }
 }
 
 TEST_F(DispatchTest, TheNewestOpenCartIsChosenAndOrderedCartsAreDropped) {
@@ -376,8 +401,11 @@ TEST_F(DispatchTest, AnAcceptedOrderEmptiesTheCartAndShowsTheCategories) {
     const char* answer;
     bool accepted;
   } cases[] = {
-      {R"({"ok":true,"answer":{"order":{"valid":"1"}}})", true},
-      {R"({"ok":1,"answer":{"order":{"valid":1}}})", true},
+      {R"({"ok":true,"answer":{"order":{"valid":"1","id":"4"}}})", true},
+      {R"({"ok":1,"answer":{"order":{"valid":1,"id":4}}})", true},
+      {R"({"ok":true,"answer":{"order":{"valid":"1"}}})", false},
+      {R"({"ok":true,"answer":{"order":{"valid":"1","id":""}}})", false},
+      {R"({"ok":true,"answer":{"order":{"valid":"1","id":null}}})", false},
       {R"({"ok":true,"answer":{"order":{"valid":"0"}}})", false},
       {R"({"ok":false,"answer":{"order":{"valid":"1"}}})", false},
       {R"({"ok":true})", false},

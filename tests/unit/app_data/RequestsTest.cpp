@@ -71,7 +71,8 @@ TEST_F(RequestsTest, CustomerRequestsCarryTheirRecords) {
   Game::createNewCustomer(json::parse(R"({"passwd":"12345678","email":"a@b.hu","id_lang":"2"})").as_object());
   EXPECT_EQ(lastOptions(), json::parse(R"({"passwd":"12345678","email":"a@b.hu","id_lang":"2"})"));
   drainQueue();
-  EXPECT_THAT(Game::screenCalls, IsEmpty());  // neither shows the indicator
+  // The pages that send them wait for the answers under the indicator.
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showProgressInd()", "showProgressInd()"));
 }
 
 TEST_F(RequestsTest, TheForegroundRefreshAsksForAStoredCustomerOnly) {
@@ -90,11 +91,11 @@ TEST_F(RequestsTest, AddToCartSendsEveryRowPlusTheNewOne) {
       "currCart":{"id":"9","associations":{"cart_rows":{"cart_row":[
           {"id_product":"0","id_product_attribute":"0","quantity":"1"},
           {"id_product":"8","id_product_attribute":"11","quantity":"2","extra":"kept"}]}}}})");
-  json::object choice = json::parse(R"({"id":"8","ipa":"11","qty":1,"name":{}})").as_object();
+  json::object choice = json::parse(R"({"id":"8","ipa":"12","qty":1,"name":{}})").as_object();
   Game::reqAddToCart(&choice);
   EXPECT_EQ(lastOptions(), json::parse(R"({"id_cart":"9","products":[
       {"id_product":"8","id_product_attribute":"11","quantity":"2","extra":"kept"},
-      {"id_product":"8","id_product_attribute":"11","quantity":1}],
+      {"id_product":"8","id_product_attribute":"12","quantity":1}],
       "id_customer":"5","secure_key":"s3cr3t","id_lang":7,"id_currency":4,
       "id_carrier":"12","id_address_inv":"3","id_address_deliv":"4"})"));
   EXPECT_THAT(lastOptionNames(), ElementsAre("id_cart", "products", "id_customer", "secure_key", "id_lang",
@@ -168,6 +169,7 @@ class OrderTest : public RequestsTest {
   void cartWith(const std::string& rows, const char* selPayment = "cashondelivery") {
     Game::settings = json::parse(std::string(R"({"customer":)") + customer + R"(,
         "currCartId":"9","selDeliv":"12","selInvAddr":"3","selDelivAddr":"4","selPayment":")" + selPayment + R"(",
+        "address":[{"id":"3"},{"id":"4"}],
         "deliveries":{"12":{"price":"990","name":"Post"}},
         "products":{"8":{"id":"8","my_price":"1000.000000","reference":"R-8","name":{"language":["Dress","Ruha"]}}},
         "currCart":{"id":"9","associations":{"cart_rows":{"cart_row":)" + rows + "}}}}");
@@ -211,7 +213,7 @@ TEST_F(OrderTest, PaymentLabelsComeFromTheFixedTable) {
   }
 }
 
-TEST_F(OrderTest, NothingIsSentWithoutCartLinesOrDeliveryPrice) {
+TEST_F(OrderTest, NothingIsSentWithoutCartLinesOrWhatTheOrderNeeds) {
   struct Case {
     const char* name;
     std::function<void()> prepare;
@@ -220,12 +222,25 @@ TEST_F(OrderTest, NothingIsSentWithoutCartLinesOrDeliveryPrice) {
       {"no cart", [this] { cartWith("[]"); Game::settings.as_object()["currCart"] = nullptr; }, {}},
       {"empty cart", [this] { cartWith("[]"); Game::settings.as_object()["currCart"] = json::object{}; }, {}},
       {"placeholder rows only", [this] { cartWith(R"([{"id_product":"0"},{"id_product":"0"}])"); }, {}},
-      {"no delivery price", [this] { cartWith(R"({"id_product":"8"})"); Game::settings.as_object()["selDeliv"] = "99"; }, {}},
+      {"no delivery price", [this] { cartWith(R"({"id_product":"8","quantity":"1"})"); Game::settings.as_object()["selDeliv"] = "99"; },
+       {"addMessage(" + std::string(Game::kNoDeliveryPrice) + ")"}},
       {"delivery without a price", [this] {
-         cartWith(R"({"id_product":"8"})");
+         cartWith(R"({"id_product":"8","quantity":"1"})");
          Game::settings.as_object()["deliveries"] = json::parse(R"({"12":{"name":"Post"}})");
-       }, {}},
-      {"unknown product", [this] { cartWith(R"([{"id_product":"8"},{"id_product":"77"}])"); },
+       }, {"addMessage(" + std::string(Game::kNoDeliveryPrice) + ")"}},
+      {"delivery price not a number", [this] {
+         cartWith(R"({"id_product":"8","quantity":"1"})");
+         Game::settings.as_object()["deliveries"] = json::parse(R"({"12":{"price":"free","name":"Post"}})");
+       }, {"addMessage(" + std::string(Game::kNoDeliveryPrice) + ")"}},
+      {"vanished delivery address", [this] { cartWith(R"({"id_product":"8","quantity":"1"})"); Game::settings.as_object()["selDelivAddr"] = "99"; },
+       {"addMessage(" + std::string(Game::kChooseAddress) + ")"}},
+      {"vanished invoice address", [this] { cartWith(R"({"id_product":"8","quantity":"1"})"); Game::settings.as_object()["selInvAddr"] = "99"; },
+       {"addMessage(" + std::string(Game::kChooseAddress) + ")"}},
+      {"quantity below 1", [this] { cartWith(R"({"id_product":"8","quantity":"0"})"); },
+       {"addMessage(" + std::string(Game::kRemoveUnorderable) + ")"}},
+      {"no quantity", [this] { cartWith(R"({"id_product":"8"})"); },
+       {"addMessage(" + std::string(Game::kRemoveUnorderable) + ")"}},
+      {"unknown product", [this] { cartWith(R"([{"id_product":"8","quantity":"1"},{"id_product":"77","quantity":"1"}])"); },
        {"addMessage(" + std::string(Game::kRemoveMissingProducts) + ")"}},
   };
   for (const Case& c : cases) {

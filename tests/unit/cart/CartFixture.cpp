@@ -150,7 +150,10 @@ std::string CartFixture::message() const {
   return "";
 }
 
-void CartFixture::dismissMessage() { tap(10, 10); }
+void CartFixture::dismissMessage() {
+  play(Game::kMessageTapGuardMs);
+  tap(10, 10);
+}
 
 std::vector<std::string> CartFixture::newActions() {
   std::vector<std::string> actions;
@@ -185,6 +188,20 @@ std::optional<lumo::net::HttpTransport::RequestId> CartFixture::oldestPost() con
 void CartFixture::answerPost(const std::string& answer) {
   if (const auto post = oldestPost()) http_.answer(*post, answer);
   play();
+}
+
+void CartFixture::answerAction(const std::string& action, const std::string& answer) {
+  for (int turn = 0; turn < 10; ++turn) {
+    for (const auto& request : http_.pending()) {
+      const json::value sent = lumo::json::parseOr(request.data, nullptr);
+      if (!request.isPost || lumo::json::toText(lumo::json::member(sent, "action")) != action) continue;
+      http_.answer(request.id, answer);
+      play();
+      return;
+    }
+    play(1000);
+  }
+  ADD_FAILURE() << "no " << action << " request was sent";
 }
 
 void CartFixture::losePost(lumo::net::Outcome outcome) {

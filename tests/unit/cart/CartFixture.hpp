@@ -49,7 +49,7 @@ class CartFixture : public ShellFixture {
 
   // The text on show in the message layer ("" without a message).
   std::string message() const;
-  // Dismisses the message box with a tap.
+  // Dismisses the message box with a tap, once it takes taps.
   void dismissMessage();
   // Actions posted since the last call, in order.
   std::vector<std::string> newActions();
@@ -57,6 +57,8 @@ class CartFixture : public ShellFixture {
   boost::json::value lastOptions(const std::string& action) const;
   // Answers the oldest pending post with an answer text.
   void answerPost(const std::string& answer);
+  // Answers the request with this action once the transport has sent it.
+  void answerAction(const std::string& action, const std::string& answer);
   // Ends the oldest pending post without an answer.
   void losePost(lumo::net::Outcome outcome);
   // The record stored in "prefs.conf" now.

@@ -24,9 +24,16 @@ namespace {
 
 class CartLineTest : public CartFixture {
  protected:
-  // Taps the line and gives the selector that opened over the page.
+  static constexpr const char* kStockAnswer =
+      R"({"now":"1","reqProdStock":[{"id_product":"10","id_product_attribute":"101","quantity":"5"},
+                                    {"id_product":"11","id_product_attribute":"111","quantity":"5"}]})";
+
+  // Taps the line and gives the selector that opened over the page, its product's
+  // stock answered.
   std::shared_ptr<SelectSizeColor> openLine(std::size_t index) {
     tapOn(*lines().at(index)->_bgbutton);
+    answerAction("reqProdStock", kStockAnswer);
+    newActions();
     return std::dynamic_pointer_cast<SelectSizeColor>(Game::overlayContent);
   }
   // The rows of the last cart request, as product:combination:quantity.
@@ -71,7 +78,7 @@ TEST_F(CartLineTest, ANewQuantityFromTheSelectorShowsAtOnceAndIsSent) {
   EXPECT_THAT(sentRows(), ElementsAre("10:101:3", "11:111:1"));
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_EQ(lines()[0]->_qty->text(), "3");
-  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 4445Ft");
+  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 5435 Ft") << "3175 + 635 + 635 + 990 delivery";
   EXPECT_EQ(Game::overlay->numChildren(), 0) << "the selector took itself off";
 }
 
@@ -102,6 +109,26 @@ TEST_F(CartLineTest, ALineOfAProductGoneFromTheCatalogueCanBeRemoved) {
   ASSERT_EQ(lines().size(), 1u);
   tapOn(*cartPage()->placeOrderButton());
   EXPECT_THAT(newActions(), Contains("reqPlaceOrder")) << "without the missing product the order goes out";
+}
+
+TEST_F(CartLineTest, RowsThatCannotBeOrderedSaySoAndCountNothing) {
+  struct Case {
+    const char* name;
+    const char* quantity;
+    const char* netPrice;
+  } cases[] = {{"no pieces", "0", "500"}, {"fewer than none", "-1", "500"}, {"part of a piece", "0.5", "500"},
+               {"no quantity", "", "500"}, {"price not a number", "1", "on request"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setStoredRows({cartRow("10", "101", "2"), cartRow("11", "111", c.quantity)});
+    stored_["products"].as_object()["11"].as_object()["my_price"] = c.netPrice;
+    startApp();
+    openCart();
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[1]->_price->text(), CartLine::kNotOrderable);
+    EXPECT_DOUBLE_EQ(cartPage()->netTotal(), 2000) << "only the first line counts";
+    EXPECT_EQ(lines()[0]->_price->text(), "1270 Ft");
+  }
 }
 
 TEST_F(CartLineTest, LinesAskForTheirThumbnailsByProductAndPicture) {

@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -43,8 +45,10 @@ TEST_F(CartPageTest, TwoLinesShowGrossUnitPricesAndTheButtonTheGrossTotal) {
 
   EXPECT_DOUBLE_EQ(cartPage()->netTotal(), 2500);
   ASSERT_NE(cartPage()->placeOrderButton(), nullptr);
-  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 3175Ft");
+  // The first carrier is the default: its 990 come on top of the products' 3175.
+  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 4165 Ft");
   EXPECT_EQ(cartPage()->placeOrderButton()->name(), "PlaceOrder");
+  EXPECT_EQ(cartPage()->totals()->text(), "ProductsTotal 3175 Ft\nDeliveryPrice 990 Ft\nSumToPay 4165 Ft");
   EXPECT_TRUE(cartPage()->contains(cartPage()->placeOrderButton().get()));
   EXPECT_DOUBLE_EQ(cartPage()->placeOrderButton()->y(), 400 - MyCartPage::PLACE_ORDER_HEIGHT);
   EXPECT_EQ(message(), "") << "no message after the refresh";
@@ -56,16 +60,17 @@ TEST_F(CartPageTest, TheLinesAndChoicesStandInTheScrollerInTheirOrder) {
   MyCartPage& page = *cartPage();
   std::vector<lumo::DisplayObject*> parts;
   for (const auto& child : page._cartitems->children()) parts.push_back(child.get());
-  ASSERT_EQ(parts.size(), 9u);
+  ASSERT_EQ(parts.size(), 10u);
   EXPECT_EQ(parts[0], page._cartlist.get());
-  EXPECT_EQ(parts[1], page._delAddrLabel->parent());
-  EXPECT_EQ(parts[2], page._deladdresses.get());
-  EXPECT_EQ(parts[3], page._invAddrLabel->parent());
-  EXPECT_EQ(parts[4], page._invaddresses.get());
-  EXPECT_EQ(parts[5], page._delivLabel->parent());
-  EXPECT_EQ(parts[6], page._seldev.get());
-  EXPECT_EQ(parts[7], page._payLabel->parent());
-  EXPECT_EQ(parts[8], page._selpay.get());
+  EXPECT_EQ(parts[1], page.totals().get());
+  EXPECT_EQ(parts[2], page._delAddrLabel->parent());
+  EXPECT_EQ(parts[3], page._deladdresses.get());
+  EXPECT_EQ(parts[4], page._invAddrLabel->parent());
+  EXPECT_EQ(parts[5], page._invaddresses.get());
+  EXPECT_EQ(parts[6], page._delivLabel->parent());
+  EXPECT_EQ(parts[7], page._seldev.get());
+  EXPECT_EQ(parts[8], page._payLabel->parent());
+  EXPECT_EQ(parts[9], page._selpay.get());
 
   EXPECT_THAT(stripNames(page._deladdresses), ElementsAre("seldelAddr&31", "seldelAddr&32", "newdelAddr"));
   EXPECT_THAT(stripNames(page._invaddresses), ElementsAre("selinvAddr&31", "selinvAddr&32", "newinvAddr"));
@@ -166,19 +171,39 @@ TEST_F(CartPageTest, CarrierAndPaymentStripsMoveTheirMarks) {
   EXPECT_EQ(cartPage()->placeOrderButton()->name(), "PlaceOrder");
 }
 
-TEST_F(CartPageTest, AChoiceNamingAVanishedAddressStaysChosenAndIsOrdered) {
+TEST_F(CartPageTest, AChoiceNamingAVanishedAddressFallsBackToTheFirstAddress) {
+  for (const char* key : {"selInvAddr", "selDelivAddr"}) {
+    SCOPED_TRACE(key);
+    stored_["selInvAddr"] = "";
+    stored_["selDelivAddr"] = "";
+    stored_[key] = "99";
+    startApp();
+    openCart();
+    MyCartPage& page = *cartPage();
+    EXPECT_THAT(marked(page._invaddresses), ElementsAre("selinvAddr&31"));
+    EXPECT_THAT(marked(page._deladdresses), ElementsAre("seldelAddr&31"));
+    EXPECT_EQ(stored(storedSettings(), key), "31");
+
+    tapOn(*page.placeOrderButton());
+    EXPECT_THAT(newActions(), ElementsAre("reqPlaceOrder"));
+    EXPECT_EQ(stored(lastOptions("reqPlaceOrder"), "id_address_inv"), "31");
+    EXPECT_EQ(stored(lastOptions("reqPlaceOrder"), "id_address_deliv"), "31");
+    answerPost(R"({"reqPlaceOrder":{"ok":false}})");
+    dismissMessage();
+  }
+}
+
+TEST_F(CartPageTest, AChoiceNamingAVanishedAddressWithNoneLeftAsksForOne) {
+  stored_["address"] = json::array{};
   stored_["selInvAddr"] = "99";
+  stored_["selDelivAddr"] = "98";
   startApp();
   openCart();
-  MyCartPage& page = *cartPage();
-  EXPECT_THAT(marked(page._invaddresses), IsEmpty());
-  EXPECT_THAT(marked(page._deladdresses), ElementsAre("seldelAddr&31"));
-  EXPECT_EQ(page.placeOrderButton()->name(), "PlaceOrder");
-  EXPECT_EQ(stored(storedSettings(), "selInvAddr"), "99");
-
-  tapOn(*page.placeOrderButton());
-  EXPECT_THAT(newActions(), ElementsAre("reqPlaceOrder"));
-  EXPECT_EQ(stored(lastOptions("reqPlaceOrder"), "id_address_inv"), "99");
+  EXPECT_EQ(cartPage()->placeOrderButton()->name(), "plsSelInvAddr");
+  EXPECT_EQ(stored(storedSettings(), "selInvAddr"), "");
+  EXPECT_EQ(stored(storedSettings(), "selDelivAddr"), "");
+  tapOn(*cartPage()->placeOrderButton());
+  EXPECT_THAT(newActions(), IsEmpty());
 }
 
 TEST_F(CartPageTest, ARowOfProductZeroAloneShowsAnEmptyPageWithoutMessage) {
@@ -241,18 +266,23 @@ struct PlaceOrderCase {
   const char* name;
   std::vector<const char*> chosen;  // keys holding a choice; the others hold ""
   const char* text;
+  std::optional<json::value> deliveryPrice = json::value("990");  // of the chosen carrier "7"
 };
 
-class PlaceOrderTextTest : public testing::TestWithParam<PlaceOrderCase> {
+// Texts of the page from a settings record alone, keys shown as themselves.
+class CartTextsTest : public testing::Test {
  protected:
   void SetUp() override { Game::l = Lang{}; }
   void TearDown() override { Game::settings = json::object{}; }
 };
 
+class PlaceOrderTextTest : public CartTextsTest, public testing::WithParamInterface<PlaceOrderCase> {};
+
 TEST_P(PlaceOrderTextTest, TheFirstMissingChoiceNamesTheStrip) {
   json::object choices;
   for (const char* key : {"selDeliv", "selInvAddr", "selDelivAddr", "selPayment"}) choices[key] = "";
   for (const char* key : GetParam().chosen) choices[key] = "7";
+  if (GetParam().deliveryPrice) choices["deliveries"] = json::object{{"7", {{"price", *GetParam().deliveryPrice}}}};
   Game::settings = choices;
   const MyCartPage::PlaceOrderText shown = MyCartPage::placeOrderText(2500);
   EXPECT_EQ(shown.text, GetParam().text);
@@ -268,7 +298,43 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceOrderCase{"NoCarrier", {"selInvAddr", "selDelivAddr", "selPayment"}, "plsSelDel"},
                     PlaceOrderCase{"NoInvoiceAddress", {"selDeliv", "selDelivAddr", "selPayment"}, "plsSelInvAddr"},
                     PlaceOrderCase{"Everything", {"selDeliv", "selInvAddr", "selDelivAddr", "selPayment"},
-                                   "PlaceOrder 3175Ft"}),
+                                   "PlaceOrder 4165 Ft"},
+                    PlaceOrderCase{"FreeDelivery", {"selDeliv", "selInvAddr", "selDelivAddr", "selPayment"},
+                                   "PlaceOrder 3175 Ft", json::value(0)},
+                    PlaceOrderCase{"NoDeliveryPrice", {"selDeliv", "selInvAddr", "selDelivAddr", "selPayment"},
+                                   "PlaceOrder", std::nullopt},
+                    PlaceOrderCase{"DeliveryPriceNotANumber", {"selDeliv", "selInvAddr", "selDelivAddr", "selPayment"},
+                                   "PlaceOrder", json::value("free")}),
     [](const testing::TestParamInfo<PlaceOrderCase>& info) { return std::string(info.param.name); });
+
+// The totals under the lines: the products always; the delivery and the sum to pay once
+// a carrier with a delivery price is chosen.
+struct TotalsCase {
+  const char* name;
+  const char* carrier;
+  std::optional<json::value> deliveryPrice;
+  const char* text;
+};
+
+class TotalsTextTest : public CartTextsTest, public testing::WithParamInterface<TotalsCase> {};
+
+TEST_P(TotalsTextTest, ShowWhatTheOrderCosts) {
+  const TotalsCase& c = GetParam();
+  json::object record{{"selDeliv", c.carrier}};
+  if (c.deliveryPrice) record["deliveries"] = json::object{{"12", {{"price", *c.deliveryPrice}}}};
+  Game::settings = record;
+  EXPECT_EQ(MyCartPage::totalsText(22937), c.text) << "a net 22937 is 29130 gross";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TotalsTextTest,
+    testing::Values(TotalsCase{"WithCarrier", "12", json::value("9050"),
+                               "ProductsTotal 29130 Ft\nDeliveryPrice 9050 Ft\nSumToPay 38180 Ft"},
+                    TotalsCase{"FreeDelivery", "12", json::value(0),
+                               "ProductsTotal 29130 Ft\nDeliveryPrice 0 Ft\nSumToPay 29130 Ft"},
+                    TotalsCase{"NoCarrier", "", json::value("9050"), "ProductsTotal 29130 Ft"},
+                    TotalsCase{"CarrierWithoutPrice", "12", std::nullopt, "ProductsTotal 29130 Ft"},
+                    TotalsCase{"PriceNotANumber", "12", json::value("n/a"), "ProductsTotal 29130 Ft"}),
+    [](const testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

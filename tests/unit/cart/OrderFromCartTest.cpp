@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -94,6 +96,73 @@ TEST_F(OrderFromCartTest, ARefusedOrderChangesNothing) {
   EXPECT_THAT(newActions(), ElementsAre("reqPlaceOrder")) << "the shopper can press again";
 }
 
+// Every answer that names no placed order leaves the cart and says so.
+struct RefusalCase {
+  const char* name;
+  const char* answer;
+};
+
+class RefusedOrderTest : public OrderFromCartTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedOrderTest, KeepsTheCartAndTellsTheShopper) {
+  openCartAndOrder();
+  const json::value cartBefore = storedCart();
+  answerPost(GetParam().answer);
+  EXPECT_EQ(message(), "There was an error processing. Please contact us.");
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0);
+  ASSERT_NE(cartPage(), nullptr);
+  EXPECT_EQ(storedCart(), cartBefore);
+  EXPECT_EQ(lines().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOrderTest,
+    testing::Values(RefusalCase{"NotOk", R"({"reqPlaceOrder":{"ok":false,"answer":{"order":{"valid":"1","id":"4"}}}})"},
+                    RefusalCase{"NotValid", R"({"reqPlaceOrder":{"ok":true,"answer":{"order":{"valid":"0","id":"4"}}}})"},
+                    RefusalCase{"OkWithoutOrderId", R"({"reqPlaceOrder":{"ok":true,"answer":{"order":{"valid":"1"}}}})"},
+                    RefusalCase{"OkWithEmptyOrderId",
+                                R"({"reqPlaceOrder":{"ok":true,"answer":{"order":{"valid":"1","id":""}}}})"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// What keeps an order from being sent is told, and nothing is sent.
+struct UnsentCase {
+  const char* name;
+  std::function<void(json::object&)> change;  // of the stored record
+  const char* message;
+};
+
+class UnsentOrderTest : public OrderFromCartTest, public testing::WithParamInterface<UnsentCase> {};
+
+TEST_P(UnsentOrderTest, TellsWhyAndSendsNothing) {
+  GetParam().change(stored_);
+  startApp();
+  openCart();
+  ASSERT_NE(cartPage(), nullptr);
+  tapOn(*cartPage()->placeOrderButton());
+  EXPECT_THAT(newActions(), IsEmpty());
+  EXPECT_EQ(message(), GetParam().message);
+  EXPECT_EQ(Game::progressLayer->numChildren(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsentOrderTest,
+    testing::Values(
+        UnsentCase{"NoDeliveryPrice", [](json::object& s) { s["deliveries"] = json::object{}; }, Game::kNoDeliveryPrice},
+        UnsentCase{"DeliveryPriceNotANumber",
+                   [](json::object& s) { s["deliveries"] = json::object{{"12", {{"price", "ask us"}}}}; },
+                   Game::kNoDeliveryPrice},
+        UnsentCase{"QuantityZero",
+                   [](json::object& s) {
+                     s["currCart"].as_object()["associations"].as_object()["cart_rows"] = json::object{
+                         {"cart_row", json::array{{{"id_product", "10"}, {"id_product_attribute", "101"}, {"quantity", "2"}},
+                                                  {{"id_product", "11"}, {"id_product_attribute", "111"}, {"quantity", "0"}}}}};
+                   },
+                   Game::kRemoveUnorderable},
+        UnsentCase{"PriceNotANumber",
+                   [](json::object& s) { s["products"].as_object()["11"].as_object()["my_price"] = "on request"; },
+                   Game::kRemoveUnorderable}),
+    [](const testing::TestParamInfo<UnsentCase>& info) { return std::string(info.param.name); });
+
 // A lost request and an answer that is not the order's both end the wait with a message.
 struct UnansweredCase {
   const char* name;
@@ -163,7 +232,7 @@ TEST_F(OrderFromCartTest, ARowOfAProductGoneFromTheCatalogueShowsAndIsNeverOrder
   EXPECT_EQ(lines()[1]->_qty->text(), "1");
   EXPECT_TRUE(lines()[1]->_bgbutton->touchable()) << "the line still opens, so the row can be removed";
   EXPECT_DOUBLE_EQ(cartPage()->netTotal(), 2000);
-  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 2540Ft");
+  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 3530 Ft");
 
   tapOn(*cartPage()->placeOrderButton());
   EXPECT_THAT(newActions(), IsEmpty()) << "no order names a product without a price";
@@ -178,7 +247,7 @@ TEST_F(OrderFromCartTest, ANewlyStoredCartRebuildsTheShownPage) {
   play();
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_EQ(lines()[0]->_qty->text(), "3");
-  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 1905Ft");
+  EXPECT_EQ(cartPage()->placeOrderButton()->text(), "PlaceOrder 2895 Ft");
 }
 
 TEST_F(OrderFromCartTest, TheAnswerToANewAddressShowsItAsAStrip) {

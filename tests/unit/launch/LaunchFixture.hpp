@@ -1,7 +1,9 @@
 #pragma once
 // A launch on a manual clock: a Runtime with the given device, a fresh storage folder
-// and an install folder, and the launcher created in it.
+// and an install folder, a scripted transport that leaves every request waiting until
+// the test ends it, and the launcher created in it.
 #include "platform/display/Stage.hpp"
+#include "platform/net/FakeTransport.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/ManualClock.hpp"
@@ -49,6 +51,7 @@ class LaunchTest : public ::testing::Test {
               std::filesystem::path install = LUMO_INSTALL_DIR) {
     launcher_.reset();
     runtime_ = std::make_unique<lumo::Runtime>(loop_, std::move(facts), storage_, std::move(install));
+    runtime_->setHttp(&http_);
     if (settingsExist) lumo::fileio::writeFile(settingsFile(), R"({"valid":true,"data":{}})");
     launcher_ = std::make_unique<Lumo_Mobile>();
     loop_.advance(0);
@@ -60,6 +63,7 @@ class LaunchTest : public ::testing::Test {
 
   lumo::ManualClock clock_;
   lumo::EventLoop loop_{clock_};
+  lumo::net::FakeTransport http_{loop_};
   std::filesystem::path storage_;
   std::unique_ptr<lumo::Runtime> runtime_;
   std::unique_ptr<Lumo_Mobile> launcher_;

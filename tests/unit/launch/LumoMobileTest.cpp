@@ -3,6 +3,8 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/json/Json.hpp"
+#include "platform/net/AnswerParser.hpp"
+#include "src/screens/CenteredLabelBox.hpp"
 #include "src/utils/ProgressBar.hpp"
 #include "src/utils/ReadData.hpp"
 
@@ -186,6 +188,46 @@ TEST_F(LaunchTest, SplashGoesWithinHalfASecondAfterTheFirstContent) {
   EXPECT_TRUE(launcher_->launched());
   EXPECT_FALSE(launcher_->progressBar());
   EXPECT_FALSE(launcher_->splashPicture());
+}
+
+TEST_F(LaunchTest, AFirstStartWithoutTheShopSaysSoAndLoadsWhenItAnswers) {
+  launch(phone(1080, 1920));
+  // The start waits for the store's read on the writer's worker.
+  for (int i = 0; i < 10 && http_.requests().empty(); ++i) {
+    Game::flushSettings();
+    loop_.advance(100);
+  }
+  auto firstLoads = [&] {
+    int count = 0;
+    for (const auto& request : http_.requests())
+      if (request.data.find("\"reqFirstLoad\"") != std::string::npos) ++count;
+    return count;
+  };
+  ASSERT_EQ(firstLoads(), 1);
+  ASSERT_FALSE(http_.pending().empty());
+  // The transport's time limit passes without an answer.
+  http_.fail(http_.pending().front().id, lumo::net::Outcome::IoError);
+  for (int i = 0; i < 3; ++i) loop_.advance(0);
+  EXPECT_TRUE(Game::firstLoaded) << "the home screen shows";
+  ASSERT_TRUE(Game::messageLayer);
+  auto label = Game::messageLayer->numChildren() > 1
+                   ? std::dynamic_pointer_cast<CenteredLabelBox>(Game::messageLayer->getChildAt(1))
+                   : nullptr;
+  ASSERT_NE(label, nullptr) << "a message shows";
+  EXPECT_EQ(label->text(), Game::kShopUnreachable);
+  loop_.advance(Lumo_Mobile::kSplashRecheckMs + Lumo_Mobile::kFirstSplashCheckMs);
+  EXPECT_EQ(overlayChildren(), 0) << "the splash is gone, the message can be read";
+
+  // The probe finds the shop again: the first load goes out anew.
+  loop_.advance(ReadData::probeDelayMs);
+  ASSERT_FALSE(http_.pending().empty());
+  for (int i = 0; i < 5 && firstLoads() < 2; ++i) {
+    for (const auto& request : http_.pending()) http_.answer(request.id, R"({"now":"1"})");
+    loop_.advance(0);
+    lumo::net::AnswerParser::shared().flush();
+    loop_.advance(ReadData::turnCheckMs);
+  }
+  EXPECT_EQ(firstLoads(), 2);
 }
 
 TEST_F(LaunchTest, WheelTurnsThirtyDegreesOnEveryThirdFrame) {

@@ -89,7 +89,9 @@ TEST_F(ProductThumbnailRendererTest, SaleMarkPerKind) {
     ProductSpec spec;
     bool sale;
   };
-  const Case cases[] = {{"on sale", onSale, true}, {"equal once rounded", roundsEqual, false}};
+  const ProductSpec listedAtZero{.id = 3, .price = "0", .myPrice = "8000.000000"};
+  const Case cases[] = {
+      {"on sale", onSale, true}, {"equal once rounded", roundsEqual, false}, {"listed at 0", listedAtZero, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto large = show(c.spec, kKinds[0]);

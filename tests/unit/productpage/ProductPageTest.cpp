@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Prices, SaleBandTest,
                          testing::Values(SaleCase{"100", "70", true, "OldPrice:127Ft ", " -30% "},
                                          SaleCase{"19990", "14992.5", true, "OldPrice:25387Ft ", " -25% "},
                                          SaleCase{"100.4", "100.2", false, "", ""},
-                                         SaleCase{"100", "100", false, "", ""}));
+                                         SaleCase{"100", "100", false, "", ""},
+                                         SaleCase{"0", "14992.5", false, "", ""},
+                                         SaleCase{"0.4", "100", false, "", ""},
+                                         SaleCase{"-100", "70", false, "", ""}));
 
 struct StripCase {
   const char* name;

@@ -173,8 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StockCase{"TwoBelowThree", json::value(2), true, 3, "Only2PiecesAvailable", "nap", 3},
                       StockCase{"TextStock", json::value("2"), true, 3, "Only2PiecesAvailable", "nap", 3},
                       StockCase{"Enough", json::value(3), true, 3, "AddToCart", "atcwithCS", 3},
-                      StockCase{"ZeroQuantity", json::value(1), true, 0, "AddToCart", "atcwithCS", 0},
-                      StockCase{"NoStockMap", std::nullopt, false, 3, "AddToCart", "atcwithCS", 1}),
+                      StockCase{"ZeroQuantity", json::value(1), true, 0, "ChooseQuantity", "", 0},
+                      StockCase{"ZeroQuantityWithoutStockMap", std::nullopt, false, 0, "ChooseQuantity", "", 0},
+                      StockCase{"OnePiece", json::value(1), true, 1, "AddToCart", "atcwithCS", 1},
+                      StockCase{"OnePieceWithoutStockMap", std::nullopt, false, 1, "AddToCart", "atcwithCS", 1},
+                      StockCase{"StepperMaximum", json::value(100), true, 100, "AddToCart", "atcwithCS", 100},
+                      StockCase{"StepperMaximumWithoutStockMap", std::nullopt, false, 100, "AddToCart", "atcwithCS", 100},
+                      StockCase{"NoStockMap", std::nullopt, false, 3, "AddToCart", "atcwithCS", 3}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SelectorTest, RaisingAndLoweringTheQuantityMovesBetweenLimitedAndAvailable) {
@@ -205,6 +210,114 @@ TEST_F(SelectorTest, QuantityChangesBeforeAFullChoiceChangeNothing) {
 }
 
 // ---- adding mode ----
+
+TEST_F(SelectorTest, TheQuantityOnTheStepperIsTheQuantitySent) {
+  signIn();
+  for (bool stockMap : {true, false}) {
+    SCOPED_TRACE(stockMap ? "with a stock map" : "without a stock map");
+    Game::settings.as_object().erase("stock");
+    if (stockMap) setStock({{"8_14", 9}});
+    openAdding("8");
+    tapOption("selsize#2");
+    tapOption("selcol#102");
+    selector_->_qtyStepper->setValue(3);
+    tapOn(*selector_->addToCartStrip());
+    ASSERT_FALSE(cartRequests().empty());
+    EXPECT_EQ(*lumo::json::member(cartRequests().back(), "products"),
+              json::parse(R"([{"id_product":"8","id_product_attribute":"14","quantity":3}])"));
+  }
+}
+
+TEST_F(SelectorTest, QuantityZeroIsNeitherAddedNorApplied) {
+  signIn();
+  setStock({{"8_13", 9}});
+  const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "2"}};
+  setCart(json::array{line});
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "editing" : "adding");
+    if (editing) {
+      openEditing(line);
+    } else {
+      openAdding("8");
+      tapOption("selsize#2");
+      tapOption("selcol#101");
+    }
+    selector_->_qtyStepper->setValue(0);
+    EXPECT_EQ(stripText(), "ChooseQuantity");
+    tapOn(*selector_->addToCartStrip());
+    EXPECT_TRUE(cartRequests().empty());
+    EXPECT_EQ(selector_->parent(), page_.get()) << "the selector stays";
+    page_->removeChildren();
+  }
+}
+
+TEST_F(SelectorTest, ACombinationAlreadyInTheCartRaisesItsRowInsteadOfATwin) {
+  signIn();
+  setStock({{"8_13", 9}});
+  setCart(json::array{json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "3"}},
+                      json::object{{"id_product", "9"}, {"id_product_attribute", "21"}, {"quantity", "1"}}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#101");
+  selector_->_qtyStepper->setValue(2);
+  tapOn(*selector_->addToCartStrip());
+  ASSERT_EQ(cartRequests().size(), 1u);
+  EXPECT_EQ(*lumo::json::member(cartRequests()[0], "products"),
+            json::parse(R"([{"id_product":"8","id_product_attribute":"13","quantity":5},
+                            {"id_product":"9","id_product_attribute":"21","quantity":"1"}])"));
+}
+
+// The stock check counts the pieces of the combination that the cart holds already.
+struct InCartCase {
+  const char* label;
+  int stock;
+  int inCart;
+  int quantity;
+  const char* text;
+};
+
+void PrintTo(const InCartCase& c, std::ostream* out) { *out << c.label; }
+
+class PiecesInCartTest : public SelectorFixture, public ::testing::WithParamInterface<InCartCase> {};
+
+TEST_P(PiecesInCartTest, CountAgainstTheStock) {
+  const InCartCase& c = GetParam();
+  setStock({{"8_13", c.stock}});
+  setCart(json::array{json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", c.inCart}},
+                      json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", 50}}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#101");
+  selector_->_qtyStepper->setValue(c.quantity);
+  EXPECT_EQ(stripText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PiecesInCartTest,
+                         ::testing::Values(InCartCase{"RoomLeft", 5, 3, 2, "AddToCart"},
+                                           InCartCase{"OneTooMany", 5, 3, 3, "Only5PiecesAvailable"},
+                                           InCartCase{"AllInTheCart", 4, 4, 1, "Only4PiecesAvailable"},
+                                           InCartCase{"OtherCombinationsDoNotCount", 5, 0, 5, "AddToCart"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SelectorTest, RowsThatCannotBeOrderedAreNeverSent) {
+  signIn();
+  setStock({{"8_14", 9}});
+  Game::settings.as_object()["products"].as_object()["9"].as_object()["my_price"] = "call us";
+  Game::settings.as_object()["products"].as_object()["8"].as_object()["my_price"] = "1000";
+  setCart(json::array{json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "0"}},
+                      json::object{{"id_product", "8"}, {"id_product_attribute", "12"}, {"quantity", -2}},
+                      json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "1.5"}},
+                      json::object{{"id_product", "9"}, {"id_product_attribute", "21"}, {"quantity", "1"}},
+                      json::object{{"id_product", "8"}, {"id_product_attribute", "13"}, {"quantity", "2"}}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  tapOn(*selector_->addToCartStrip());
+  ASSERT_EQ(cartRequests().size(), 1u);
+  EXPECT_EQ(*lumo::json::member(cartRequests()[0], "products"),
+            json::parse(R"([{"id_product":"8","id_product_attribute":"13","quantity":"2"},
+                            {"id_product":"8","id_product_attribute":"14","quantity":1}])"));
+}
 
 TEST_F(SelectorTest, AddToCartSendsTheCartWithTheChosenCombinationAndTakesTheSelectorOff) {
   signIn();
@@ -313,6 +426,7 @@ TEST_F(SelectorTest, EditingWithoutAStockMapAppliesTheLinesOwnQuantity) {
   const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "3"}};
   setCart(json::array{line});
   openEditing(line);
+  EXPECT_EQ(stripText(), "AddToCart");
   tapOn(*selector_->addToCartStrip());
   const auto requests = cartRequests();
   ASSERT_EQ(requests.size(), 1u);
@@ -370,6 +484,73 @@ TEST_F(SelectorTest, ApplyingChangesTheEditedLineAndClosesTheOverlay) {
             json::parse(R"([{"id_product":"3","id_product_attribute":"5","quantity":"1"},
                             {"id_product":"8","id_product_attribute":"14","quantity":4}])"));
   EXPECT_THAT(Game::screenCalls, ::testing::Contains("removeOverlay()"));
+}
+
+TEST_F(SelectorTest, ApplyingTheCombinationOfAnotherLineJoinsThatLine) {
+  signIn();
+  setStock({{"8_14", 9}, {"8_11", 9}});
+  const json::value line = json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "1"}};
+  setCart(json::array{line, json::object{{"id_product", "8"}, {"id_product_attribute", "14"}, {"quantity", "2"}}});
+  openEditing(line);
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  selector_->_qtyStepper->setValue(3);
+  tapOn(*selector_->addToCartStrip());
+  ASSERT_EQ(cartRequests().size(), 1u);
+  EXPECT_EQ(*lumo::json::member(cartRequests()[0], "products"),
+            json::parse(R"([{"id_product":"8","id_product_attribute":"14","quantity":5}])"));
+}
+
+// Opened for a line, the selector judges it against the line's own product's stock,
+// whatever product's stock the store held before.
+struct LineStockCase {
+  const char* label;
+  std::optional<int> answered;  // the stock of "9_21" the answer brings; nullopt: no answer yet
+  int quantity;
+  const char* text;
+  const char* name;
+};
+
+void PrintTo(const LineStockCase& c, std::ostream* out) { *out << c.label; }
+
+class LineStockTest : public SelectorFixture, public ::testing::WithParamInterface<LineStockCase> {};
+
+TEST_P(LineStockTest, TheLineIsJudgedByItsProductsStock) {
+  const LineStockCase& c = GetParam();
+  signIn();
+  // The product page opened last was product 8's.
+  setStock({{"8_11", 9}, {"8_13", 9}});
+  const json::value line = json::object{{"id_product", "9"}, {"id_product_attribute", "21"}, {"quantity", c.quantity}};
+  setCart(json::array{json::object{{"id_product", "8"}, {"id_product_attribute", "11"}, {"quantity", "1"}}, line});
+  openEditingAwaitingStock(line);
+  EXPECT_THAT(stockRequests(), ::testing::ElementsAre("9"));
+  if (c.answered) answerStock(json::array{json::object{{"id_product", "9"}, {"id_product_attribute", "21"}, {"quantity", *c.answered}}});
+  EXPECT_EQ(stripText(), c.text);
+  EXPECT_EQ(stripName(), c.name);
+  tapOn(*selector_->addToCartStrip());
+  EXPECT_EQ(cartRequests().size(), std::string(c.name) == "atcwithCS" ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineStockTest,
+                         ::testing::Values(LineStockCase{"WhileChecking", std::nullopt, 1, "CheckingStock", ""},
+                                           LineStockCase{"InStock", 5, 2, "AddToCart", "atcwithCS"},
+                                           LineStockCase{"SoldOut", 0, 1, "NoAvaliableProduct", "nap"},
+                                           LineStockCase{"BelowTheQuantity", 1, 2, "Only1PieceAvailable", "nap"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SelectorTest, ALostLineStockAnswerLeavesTheLineAndTellsTheShopper) {
+  signIn();
+  const json::value line = json::object{{"id_product", "9"}, {"id_product_attribute", "21"}, {"quantity", "1"}};
+  setCart(json::array{line});
+  openEditingAwaitingStock(line);
+  loseStock();
+  EXPECT_EQ(stripText(), "StockUnknown");
+  EXPECT_EQ(stripName(), "");
+  EXPECT_EQ(calls("addMessage(StockCheckFailed)"), 1);
+  selector_->_qtyStepper->setValue(2);
+  tapOn(*selector_->addToCartStrip());
+  EXPECT_TRUE(cartRequests().empty());
+  EXPECT_EQ(Game::getCartItems()->at(0), line) << "the line is as it was";
 }
 
 TEST_F(SelectorTest, AnEditingSelectorIsDisposedWhenItLeavesTheStage) {

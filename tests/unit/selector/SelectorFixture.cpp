@@ -2,7 +2,9 @@
 
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/json/Json.hpp"
+#include "platform/net/AnswerParser.hpp"
 #include "src/screens/StripButtonATC.hpp"
+#include "src/utils/ReadData.hpp"
 #include "tests/support/TestStorage.hpp"
 
 #include <algorithm>
@@ -21,6 +23,7 @@ json::object product(const char* id, std::initializer_list<const char*> values,
                      std::initializer_list<const char*> combinations) {
   return json::object{
       {"id", id},
+      {"my_price", "1000"},
       {"name", json::object{{"language", json::array{std::string("Product ") + id}}}},
       {"associations",
        json::object{{"product_option_values", json::object{{"product_option_value", ids(values)}}},
@@ -37,6 +40,9 @@ json::object optionValue(const char* group, const char* colour, const char* name
 
 SelectorFixture::SelectorFixture() : storage_(lumo::testsupport::makeTempFolder("lumo-selector")) {
   lumo::testsupport::resetController(storage_, "http://shop.test:8080");
+  // The stock answers go through the store, which keeps its file in this test's folder.
+  runtime_.reset();
+  runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_);
   runtime_->setHttp(&http_);
   Game::layoutBuilder = layouts_.builder;
   Game::settings = json::object{
@@ -66,6 +72,8 @@ SelectorFixture::~SelectorFixture() {
   Game::readfromnet.clear();
   Game::settings = json::object{};
   Game::layoutBuilder.reset();
+  // A write still on its way would bring the folder back for the next test.
+  Game::flushSettings();
   std::filesystem::remove_all(storage_);
 }
 
@@ -87,13 +95,75 @@ std::shared_ptr<SelectSizeColor> SelectorFixture::openAdding(const std::string& 
   return selector_;
 }
 
-std::shared_ptr<SelectSizeColor> SelectorFixture::openEditing(const json::value& line) {
+std::shared_ptr<SelectSizeColor> SelectorFixture::openEditingAwaitingStock(const json::value& line) {
   const std::string productId = lumo::json::toText(lumo::json::member(line, "id_product"));
   selector_ = std::make_shared<SelectSizeColor>(productId);
   page_->addChild(selector_);
   selector_->setup(line);
   return selector_;
 }
+
+std::shared_ptr<SelectSizeColor> SelectorFixture::openEditing(const json::value& line) {
+  openEditingAwaitingStock(line);
+  json::array records;
+  if (const json::value* stock = lumo::json::member(Game::settings, "stock"); stock != nullptr && stock->is_object()) {
+    for (const auto& entry : stock->get_object()) {
+      const std::string key = entry.key();
+      records.push_back(json::object{{"id_product", key.substr(0, key.find('_'))},
+                                     {"id_product_attribute", key.substr(key.find('_') + 1)},
+                                     {"quantity", entry.value()}});
+    }
+  }
+  answerStock(records);
+  return selector_;
+}
+
+std::optional<lumo::net::HttpTransport::RequestId> SelectorFixture::pendingStockRequest() const {
+  for (const auto& request : http_.pending()) {
+    const json::value sent = lumo::json::parseOr(request.data, nullptr);
+    if (lumo::json::toText(lumo::json::member(sent, "action")) == "reqProdStock") return request.id;
+  }
+  ADD_FAILURE() << "no stock request is waiting";
+  return std::nullopt;
+}
+
+void SelectorFixture::answerStock(const json::array& records) {
+  // An answer's store call replaces settings with the stored record: the record the
+  // test set up in memory is stored first.
+  Game::aa_readwriteSOL(Game::settings.as_object());
+  Game::screenCalls.clear();
+  json::object answer{{"now", "1"}};
+  // The shop leaves the member out when it holds no stock for the product.
+  if (!records.empty()) answer["reqProdStock"] = records;
+  if (const auto request = pendingStockRequest()) http_.answer(*request, json::serialize(answer));
+  settle();
+}
+
+void SelectorFixture::loseStock() {
+  if (const auto request = pendingStockRequest()) http_.fail(*request, lumo::net::Outcome::NetworkError);
+  settle();
+}
+
+void SelectorFixture::settle() {
+  for (int turn = 0; turn < 3; ++turn) {
+    loop_.advance(0);
+    lumo::net::AnswerParser::shared().flush();
+  }
+  // The transport looks for the next request's turn every second.
+  loop_.advance(ReadData::turnCheckMs);
+  loop_.advance(0);
+}
+
+std::vector<std::string> SelectorFixture::stockRequests() const {
+  std::vector<std::string> products;
+  for (const auto& request : http_.requests()) {
+    json::value sent = lumo::json::parseOr(request.data, nullptr);
+    if (lumo::json::toText(lumo::json::member(sent, "action")) != "reqProdStock") continue;
+    products.push_back(lumo::json::toText(lumo::json::walk(sent, {"options", "id"})));
+  }
+  return products;
+}
+
 
 void SelectorFixture::tapOn(const lumo::DisplayObject& object) {
   // Lays the selector's groups out first, as the next frame would.

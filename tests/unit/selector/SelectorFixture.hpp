@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 class SelectorFixture : public AppFixture {
@@ -29,8 +31,16 @@ class SelectorFixture : public AppFixture {
 
   // The selector in adding mode, laid over a stand-in of its product page.
   std::shared_ptr<SelectSizeColor> openAdding(const std::string& productId);
-  // The selector in editing mode for a cart line, as the cart page opens it.
+  // The selector in editing mode for a cart line, as the cart page opens it; the stock
+  // request it sends is answered with the stored stock map.
   std::shared_ptr<SelectSizeColor> openEditing(const boost::json::value& line);
+  // The same with its stock request left pending.
+  std::shared_ptr<SelectSizeColor> openEditingAwaitingStock(const boost::json::value& line);
+  // The pending stock request answered with these stock records, or lost.
+  void answerStock(const boost::json::array& records);
+  void loseStock();
+  // The products that stock requests asked for, in order.
+  std::vector<std::string> stockRequests() const;
 
   void tapOn(const lumo::DisplayObject& object);
   void tapOption(const std::string& buttonName);
@@ -40,6 +50,10 @@ class SelectorFixture : public AppFixture {
   // The "options" of the cart requests sent so far.
   std::vector<boost::json::value> cartRequests() const;
   int calls(const std::string& call) const;
+
+  // Turns of the loop until the answers given have been parsed and dispatched.
+  void settle();
+  std::optional<lumo::net::HttpTransport::RequestId> pendingStockRequest() const;
 
   std::filesystem::path storage_;
   lumo::net::FakeTransport http_{loop_};

@@ -66,15 +66,16 @@ TEST_F(LayersTest, LayersLieAboveTheMainScreenInTheirOrder) {
   EXPECT_EQ(game().getChildAt(3), Game::progressLayer);
 }
 
-TEST_F(LayersTest, AMessageShowsTheTextBeforeTheFirstUnderscoreLookedUp) {
+TEST_F(LayersTest, AMessageShowsItsWholeTextLookedUp) {
   struct Case {
     const char* text;
     const char* shown;
   } cases[] = {
       {"CartSendOk", "Thank you for your order!"},
-      {"CartSendOk_2", "Thank you for your order!"},
+      {"CartSendOk_2", "CartSendOk_2"},
       {"Hello Anna Kiss!", "Hello Anna Kiss!"},
-      {"Out of stock_ sorry", "Out of stock"},
+      {"Hello Anna_B!", "Hello Anna_B!"},
+      {"Out of stock_ sorry", "Out of stock_ sorry"},
   };
   for (const Case& c : cases) {
     Game::addMessage(c.text);
@@ -102,6 +103,7 @@ TEST_F(LayersTest, ATapAnywhereClosesTheMessageAndRunsItsAfterAction) {
   openList();
   Game::addMessage("emptycart", "categorylist_x");
   EXPECT_EQ(Game::messageLayer->name(), "categorylist_x");
+  play(Game::kMessageTapGuardMs);
   tap(300, 20);
   EXPECT_EQ(Game::messageLayer->numChildren(), 0);
   EXPECT_EQ(Game::messageLayer->name(), "");
@@ -110,9 +112,21 @@ TEST_F(LayersTest, ATapAnywhereClosesTheMessageAndRunsItsAfterAction) {
 
   openList();
   Game::addMessage("CartSendOk");
+  play(Game::kMessageTapGuardMs);
   tap(160, 240);
   EXPECT_EQ(Game::messageLayer->numChildren(), 0);
   EXPECT_EQ(categoryScreen(), nullptr) << "no after-action, no change";
+}
+
+TEST_F(LayersTest, TapsInTheMessagesFirstHalfSecondDoNotCloseIt) {
+  Game::addMessage("CartSendOk");
+  tap(160, 240);  // the second tap of a double tap that brought the message
+  play(Game::kMessageTapGuardMs - 20);
+  tap(160, 240);
+  EXPECT_EQ(messageText(), "Thank you for your order!");
+  play(20);
+  tap(160, 240);
+  EXPECT_EQ(Game::messageLayer->numChildren(), 0);
 }
 
 TEST_F(LayersTest, TwoIndicatorsGoWithOneHideAndBlockTouchesMeanwhile) {
@@ -163,6 +177,7 @@ TEST_F(LayersTest, AMessageOverADialogBlursItUntilTheMessageCloses) {
   Game::addOverlay(dialog());
   Game::addMessage("CartSendOk");
   EXPECT_TRUE(blurred(*Game::overlay));
+  play(Game::kMessageTapGuardMs);
   tap(20, 20);
   EXPECT_EQ(Game::messageLayer->numChildren(), 0);
   EXPECT_FALSE(blurred(*Game::overlay));
@@ -267,6 +282,7 @@ TEST_F(LayersTest, ALostOrUnreadableAnswerTakesItsIndicatorDownAndTheScreenTakes
     EXPECT_EQ(Game::progressLayer->numChildren(), 0) << c.name;
     EXPECT_EQ(*lumo::fileio::readFile(storage_ / "prefs.conf"), stored) << c.name << ": nothing stored";
     EXPECT_EQ(messageText(), Game::kNoAnswerMessage) << c.name << ": the shopper is told";
+    play(Game::kMessageTapGuardMs);
     tap(160, 200);
     EXPECT_EQ(Game::messageLayer->numChildren(), 0) << c.name << ": a tap closes the message";
     Game::screenCalls.clear();

@@ -25,7 +25,7 @@ class CustomerLinkTest : public ShopLink {
   }
 };
 
-TEST_F(CustomerLinkTest, RegistrationSignsTheNewCustomerInWithoutAMessage) {
+TEST_F(CustomerLinkTest, RegistrationSignsTheNewCustomerInAndWelcomesThem) {
   registerCustomer();
 
   EXPECT_EQ(shop_.scalar("SELECT COUNT(*) FROM customer WHERE email = ? AND firstname = 'Anna'", kEmail), 1);
@@ -36,8 +36,26 @@ TEST_F(CustomerLinkTest, RegistrationSignsTheNewCustomerInWithoutAMessage) {
   EXPECT_EQ(settingText({"currCartId"}), "") << "a new customer has no cart";
   EXPECT_TRUE(setting({"currCart"})->is_null());
   EXPECT_EQ(*setting({"address"}), json::array{});
-  EXPECT_THAT(Game::screenCalls, Not(Contains(HasSubstr("addMessage"))));
+  EXPECT_THAT(Game::screenCalls, Contains(std::string("addMessage(") + Game::kRegistrationDone + ")"));
+  EXPECT_FALSE(Game::progressShown());
   expectStoredAsInMemory();
+}
+
+TEST_F(CustomerLinkTest, ARegistrationWithATakenAddressIsRefusedAndSaysSo) {
+  registerCustomer();
+  const json::value registered = *setting({"customer"});
+  // A restart after a kill during registration: the shop stored the customer, the app did not.
+  Game::flushSettings();
+  lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
+  restart();
+  Game::screenCalls.clear();
+  registerCustomer();
+  EXPECT_EQ(shop_.scalar("SELECT COUNT(*) FROM customer WHERE email = ?", kEmail), 1);
+  EXPECT_EQ(setting({"customer"}), nullptr);
+  EXPECT_THAT(Game::screenCalls, Contains(std::string("addMessage(") + Game::kRegistrationRefused + ")"));
+  EXPECT_FALSE(Game::progressShown());
+  signIn(kPassword);
+  EXPECT_EQ(*setting({"customer"}), registered) << "the address signs in instead";
 }
 
 TEST_F(CustomerLinkTest, SignInGreetsTheCustomerOrSaysThePasswordIsWrong) {
@@ -47,7 +65,8 @@ TEST_F(CustomerLinkTest, SignInGreetsTheCustomerOrSaysThePasswordIsWrong) {
   Game::screenCalls.clear();
   signIn("not the password");
   EXPECT_EQ(lastPosted().at("options"), json::value({{"email", kEmail}, {"passw", "not the password"}}));
-  EXPECT_THAT(Game::screenCalls, ElementsAre("addMessage(The email or password is incorrect!)"));
+  EXPECT_THAT(Game::screenCalls,
+              ElementsAre("showProgressInd()", "hideProgressInd()", "addMessage(The email or password is incorrect!)"));
   EXPECT_EQ(*setting({"customer"}), registered);
   expectStoredAsInMemory();
 
