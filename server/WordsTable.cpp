@@ -12,6 +12,7 @@ constexpr int kLargestLimitedStock = 99;
 std::vector<WordsTable::Entry> WordsTable::entries() {
   std::vector<Entry> entries = {
       {"search", "Keresés", "Search"},
+      {"NoProductsMatch", "Nincs találat:", "No products match:"},
       {"AddToCart", "Kosárba", "Add to cart"},
       {"PleaseLogIn", "Jelentkezz be a vásárláshoz", "Sign in to buy"},
       {"PleaseSelectColorSize", "Válassz színt és méretet", "Choose a colour and a size"},

@@ -16,6 +16,7 @@
 
 boost::json::value Game::settings = boost::json::object(lumo::json::RecordPool::storage());
 Lang Game::l;
+ProductSearchIndex Game::productSearch;
 std::shared_ptr<lumo::AssetManager> Game::assets;
 int Game::sclaleFactor = 1;
 int Game::stageWidth = 320;

@@ -7,6 +7,7 @@
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
 #include "platform/display/Sprite.hpp"
 #include "src/Lang.hpp"
+#include "src/utils/ProductSearchIndex.hpp"
 #include "src/utils/PreparedAnswer.hpp"
 
 #include <boost/json.hpp>
@@ -72,6 +73,9 @@ class Game : public lumo::Sprite {
   // ---- shared state ----
   static boost::json::value settings;  // in-memory copy of the settings record
   static Lang l;
+  // The folded search texts of the stored products, rebuilt by the store call that
+  // stores products and by the first read of the store.
+  static ProductSearchIndex productSearch;
   static std::shared_ptr<lumo::AssetManager> assets;
   static int sclaleFactor;
   static int stageWidth, stageHeightFull, stageHeight;
