@@ -35,6 +35,7 @@ std::vector<std::string> Game::lastcat;
 double Game::catPagePos = 0;
 bool Game::zoom = false;
 int Game::maxProdId = 0;
+bool Game::toldAnswerTooLarge = false;
 std::map<std::string, Game::LoadedTexture> Game::loadedTextures;
 std::filesystem::path Game::contentDir;
 std::filesystem::path Game::catImagesDir;

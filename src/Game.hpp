@@ -235,6 +235,10 @@ class Game : public lumo::Sprite {
   // Shown when a request that blocked the screen with the indicator is lost or its
   // answer does not take the indicator down.
   static constexpr const char* kNoAnswerMessage = "The shop did not answer. Please try again.";
+  static constexpr const char* kAnswerTooLargeMessage = "The shop sent more than this app can take.";
+  // An answer passed its limit and was refused: the shopper is told once a run.
+  static void answerTooLarge();
+  static bool toldAnswerTooLarge;
   static void deleteCatPictures();
   static void deleteContentDir();
   // Main-screen operations reached through the controller; showing the category

@@ -42,8 +42,13 @@ void Game::sendRequest(const std::string& action, const boost::json::object* opt
   request->lost.connect([awaited] {
     if (std::exchange(*awaited, false)) dropUnansweredProgress();
   });
-  request->read(envelope(action, options));
+  request->read(envelope(action, options), action == "reqFirstLoad" || action == "reqProductsUpdate");
   if (withProgress) showProgressInd();
+}
+
+void Game::answerTooLarge() {
+  if (std::exchange(toldAnswerTooLarge, true)) return;
+  addMessage(kAnswerTooLargeMessage);
 }
 
 void Game::dropUnansweredProgress() {

@@ -64,6 +64,33 @@ TEST_F(RequestsTest, CatalogueRequestsSendTheirLastUpdateMarkersAndTheCustomer) 
   }
 }
 
+// The first load and a product update may carry the whole catalogue and ask for the
+// larger answer limit; a refusal for size is told once a run, however often it recurs.
+TEST_F(RequestsTest, CatalogueRequestsTakeTheLargeLimitAndATooLargeAnswerIsToldOnce) {
+  Game::reqFirstLoad();
+  Game::reqProductsUpdate();
+  Game::reqConstantsAndVariables();
+  drainQueue();
+  std::vector<std::pair<std::string, bool>> sent;
+  for (const auto& request : transport_.requests())
+    sent.emplace_back(lumo::json::toText(lumo::json::member(lumo::json::parseOr(request.data, nullptr), "action")),
+                      request.large);
+  EXPECT_THAT(sent, ElementsAre(std::pair<std::string, bool>{"reqFirstLoad", true},
+                                std::pair<std::string, bool>{"reqProductsUpdate", true},
+                                std::pair<std::string, bool>{"reqConstantsAndVariables", false}));
+
+  Game::screenCalls.clear();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Game::reqProductsUpdate();
+    transport_.respondOldest({lumo::net::Outcome::IoError, {}, 200, "answer larger than 1 bytes refused", true});
+    pump();
+  }
+  Game::reqConstantsAndVariables();
+  transport_.respondOldest({lumo::net::Outcome::IoError, {}, 0, "no answer"});
+  pump();
+  EXPECT_THAT(Game::screenCalls, ElementsAre(std::string("addMessage(") + Game::kAnswerTooLargeMessage + ")"));
+}
+
 TEST_F(RequestsTest, CustomerRequestsCarryTheirRecords) {
   Game::reqLogin(json::parse(R"({"email":" a@b.hu","passw":"pw "})").as_object());
   EXPECT_EQ(lastOptions(), json::parse(R"({"email":" a@b.hu","passw":"pw "})"));
