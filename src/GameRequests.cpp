@@ -67,8 +67,11 @@ void Game::putCustomerIdentity(boost::json::object& options) {
   putCustomerMember(options, "secure_key");
 }
 
+// The stored categories' stamp goes along, so that a shop can tell that nothing of its
+// catalogue changed and leave it out of the answer; the stored one is then kept.
 void Game::reqFirstLoad() {
   json::object options{{"lastupdate", lastUpdate("lastpovUpdate")}};
+  if (const json::value* categoryStamp = lumo::json::member(settings, "lastCatMod")) options["lastCatMod"] = *categoryStamp;
   putCustomerIdentity(options);
   sendRequest("reqFirstLoad", &options);
 }

@@ -49,6 +49,8 @@ TEST_F(RequestsTest, CatalogueRequestsSendTheirLastUpdateMarkersAndTheCustomer) 
       {R"({"lastpovUpdate":"t1","lastProdUpdate":"t2","customer":{"id_customer":"5","secure_key":"k"}})",
        R"({"lastupdate":"t1","id_customer":"5","secure_key":"k"})", R"({"lastupdate":"t2"})"},
       {R"({"customer":null})", R"({"lastupdate":0})", R"({"lastupdate":0})"},
+      {R"({"lastpovUpdate":"t1","lastCatMod":"2024-05-01"})", R"({"lastupdate":"t1","lastCatMod":"2024-05-01"})",
+       R"({"lastupdate":0})"},
   };
   for (const Case& c : cases) {
     Game::settings = json::parse(c.settings);
