@@ -107,42 +107,22 @@ void ProductsListScreen::redraw() {
   lastCategory_ = Game::_currCat;
   categoryDrawn_ = true;
   collectProducts();
-  searchedWords_.reset();
   searchChanged();
 }
 
 // Only the search changed: the category's products stay as the last redraw collected
-// them, and a query that only grew narrows the last result instead of all of them.
+// them.
 void ProductsListScreen::searchChanged() {
-  const std::string& query = _searchInput->text();
-  std::vector<std::string> words = SearchText::words(query);
-  const std::string folded = SearchText::fold(query);
-  const bool narrows = searchedWords_.has_value() && folded.starts_with(searchedQuery_);
-  matching_ = filtered(narrows ? matching_ : listed_, words);
-  searchedQuery_ = folded;
-  searchedWords_ = std::move(words);
+  matching_ = search_.search(_searchInput->text());
   layOut();
-}
-
-std::vector<std::string> ProductsListScreen::filtered(const std::vector<std::string>& ids,
-                                                      const std::vector<std::string>& words) const {
-  if (words.empty()) return ids;
-  const boost::json::value* products = lumo::json::member(Game::settings, "products");
-  const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
-  std::vector<std::string> kept;
-  if (map == nullptr) return kept;
-  for (const std::string& id : ids) {
-    const boost::json::value* product = map->if_contains(id);
-    if (product != nullptr && Game::productSearch.matches(id, *product, words)) kept.push_back(id);
-  }
-  return kept;
 }
 
 void ProductsListScreen::layOut() {
   redrawing_ = true;
   clearContent();
   addSubCategoryStrips();
-  for (const std::string& id : matching_) appendToRows(id);
+  rows_.reserve((matching_.size() + type_ - 1) / type_);
+  for (std::uint32_t position : matching_) appendToRows(search_.ids()[position]);
   showNoMatch();
   addFiller();
   visibilityPass(true);
@@ -154,7 +134,7 @@ void ProductsListScreen::layOut() {
 // query, where the first row would stand.
 void ProductsListScreen::showNoMatch() {
   noMatch_.reset();
-  if (!matching_.empty() || !searchedWords_ || searchedWords_->empty() || waiting_) return;
+  if (!matching_.empty() || waiting_ || SearchText::words(_searchInput->text()).empty()) return;
   noMatch_ = std::make_shared<lumo::Label>();
   noMatch_->setStyleName("blacknormsmall");
   noMatch_->setWordWrap(true);
@@ -203,14 +183,15 @@ void ProductsListScreen::collectProducts() {
   const boost::json::value* products = lumo::json::walk(Game::settings, {"products"});
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
   bool catalogueHoldsProducts = false;
-  listed_.clear();
+  std::vector<std::string> listed;
   for (int id : map != nullptr ? storedIdsNewestFirst(*map) : std::vector<int>{}) {
     std::string key = std::to_string(id);
     const boost::json::value* product = map->if_contains(key);
     if (!lumo::json::truthy(*product)) continue;
     catalogueHoldsProducts = true;
-    if (isListed(*product, key)) listed_.push_back(std::move(key));
+    if (isListed(*product, key)) listed.push_back(std::move(key));
   }
+  search_.setProducts(std::move(listed));
   showWaiting(!catalogueHoldsProducts);
 }
 

@@ -12,11 +12,12 @@
 #include "platform/display/Quad.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 #include "src/screens/ScreenTB.hpp"
+#include "src/utils/ListedSearch.hpp"
 
 #include <boost/json/value.hpp>
 
 #include <memory>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -90,7 +91,6 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   };
 
   void searchChanged();
-  std::vector<std::string> filtered(const std::vector<std::string>& ids, const std::vector<std::string>& words) const;
   void layOut();
   void showNoMatch();
   void clearContent();
@@ -121,10 +121,8 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   bool categoryDrawn_ = false;
   bool redrawing_ = false;
 
-  std::vector<std::string> listed_;    // the category's products, newest first
-  std::vector<std::string> matching_;  // those the search keeps
-  std::string searchedQuery_;          // folded, of the last search
-  std::optional<std::vector<std::string>> searchedWords_;  // none since the last redraw
+  ListedSearch search_;                // over the category's products, newest first
+  std::vector<std::uint32_t> matching_;  // positions of those the search keeps
   std::vector<Row> rows_;
   double rowsTop_ = 0;  // the first row's top: below the sub-category strips
   std::unordered_set<std::string> shown_;

@@ -39,15 +39,6 @@ void ProductSearchIndex::rebuild(const boost::json::value* products) {
   });
 }
 
-bool ProductSearchIndex::matches(const std::string& id, const boost::json::value& product,
-                                 const std::vector<std::string>& words) const {
-  if (const Texts* texts = state_->texts.get()) {
-    auto found = texts->find(id);
-    if (found != texts->end()) return SearchText::holdsAll(found->second, words);
-  }
-  return SearchText::holdsAll(SearchText::fold(searchText(product)), words);
-}
-
 std::string ProductSearchIndex::searchText(const boost::json::value& product) {
   std::string text = ProductsListScreen::shownName(product);
   const boost::json::value* reference = lumo::json::member(product, "reference");

@@ -5,34 +5,35 @@
 //
 // A rebuild takes the texts out of the catalogue on the event thread and folds them on
 // a worker, whose result comes back as a posted call; until it has arrived (and for a
-// product the index does not hold) a text is folded when it is asked for.
+// product the index does not hold) a reader folds the text itself.
 #include <boost/json/value.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 class ProductSearchIndex {
  public:
   // Forgets the texts held and folds those of products (the stored product map, or
   // nullptr for none) anew.
   void rebuild(const boost::json::value* products);
-  // Whether every query word (folded, SearchText::words) occurs in the search text of
-  // the stored product id.
-  bool matches(const std::string& id, const boost::json::value& product, const std::vector<std::string>& words) const;
   // Whether any rebuild was asked for.
   bool built() const { return state_->generation != 0; }
   // Whether the texts of the last rebuild have arrived.
   bool ready() const { return state_->texts != nullptr; }
+
+  // Folded search texts by product id.
+  using Texts = std::unordered_map<std::string, std::string>;
+  // The texts of the last rebuild once they have arrived, else nullptr. A reader keeps
+  // them as long as it points into them.
+  std::shared_ptr<const Texts> texts() const { return state_->texts; }
 
   // What the search looks at in a product: its shown name and its reference, on two lines
   // so that a query word cannot match across them.
   static std::string searchText(const boost::json::value& product);
 
  private:
-  using Texts = std::unordered_map<std::string, std::string>;
   // Shared with the worker's result, which finds it gone with the index.
   struct State {
     std::shared_ptr<const Texts> texts;

@@ -150,7 +150,7 @@ TEST_F(SettingsStoreTest, StoringProductsRebuildsTheSearchIndex) {
     return json::object{{"7", json::object{{"id", "7"}, {"name", json::object{{"language", json::array{name}}}}}}};
   };
   auto finds = [](const char* query) {
-    return Game::productSearch.matches("7", Game::settings.at("products").at("7"), SearchText::words(query));
+    return SearchText::holdsAll(Game::productSearch.texts()->at("7"), SearchText::words(query));
   };
   storeRecord(R"({"vers":"a1.0","lang":"en","products":{"7":{"id":"7","name":{"language":["Kötött sál"]}}}})");
   Game::aa_readwriteSOL();

@@ -1,6 +1,4 @@
-#include "src/Game.hpp"
 #include "src/utils/ProductSearchIndex.hpp"
-#include "src/utils/SearchText.hpp"
 #include "tests/unit/productlist/ListFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -15,34 +13,30 @@ class ProductSearchIndexTest : public ListFixture {
     ProductSpec spec{.id = 7, .names = {name}, .reference = reference};
     return json::object{{"7", productRecord(spec)}};
   }
-  bool matches(const ProductSearchIndex& index, const json::value& products, const std::string& query) {
-    return index.matches("7", products.at("7"), SearchText::words(query));
-  }
 };
 
-// The texts are folded on a worker; before they arrive, and after a rebuild for another
-// catalogue, the answers must be those of the catalogue given last.
-TEST_F(ProductSearchIndexTest, AnswersForTheCatalogueOfTheLastRebuildBeforeAndAfterItsTextsArrive) {
+// The texts are folded on a worker and arrive at a later turn; a rebuild for another
+// catalogue forgets the texts held at once, and an index without texts holds none.
+TEST_F(ProductSearchIndexTest, HoldsTheFoldedTextsOfTheCatalogueOfTheLastRebuild) {
   ProductSearchIndex index;
-  const json::value first = catalogue("Kötött sál", "KS-1");
+  const json::value first = catalogue("Kötött SÁL", "KS-1");
   index.rebuild(&first);
-  EXPECT_TRUE(matches(index, first, "kotott ks-1"));
+  EXPECT_EQ(index.texts(), nullptr);
   loop_.advance(0);
-  EXPECT_TRUE(index.ready());
-  EXPECT_TRUE(matches(index, first, "SAL kotott"));
+  ASSERT_TRUE(index.ready());
+  EXPECT_EQ(index.texts()->at("7"), "kotott sal\nks-1");
 
-  const json::value second = catalogue("Téli kabát", "TK-2");
+  const json::value second = catalogue("Téli kabát", "");
   index.rebuild(&second);
-  EXPECT_FALSE(matches(index, second, "kotott"));
-  EXPECT_TRUE(matches(index, second, "teli"));
+  EXPECT_EQ(index.texts(), nullptr);
   loop_.advance(0);
-  EXPECT_TRUE(index.ready());
-  EXPECT_FALSE(matches(index, second, "kotott"));
-  EXPECT_TRUE(matches(index, second, "kabat tk-2"));
+  ASSERT_TRUE(index.ready());
+  EXPECT_EQ(index.texts()->at("7"), "teli kabat");
 
   index.rebuild(nullptr);
   loop_.advance(0);
-  EXPECT_TRUE(matches(index, second, "kabat"));  // folded as asked for: the index holds none
+  ASSERT_TRUE(index.ready());
+  EXPECT_TRUE(index.texts()->empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
+#include "platform/json/Json.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/RotateProgressImage.hpp"
@@ -178,10 +179,18 @@ TEST_F(ProductsListScreenTest, TypingDeletingAndReplacingGiveWhatAFreshSearchGiv
       {"köt s", {"41"}},     {"köt sx", {}},        {"köt", {"42", "41"}}, {"product 4", {"40", "34", "24", "14", "4"}},
       {"product 40", {"40"}}, {"product 4", {"40", "34", "24", "14", "4"}}, {"3", {"39", "38", "37", "36", "35", "34", "33", "32", "31", "30", "23", "13", "3"}},
   };
-  for (const auto& [search, expected] : steps) {
-    SCOPED_TRACE(search);
-    list_->_searchInput->setText(search);
-    EXPECT_THAT(listedIds(), ElementsAreArray(expected));
+  // Once with texts folded as asked for, once with the app's index, arriving mid-way.
+  for (bool indexed : {false, true}) {
+    if (indexed) {
+      Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+      loop_.advance(0);
+      ASSERT_TRUE(Game::productSearch.ready());
+    }
+    for (const auto& [search, expected] : steps) {
+      SCOPED_TRACE(search + (indexed ? " (indexed)" : ""));
+      list_->_searchInput->setText(search);
+      EXPECT_THAT(listedIds(), ElementsAreArray(expected));
+    }
   }
   list_->_searchInput->setText("köt");
   products.push_back({.id = 43, .names = {"Kötött kesztyű"}});
