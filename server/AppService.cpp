@@ -1,5 +1,7 @@
 #include "server/AppService.hpp"
 
+#include <malloc.h>
+
 #include <iostream>
 
 #include "server/RecordShapes.hpp"
@@ -20,6 +22,16 @@ bool loggableName(const std::string& action) {
   return true;
 }
 
+// Answers of a big catalogue run to tens of megabytes, made and freed on many serving
+// threads. glibc raises its mapping threshold after such a block is freed and serves the
+// next ones from the thread's own arena, which keeps what is freed: resident memory grew
+// by an answer's size per first load. A fixed threshold maps every large block on its
+// own and gives it back when it is freed.
+void keepLargeBlocksMapped() {
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+}
+
 }  // namespace
 
 AppService::AppService(ShopDatabase& db, HashingPool& hashing)
@@ -28,6 +40,7 @@ AppService::AppService(ShopDatabase& db, HashingPool& hashing)
       addresses_(db),
       carts_(db, addresses_),
       orders_(db, carts_, addresses_) {
+  keepLargeBlocksMapped();
   cache_.current();
 }
 
