@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 #include <curl/curl.h>
 
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kWarmUpLoads = 8;
 constexpr int kMeasuredLoads = 200;
 constexpr int kClients = 4;
+constexpr auto kSettle = std::chrono::seconds(2);
 
 std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* body) {
   static_cast<std::string*>(body)->append(data, size * count);
@@ -78,11 +80,18 @@ void loadsAtOnce(const std::string& url, int loads) {
   for (std::thread& client : clients) client.join();
 }
 
+// A client has the last bytes before the shop's thread has let go of the answer: the
+// memory is read once the serving threads are done.
+double settledResidentBytes(const lumo::bench::ShopProcess& shop) {
+  std::this_thread::sleep_for(kSettle);
+  return static_cast<double>(shop.residentBytes());
+}
+
 void memoryGrowth(const lumo::bench::ShopProcess& shop, const std::string& size) {
   loadsAtOnce(shop.url(), kWarmUpLoads);
-  const double before = static_cast<double>(shop.residentBytes());
+  const double before = settledResidentBytes(shop);
   loadsAtOnce(shop.url(), kMeasuredLoads);
-  const double after = static_cast<double>(shop.residentBytes());
+  const double after = settledResidentBytes(shop);
   std::cerr << "shop memory at " << size << ": " << before / 1e6 << " MB after the warm-up, " << after / 1e6
             << " MB after " << kMeasuredLoads << " more first loads\n";
   std::cout << "shop-firstload-rss-growth-mb-" << size << ": " << (after - before) / 1e6 << '\n';
