@@ -23,15 +23,20 @@ void ProductSearchIndex::rebuild(const boost::json::value* products) {
   state_->texts.reset();
   const std::uint64_t generation = ++state_->generation;
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
-  auto texts = std::make_shared<Texts>();
+  // The event thread only takes the texts out; folding them and making the map is the
+  // worker's.
+  auto taken = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   if (map != nullptr) {
-    texts->reserve(map->size());
-    for (const auto& entry : *map) texts->emplace(std::string(entry.key()), searchText(entry.value()));
+    taken->reserve(map->size());
+    for (const auto& entry : *map) taken->emplace_back(entry.key(), searchText(entry.value()));
   }
   auto awaited = std::make_shared<lumo::EventLoop::Awaited>(lumo::Runtime::current().loop().await());
   std::weak_ptr<State> state = state_;
-  folder().enqueue([state, generation, texts, awaited] {
-    for (auto& entry : *texts) entry.second = SearchText::fold(entry.second);
+  folder().enqueue([state, generation, taken, awaited] {
+    auto texts = std::make_shared<Texts>();
+    texts->reserve(taken->size());
+    for (auto& [id, text] : *taken) texts->emplace(std::move(id), SearchText::fold(text));
+    taken->clear();
     awaited->post([state, generation, texts] {
       std::shared_ptr<State> current = state.lock();
       if (current && current->generation == generation) current->texts = texts;
