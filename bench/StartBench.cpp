@@ -3,7 +3,7 @@
 // resident memory is a process's figure): a first start that stores the catalogue, a
 // restart with the shop up, and restarts with the shop stopped from the stored
 // catalogue, from a 10-product store and from an empty store. The figures of the big
-// catalogue carry "-100k" after their name.
+// catalogue carry "-100k" after their name; an argument measures another size alone.
 //   peak-rss-ratio: (peak RSS of the restart from the stored catalogue - that from the
 //     empty store) / prefs.conf bytes
 //   longest-turn-ms: the longest event-loop turn of the restart with the shop up, through
@@ -196,11 +196,16 @@ void measure(int products, const std::string& suffix) {
 
 }  // namespace
 
-// An argument of 100000 measures only the big catalogue, any other only the 10 000 one.
+// An argument names one catalogue size to measure instead (its figures named "-Nk").
 int main(int argc, char** argv) {
   try {
-    if (argc < 2 || std::string(argv[1]) != "100000") measure(10000, "");
-    if (argc < 2 || std::string(argv[1]) == "100000") measure(100000, "-100k");
+    if (argc > 1) {
+      const int products = std::stoi(argv[1]);
+      measure(products, products == 10000 ? "" : "-" + std::to_string(products / 1000) + "k");
+    } else {
+      measure(10000, "");
+      measure(100000, "-100k");
+    }
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "bench_start: " << error.what() << '\n';
