@@ -48,6 +48,9 @@ void Game::sendRequest(const std::string& action, const boost::json::object* opt
 
 void Game::answerTooLarge() {
   if (std::exchange(toldAnswerTooLarge, true)) return;
+  // On a very first start nothing else takes the splash down: the home screen shows,
+  // empty, under the message (and fills when categories arrive).
+  if (!firstLoaded) showCategoriesList();
   addMessage(kAnswerTooLargeMessage);
 }
 

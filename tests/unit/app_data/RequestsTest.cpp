@@ -67,7 +67,8 @@ TEST_F(RequestsTest, CatalogueRequestsSendTheirLastUpdateMarkersAndTheCustomer) 
 }
 
 // The first load and a product update may carry the whole catalogue and ask for the
-// larger answer limit; a refusal for size is told once a run, however often it recurs.
+// larger answer limit; a refusal for size is told once a run, however often it recurs,
+// and on a very first start the home screen takes the splash's place under the message.
 TEST_F(RequestsTest, CatalogueRequestsTakeTheLargeLimitAndATooLargeAnswerIsToldOnce) {
   Game::reqFirstLoad();
   Game::reqProductsUpdate();
@@ -90,7 +91,8 @@ TEST_F(RequestsTest, CatalogueRequestsTakeTheLargeLimitAndATooLargeAnswerIsToldO
   Game::reqConstantsAndVariables();
   transport_.respondOldest({lumo::net::Outcome::IoError, {}, 0, "no answer"});
   pump();
-  EXPECT_THAT(Game::screenCalls, ElementsAre(std::string("addMessage(") + Game::kAnswerTooLargeMessage + ")"));
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showCategoriesList()",
+                                             std::string("addMessage(") + Game::kAnswerTooLargeMessage + ")"));
 }
 
 TEST_F(RequestsTest, CustomerRequestsCarryTheirRecords) {
