@@ -192,6 +192,8 @@ void measure(int products, const std::string& suffix) {
               << "first-longest-turn-ms" << suffix << ": " << first.longestTurnMs << '\n'
               << "restart-up-peak-rss-ratio" << suffix << ": " << shopUp.peakRssBytes / fileBytes << '\n'
               << "offline-peak-rss-ratio" << suffix << ": " << stored.peakRssBytes / fileBytes << '\n';
+  // Out before the next size forks its children, which would write the buffer again.
+  std::cout.flush();
 }
 
 }  // namespace
