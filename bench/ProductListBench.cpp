@@ -45,6 +45,7 @@ constexpr int kStepsEachWay = 20;
 class SilentTransport : public lumo::net::HttpTransport {
  public:
   RequestId postForm(const std::string&, const std::string&, Completion) override { return ++last_; }
+  RequestId postLargeForm(const std::string&, const std::string&, Completion) override { return ++last_; }
   RequestId download(const std::string&, Completion) override { return ++last_; }
   void cancel(RequestId) override {}
   std::size_t inFlight() const override { return 0; }

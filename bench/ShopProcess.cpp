@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/prctl.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -32,6 +33,15 @@ ShopProcess::ShopProcess(const std::filesystem::path& binary, const std::vector<
 }
 
 ShopProcess::~ShopProcess() { stop(); }
+
+std::size_t ShopProcess::residentBytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
 
 void ShopProcess::spawn(const std::filesystem::path& binary, const std::vector<std::string>& arguments) {
   std::vector<std::string> words{binary.string(), "--listen", "127.0.0.1:0", "--db", (folder_.path() / "shop.db").string()};

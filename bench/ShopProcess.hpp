@@ -22,6 +22,8 @@ class ShopProcess {
 
   // The shop's base address, e.g. "http://127.0.0.1:40123".
   const std::string& url() const { return url_; }
+  // The shop's resident memory now, from /proc, in bytes.
+  std::size_t residentBytes() const;
 
  private:
   void spawn(const std::filesystem::path& binary, const std::vector<std::string>& arguments);

@@ -1,8 +1,9 @@
 // Starts of the app as the emulator runs it headless, against the reference shop's
-// 10 000-product catalogue, each start in a process of its own (peak resident memory
-// is a process's figure): a first start that stores the catalogue, a restart with the
-// shop up, and restarts with the shop stopped from the stored catalogue, from a
-// 10-product store and from an empty store.
+// 10 000- and 100 000-product catalogues, each start in a process of its own (peak
+// resident memory is a process's figure): a first start that stores the catalogue, a
+// restart with the shop up, and restarts with the shop stopped from the stored
+// catalogue, from a 10-product store and from an empty store. The figures of the big
+// catalogue carry "-100k" after their name; an argument measures another size alone.
 //   peak-rss-ratio: (peak RSS of the restart from the stored catalogue - that from the
 //     empty store) / prefs.conf bytes
 //   longest-turn-ms: the longest event-loop turn of the restart with the shop up, through
@@ -10,6 +11,11 @@
 //   cold-start-ratio: (time to the home screen's first frame from the stored catalogue -
 //     the same from the 10-product store) / one read and parse of the same prefs.conf by
 //     a plain Boost.JSON program
+//   firstload-ratio: the first start's time to idle / one read, parse, serialization and
+//     write of the stored prefs.conf by a plain Boost.JSON program
+//   first-longest-turn-ms, restart-up-peak-rss-ratio, offline-peak-rss-ratio: the first
+//     start's longest turn; peak RSS of a restart with the shop up and of one with it
+//     stopped, over prefs.conf's bytes
 #include "bench/HeadlessPhone.hpp"
 #include "bench/ShopProcess.hpp"
 #include "bench/TemporaryFolder.hpp"
@@ -45,6 +51,7 @@ constexpr int kFramesWithoutHome = 300;
 
 struct StartFigures {
   double firstFrameMs = 0;
+  double idleMs = 0;
   double longestTurnMs = 0;
   double peakRssBytes = 0;
 };
@@ -66,7 +73,8 @@ StartFigures start(const std::string& shopUrl, const std::filesystem::path& stor
       if (phone.frame({}).drawn && Game::firstLoaded) break;
     }
     figures.firstFrameMs = millisecondsSince(begin);
-    if (!phone.settle(180s)) throw std::runtime_error("the app did not settle after its start");
+    if (!phone.settle(600s)) throw std::runtime_error("the app did not settle after its start");
+    figures.idleMs = millisecondsSince(begin);
   } else {
     for (int frame = 0; frame < kFramesWithoutHome; ++frame) phone.frame({});
   }
@@ -134,10 +142,20 @@ double plainReadAndParseMs(const std::filesystem::path& file) {
   return runs[runs.size() / 2];
 }
 
-}  // namespace
+// The same plain program that also serializes the record and writes it to a file.
+double plainParseAndWriteMs(const std::filesystem::path& file, const std::filesystem::path& copy) {
+  return inFreshProcess<double>([&file, &copy] {
+    const auto begin = Clock::now();
+    const std::string bytes = lumo::fileio::readFile(file).value();
+    boost::json::parse_options options;
+    options.max_depth = 128;
+    const boost::json::value parsed = boost::json::parse(bytes, {}, options);
+    const bool written = lumo::fileio::writeFileAtomic(copy, boost::json::serialize(parsed));
+    return written ? millisecondsSince(begin) : -1.0;
+  });
+}
 
-int main() {
-  try {
+void measure(int products, const std::string& suffix) {
     lumo::bench::TemporaryFolder big("lumo-bench-start-big"), small("lumo-bench-start-small");
     lumo::bench::TemporaryFolder shopUpRestart("lumo-bench-start-up"), storedRestart("lumo-bench-start-stored"),
         smallRestart("lumo-bench-start-small-restart"), emptyRestart("lumo-bench-start-empty");
@@ -145,7 +163,7 @@ int main() {
       lumo::bench::ShopProcess shop(LUMO_BENCH_SHOP_SERVICE, {"--seed-products", "10", "--fast-hash"});
       startInChild(shop.url(), small.path());
     }
-    lumo::bench::ShopProcess shop(LUMO_BENCH_SHOP_SERVICE, {"--seed-products", "10000", "--fast-hash"});
+    lumo::bench::ShopProcess shop(LUMO_BENCH_SHOP_SERVICE, {"--seed-products", std::to_string(products), "--fast-hash"});
     const StartFigures first = startInChild(shop.url(), big.path());
     copySettings(big.path(), shopUpRestart.path());
     copySettings(big.path(), storedRestart.path());
@@ -158,16 +176,38 @@ int main() {
     const StartFigures fromEmpty = startInChild(kStoppedShop, emptyRestart.path(), false);
     const auto fileBytes = static_cast<double>(std::filesystem::file_size(big.path() / "prefs.conf"));
     const double parseMs = plainReadAndParseMs(big.path() / "prefs.conf");
+    const double parseAndWriteMs = plainParseAndWriteMs(big.path() / "prefs.conf", small.path() / "copy.conf");
 
     std::cerr << "starts: prefs.conf " << fileBytes / 1e6 << " MB, plain read + parse " << parseMs
               << " ms; first start longest turn " << first.longestTurnMs << " ms, peak RSS " << first.peakRssBytes / 1e6
               << " MB; restart with the shop up peak RSS " << shopUp.peakRssBytes / 1e6
               << " MB; stopped shop: stored catalogue " << stored.firstFrameMs << " ms to the home screen, peak RSS "
               << stored.peakRssBytes / 1e6 << " MB; 10-product store " << fromSmall.firstFrameMs
-              << " ms; empty store peak RSS " << fromEmpty.peakRssBytes / 1e6 << " MB\n";
-    std::cout << "peak-rss-ratio: " << (stored.peakRssBytes - fromEmpty.peakRssBytes) / fileBytes << '\n'
-              << "longest-turn-ms: " << shopUp.longestTurnMs << '\n'
-              << "cold-start-ratio: " << (stored.firstFrameMs - fromSmall.firstFrameMs) / parseMs << '\n';
+              << " ms; empty store peak RSS " << fromEmpty.peakRssBytes / 1e6 << " MB; first start idle after "
+              << first.idleMs << " ms, plain parse + write " << parseAndWriteMs << " ms\n";
+    std::cout << "peak-rss-ratio" << suffix << ": " << (stored.peakRssBytes - fromEmpty.peakRssBytes) / fileBytes << '\n'
+              << "longest-turn-ms" << suffix << ": " << shopUp.longestTurnMs << '\n'
+              << "cold-start-ratio" << suffix << ": " << (stored.firstFrameMs - fromSmall.firstFrameMs) / parseMs << '\n'
+              << "firstload-ratio" << suffix << ": " << first.idleMs / parseAndWriteMs << '\n'
+              << "first-longest-turn-ms" << suffix << ": " << first.longestTurnMs << '\n'
+              << "restart-up-peak-rss-ratio" << suffix << ": " << shopUp.peakRssBytes / fileBytes << '\n'
+              << "offline-peak-rss-ratio" << suffix << ": " << stored.peakRssBytes / fileBytes << '\n';
+  // Out before the next size forks its children, which would write the buffer again.
+  std::cout.flush();
+}
+
+}  // namespace
+
+// An argument names one catalogue size to measure instead (its figures named "-Nk").
+int main(int argc, char** argv) {
+  try {
+    if (argc > 1) {
+      const int products = std::stoi(argv[1]);
+      measure(products, products == 10000 ? "" : "-" + std::to_string(products / 1000) + "k");
+    } else {
+      measure(10000, "");
+      measure(100000, "-100k");
+    }
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "bench_start: " << error.what() << '\n';

@@ -1,5 +1,7 @@
 #include "server/AppService.hpp"
 
+#include <malloc.h>
+
 #include <iostream>
 
 #include "server/RecordShapes.hpp"
@@ -20,9 +22,14 @@ bool loggableName(const std::string& action) {
   return true;
 }
 
-std::string stringify(boost::json::object answer) {
-  answer["now"] = RecordShapes::now();
-  return boost::json::serialize(answer);
+// Answers of a big catalogue run to tens of megabytes, made and freed on many serving
+// threads. glibc raises its mapping threshold after such a block is freed and serves the
+// next ones from the thread's own arena, which keeps what is freed: resident memory grew
+// by an answer's size per first load. A fixed threshold maps every large block on its
+// own and gives it back when it is freed.
+void keepLargeBlocksMapped() {
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
 
 }  // namespace
@@ -32,7 +39,10 @@ AppService::AppService(ShopDatabase& db, HashingPool& hashing)
       customers_(db, hashing),
       addresses_(db),
       carts_(db, addresses_),
-      orders_(db, carts_, addresses_) {}
+      orders_(db, carts_, addresses_) {
+  keepLargeBlocksMapped();
+  cache_.current();
+}
 
 const std::map<std::string, AppService::Handler, std::less<>>& AppService::handlers() {
   static const std::map<std::string, Handler, std::less<>> table = {
@@ -50,51 +60,85 @@ const std::map<std::string, AppService::Handler, std::less<>>& AppService::handl
   return table;
 }
 
+// The stamp "now" is taken before the request runs: a change made while it runs is
+// stamped no earlier, so the client's next "lastupdate" cannot pass over it.
 AppService::Reply AppService::handle(const std::string& data) {
   const auto envelope = lumo::json::parseOr(data, nullptr);
-  Lock lock(mutex_);
-  try {
-    return dispatch(envelope, lock);
-  } catch (const std::exception& error) {
-    std::cerr << "shop_service: request failed: " << error.what() << '\n';
-    return {stringify({{"debug", "internal error"}}), "failed"};
+  Answer answer;
+  {
+    Lock lock(mutex_);
+    const std::string now = RecordShapes::now();
+    try {
+      answer = dispatch(envelope, lock);
+    } catch (const std::exception& error) {
+      std::cerr << "shop_service: request failed: " << error.what() << '\n';
+      answer = {{{"debug", "internal error"}}, {}, "failed"};
+    }
+    kept_.clear();
+    answer.members["now"] = now;
   }
+  return {joined(answer), std::move(answer.action)};
 }
 
-AppService::Reply AppService::dispatch(const boost::json::value& envelope, Lock& lock) {
-  if (!envelope.is_object()) return {stringify({{"debug", "invalid request"}}), "invalid"};
+AppService::Answer AppService::dispatch(const boost::json::value& envelope, Lock& lock) {
+  if (!envelope.is_object()) return {{{"debug", "invalid request"}}, {}, "invalid"};
   const auto& request = envelope.as_object();
-  if (request.contains("test") && !request.contains("action")) return {stringify({{"test", 1}}), "test"};
+  if (request.contains("test") && !request.contains("action")) return {{{"test", 1}}, {}, "test"};
   const std::string action = RecordShapes::textOf(request.if_contains("action"));
   const auto found = handlers().find(action);
-  if (found == handlers().end()) {
-    return {stringify({{"debug", "unknown action"}}), loggableName(action) ? action : "unknown"};
-  }
+  if (found == handlers().end()) return {{{"debug", "unknown action"}}, {}, loggableName(action) ? action : "unknown"};
   static const boost::json::object none;
   const auto* options = request.if_contains("options");
-  boost::json::object answer;
-  (this->*found->second)(options && options->is_object() ? options->as_object() : none, answer, lock);
-  return {stringify(std::move(answer)), action};
+  Answer answer{{}, {}, action};
+  kept_.clear();
+  (this->*found->second)(options && options->is_object() ? options->as_object() : none, answer.members, lock);
+  answer.kept = std::move(kept_);
+  return answer;
 }
 
+// {kept texts, members}: the members' own braces are dropped and the texts put before them.
+std::string AppService::joined(const Answer& answer) {
+  const std::string members = boost::json::serialize(answer.members);
+  if (answer.kept.empty()) return members;
+  std::size_t size = members.size() + 1;
+  for (const CatalogueCache::Text& text : answer.kept) size += text->size() + 1;
+  std::string body;
+  body.reserve(size);
+  body.push_back('{');
+  for (const CatalogueCache::Text& text : answer.kept) body.append(*text).push_back(',');
+  if (answer.members.empty()) {
+    body.back() = '}';
+  } else {
+    body.append(members, 1);
+  }
+  return body;
+}
+
+// A client with no stamp gets the whole kept catalogue. One whose stamps ("lastupdate" and
+// its stored "lastCatMod") show nothing changed gets only the small members it always
+// gets, and keeps its stored catalogue; otherwise the records changed since its stamp
+// and the rest whole.
 void AppService::firstLoad(const boost::json::object& options, boost::json::object& answer, Lock&) {
   const auto since = RecordShapes::sinceStamp(options.if_contains("lastupdate"));
-  answer["reqLastCatModification"] = catalogue_.lastCategoryModification();
-  answer["reqPAI"] = catalogue_.combinations();
-  answer["reqTranslation"] = catalogue_.translation();
-  answer["reqLangs"] = catalogue_.languages();
-  answer["reqImagesUpdate"] = catalogue_.images(since);
-  answer["reqProductOptionsUpdate"] = catalogue_.optionGroups(since);
-  answer["reqProductOptionValuesUpdate"] = catalogue_.optionValues(since);
-  answer["reqCategoriesUpdate"] = catalogue_.categories();
-  answer["reqProductsUpdate"] = *catalogue_.products();
+  const CatalogueCache::Parts& parts = cache_.current();
+  keep(parts.always);
+  if (since.empty()) {
+    keep(parts.structure);
+    keep(parts.records);
+    keep(parts.products);
+  } else if (cache_.changedSince(since, RecordShapes::textOf(options.if_contains("lastCatMod")))) {
+    keep(parts.structure);
+    keep(parts.products);
+    answer["reqImagesUpdate"] = catalogue_.images(since);
+    answer["reqProductOptionsUpdate"] = catalogue_.optionGroups(since);
+    answer["reqProductOptionValuesUpdate"] = catalogue_.optionValues(since);
+  }
   if (const auto customer = customers_.authenticate(options)) addCustomerMembers(*customer, answer);
 }
 
-void AppService::productsUpdate(const boost::json::object& options, boost::json::object& answer, Lock&) {
-  if (auto products = catalogue_.products(RecordShapes::sinceStamp(options.if_contains("lastupdate")))) {
-    answer["reqProductsUpdate"] = std::move(*products);
-  }
+void AppService::productsUpdate(const boost::json::object& options, boost::json::object&, Lock&) {
+  if (catalogue_.productsChangedSince(RecordShapes::sinceStamp(options.if_contains("lastupdate"))))
+    keep(cache_.current().products);
 }
 
 void AppService::productStock(const boost::json::object& options, boost::json::object& answer, Lock&) {

@@ -1,16 +1,19 @@
 #pragma once
 // The application service: takes the JSON text of the form field "data", runs the
 // request it names and gives the JSON answer whose top-level members name what they
-// answer. Requests are served one at a time.
+// answer. Requests are served one at a time; the kept catalogue text an answer carries
+// is joined to it after the lock is released.
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/json/Json.hpp"
 #include "server/AddressService.hpp"
 #include "server/CartService.hpp"
 #include "server/CatalogueAnswers.hpp"
+#include "server/CatalogueCache.hpp"
 #include "server/CustomerService.hpp"
 #include "server/OrderService.hpp"
 
@@ -34,7 +37,16 @@ class AppService {
   using Lock = std::unique_lock<std::mutex>;
   using Handler = void (AppService::*)(const boost::json::object& options, boost::json::object& answer, Lock& lock);
   static const std::map<std::string, Handler, std::less<>>& handlers();
-  Reply dispatch(const boost::json::value& envelope, Lock& lock);
+  // An answer's members and the kept catalogue texts that go with them.
+  struct Answer {
+    boost::json::object members;
+    std::vector<CatalogueCache::Text> kept;
+    std::string action;
+  };
+  Answer dispatch(const boost::json::value& envelope, Lock& lock);
+  static std::string joined(const Answer& answer);
+  // Adds a kept catalogue text to the answer being made.
+  void keep(const CatalogueCache::Text& text) { kept_.push_back(text); }
 
   void firstLoad(const boost::json::object& options, boost::json::object& answer, Lock& lock);
   void productsUpdate(const boost::json::object& options, boost::json::object& answer, Lock& lock);
@@ -51,6 +63,8 @@ class AppService {
 
   std::mutex mutex_;
   CatalogueAnswers catalogue_;
+  CatalogueCache cache_{catalogue_};
+  std::vector<CatalogueCache::Text> kept_;  // of the answer being made, under the lock
   CustomerService customers_;
   AddressService addresses_;
   CartService carts_;

@@ -47,12 +47,39 @@ CatalogueAnswers::IdLists CatalogueAnswers::optionValuesByProduct() {
       "ORDER BY c.id_product, g.position, a.position");
 }
 
-std::optional<boost::json::array> CatalogueAnswers::products(const std::string& since) {
-  if (!since.empty()) {
-    auto changed = db_.prepare("SELECT EXISTS(SELECT 1 FROM product WHERE date_upd >= ?)");
-    changed.bind(1, since).step();
-    if (changed.integer(0) == 0) return std::nullopt;
+bool CatalogueAnswers::productsChangedSince(const std::string& since) {
+  if (since.empty()) return true;
+  auto changed = db_.prepare("SELECT EXISTS(SELECT 1 FROM product WHERE date_upd >= ?)");
+  changed.bind(1, since).step();
+  return changed.integer(0) != 0;
+}
+
+std::string CatalogueAnswers::newestChange() {
+  auto newest = db_.prepare(
+      "SELECT MAX(stamp) FROM (SELECT MAX(date_upd) AS stamp FROM product UNION ALL "
+      "SELECT MAX(date_upd) FROM category UNION ALL SELECT MAX(date_upd) FROM attribute_group UNION ALL "
+      "SELECT MAX(date_upd) FROM attribute UNION ALL SELECT MAX(date_upd) FROM image)");
+  newest.step();
+  return newest.isNull(0) ? std::string() : newest.text(0);
+}
+
+// Per stamped table: its newest stamp, how many rows carry it and how many rows there are.
+// A row changed later is stamped no earlier than the newest, so one of the three moves
+// even when the change falls within the newest stamp's second.
+std::string CatalogueAnswers::changeMarks() {
+  std::string marks;
+  for (const char* table : {"product", "category", "attribute_group", "attribute", "image"}) {
+    const std::string from = std::string(" FROM ") + table;
+    auto row = db_.prepare("SELECT (SELECT MAX(date_upd)" + from + "), (SELECT COUNT(*)" + from +
+                           " WHERE date_upd = (SELECT MAX(date_upd)" + from + ")), (SELECT COUNT(*)" + from + ")");
+    row.step();
+    marks += (row.isNull(0) ? std::string() : row.text(0)) + '/' + std::to_string(row.integer(1)) + '/' +
+             std::to_string(row.integer(2)) + ';';
   }
+  return marks;
+}
+
+boost::json::array CatalogueAnswers::products() {
   auto categoryLists = idRecordsBy(
       "SELECT id_product, id_category FROM product_category ORDER BY id_product, position");
   auto imageLists = idRecordsBy("SELECT id_product, id FROM image ORDER BY id_product, position");

@@ -20,9 +20,15 @@ class CatalogueAnswers {
   // Every category, active or not, as a list.
   boost::json::array categories();
   // Every product. The client replaces its whole product map with each answer, so a
-  // partial list would lose products: with `since` set, all are sent when any changed
-  // since then, and nothing (no value) when none did.
-  std::optional<boost::json::array> products(const std::string& since = {});
+  // partial list would lose products: all are sent when any changed since the client's
+  // stamp, and none when none did.
+  boost::json::array products();
+  bool productsChangedSince(const std::string& since);
+  // The newest modification stamp of the stamped catalogue tables (products,
+  // categories, option groups and values, pictures); "" for an empty catalogue.
+  std::string newestChange();
+  // A text that differs whenever a row of the stamped tables was added or stamped anew.
+  std::string changeMarks();
   // Option groups, option values and picture records changed since `since` (all for ""):
   // the client merges these into what it has.
   boost::json::array optionGroups(const std::string& since = {});

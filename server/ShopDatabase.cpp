@@ -87,6 +87,8 @@ CREATE TABLE IF NOT EXISTS order_detail (
   reference TEXT NOT NULL, unit_price_tax_excl REAL NOT NULL, unit_price_tax_incl REAL NOT NULL);
 CREATE INDEX IF NOT EXISTS product_category_by_category ON product_category(id_category);
 CREATE INDEX IF NOT EXISTS image_by_product ON image(id_product);
+CREATE INDEX IF NOT EXISTS product_by_stamp ON product(date_upd);
+CREATE INDEX IF NOT EXISTS image_by_stamp ON image(date_upd);
 CREATE INDEX IF NOT EXISTS combination_by_product ON combination(id_product);
 CREATE INDEX IF NOT EXISTS address_by_customer ON address(id_customer);
 CREATE INDEX IF NOT EXISTS cart_by_customer ON cart(id_customer);

@@ -12,6 +12,7 @@ constexpr int kLargestLimitedStock = 99;
 std::vector<WordsTable::Entry> WordsTable::entries() {
   std::vector<Entry> entries = {
       {"search", "Keresés", "Search"},
+      {"NoProductsMatch", "Nincs találat:", "No products match:"},
       {"AddToCart", "Kosárba", "Add to cart"},
       {"PleaseLogIn", "Jelentkezz be a vásárláshoz", "Sign in to buy"},
       {"PleaseSelectColorSize", "Válassz színt és méretet", "Choose a colour and a size"},
@@ -81,6 +82,9 @@ std::vector<WordsTable::Entry> WordsTable::entries() {
        "The e-mail address or password is incorrect!"},
       {"The shop did not answer. Please try again.", "A bolt nem válaszolt. Kérjük, próbáld újra.",
        "The shop did not answer. Please try again."},
+      {"The shop sent more than this app can take.",
+       "A bolt több adatot küldött, mint amennyit ez az alkalmazás fogadni tud.",
+       "The shop sent more than this app can take."},
       {"This product is no longer available.", "Ez a termék már nem kapható.",
        "This product is no longer available."},
       {"Please remove the products that are no longer available from your cart.",

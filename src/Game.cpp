@@ -16,6 +16,7 @@
 
 boost::json::value Game::settings = boost::json::object(lumo::json::RecordPool::storage());
 Lang Game::l;
+ProductSearchIndex Game::productSearch;
 std::shared_ptr<lumo::AssetManager> Game::assets;
 int Game::sclaleFactor = 1;
 int Game::stageWidth = 320;
@@ -34,6 +35,7 @@ std::vector<std::string> Game::lastcat;
 double Game::catPagePos = 0;
 bool Game::zoom = false;
 int Game::maxProdId = 0;
+bool Game::toldAnswerTooLarge = false;
 std::map<std::string, Game::LoadedTexture> Game::loadedTextures;
 std::filesystem::path Game::contentDir;
 std::filesystem::path Game::catImagesDir;

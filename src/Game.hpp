@@ -7,6 +7,7 @@
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
 #include "platform/display/Sprite.hpp"
 #include "src/Lang.hpp"
+#include "src/utils/ProductSearchIndex.hpp"
 #include "src/utils/PreparedAnswer.hpp"
 
 #include <boost/json.hpp>
@@ -76,6 +77,9 @@ class Game : public lumo::Sprite {
   // ---- shared state ----
   static boost::json::value settings;  // in-memory copy of the settings record
   static Lang l;
+  // The folded search texts of the stored products, rebuilt by the store call that
+  // stores products and by the first read of the store.
+  static ProductSearchIndex productSearch;
   static std::shared_ptr<lumo::AssetManager> assets;
   static int sclaleFactor;
   static int stageWidth, stageHeightFull, stageHeight;
@@ -274,6 +278,10 @@ class Game : public lumo::Sprite {
   // Shown when a request that blocked the screen with the indicator is lost or its
   // answer does not take the indicator down.
   static constexpr const char* kNoAnswerMessage = "The shop did not answer. Please try again.";
+  static constexpr const char* kAnswerTooLargeMessage = "The shop sent more than this app can take.";
+  // An answer passed its limit and was refused: the shopper is told once a run.
+  static void answerTooLarge();
+  static bool toldAnswerTooLarge;
   static void deleteCatPictures();
   static void deleteContentDir();
   // Main-screen operations reached through the controller; showing the category

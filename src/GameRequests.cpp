@@ -53,8 +53,16 @@ void Game::sendRequest(const std::string& action, const boost::json::object* opt
     if (std::exchange(*awaited, false)) dropUnansweredProgress();
     settleOnce(false);
   });
-  request->read(envelope(action, options));
+  request->read(envelope(action, options), action == "reqFirstLoad" || action == "reqProductsUpdate");
   if (withProgress) showProgressInd();
+}
+
+void Game::answerTooLarge() {
+  if (std::exchange(toldAnswerTooLarge, true)) return;
+  // On a very first start nothing else takes the splash down: the home screen shows,
+  // empty, under the message (and fills when categories arrive).
+  if (!firstLoaded) showCategoriesList();
+  addMessage(kAnswerTooLargeMessage);
 }
 
 void Game::dropUnansweredProgress() {
@@ -73,15 +81,19 @@ void Game::putCustomerIdentity(boost::json::object& options) {
   putCustomerMember(options, "secure_key");
 }
 
+// The stored categories' stamp goes along, so that a shop can tell that nothing of its
+// catalogue changed and leave it out of the answer; the stored one is then kept.
 // Without stored categories there is nothing to show but the splash: when the shop
 // cannot be reached, the empty home screen says so (the probe's answer loads again).
 void Game::reqFirstLoad() {
   json::object options{{"lastupdate", lastUpdate("lastpovUpdate")}};
+  if (const json::value* categoryStamp = lumo::json::member(settings, "lastCatMod")) options["lastCatMod"] = *categoryStamp;
   putCustomerIdentity(options);
   sendRequest("reqFirstLoad", &options, false, [](bool answered) {
     if (answered || settingsHas({"categories"})) return;
     showCategoriesList();
-    addMessage(kShopUnreachable);
+    // An answer refused for its size has said so already; the shop was reached.
+    if (!toldAnswerTooLarge) addMessage(kShopUnreachable);
   });
 }
 

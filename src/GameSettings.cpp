@@ -250,7 +250,10 @@ void refreshScreensFor(const json::object* changes, const std::vector<std::strin
     return (changes != nullptr && changes->contains(name)) ||
            std::ranges::find(undefinedMembers, name) != undefinedMembers.end();
   };
-  if (holds("products")) Game::refreshScreen("catlist");
+  if (holds("products")) {
+    Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+    Game::refreshScreen("catlist");
+  }
   // The carriers come after the cart page asked for them: refreshed, it offers them.
   if (holds("currCart") || holds("carriers")) Game::refreshScreen("mycart");
   if (holds("categories") || holds("lastCatMod")) {
@@ -317,6 +320,7 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   disposeInBackground(std::exchange(settings, std::move(root["data"])));
   if (!changed) applyStoredRecord(settings.get_object(), fresh);
   if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
+  if (!productSearch.built()) productSearch.rebuild(lumo::json::member(settings, "products"));
 }
 
 void Game::flushSettings() { SettingsFile::flush(); }

@@ -89,9 +89,9 @@ struct CurlTransport::Impl {
 
   // ---- event thread ----
 
-  RequestId start(const std::string& url, const std::optional<std::string>& formData, Completion done) {
+  RequestId start(const std::string& url, const std::optional<std::string>& formData, std::size_t limit,
+                  Completion done) {
     RequestId id = ++lastId;
-    const std::size_t limit = formData ? options.maxAnswerBytes : options.maxDownloadBytes;
     pending.emplace(id, std::move(done));
     auto transfer = std::make_unique<Transfer>(id, url, limit);
     if (std::optional<std::string> refusal = refusalOf(url, options.allowCleartext)) {
@@ -237,7 +237,7 @@ struct CurlTransport::Impl {
     std::string detail = "answer larger than " + std::to_string(t.limit) + " bytes refused";
     traceLine = detail + ": " + t.url;
     std::string().swap(t.body);
-    return HttpResult{Outcome::IoError, {}, static_cast<int>(status), std::move(detail)};
+    return HttpResult{Outcome::IoError, {}, static_cast<int>(status), std::move(detail), true};
   }
 
   static constexpr const char* kNotStarted = "the transfer could not be started";
@@ -269,11 +269,16 @@ CurlTransport::CurlTransport(EventLoop& loop, CurlOptions options)
 CurlTransport::~CurlTransport() = default;
 
 HttpTransport::RequestId CurlTransport::postForm(const std::string& url, const std::string& data, Completion done) {
-  return impl_->start(url, data, std::move(done));
+  return impl_->start(url, data, impl_->options.maxAnswerBytes, std::move(done));
+}
+
+HttpTransport::RequestId CurlTransport::postLargeForm(const std::string& url, const std::string& data,
+                                                      Completion done) {
+  return impl_->start(url, data, impl_->options.maxLargeAnswerBytes, std::move(done));
 }
 
 HttpTransport::RequestId CurlTransport::download(const std::string& url, Completion done) {
-  return impl_->start(url, std::nullopt, std::move(done));
+  return impl_->start(url, std::nullopt, impl_->options.maxDownloadBytes, std::move(done));
 }
 
 void CurlTransport::cancel(RequestId request) { impl_->cancel(request); }

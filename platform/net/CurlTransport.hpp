@@ -18,6 +18,7 @@ struct CurlOptions {
   double timeLimitMs = 30000;   // a request still open after this ends as IoError
   bool allowCleartext = false;  // plain http to non-loopback hosts (off: refused)
   std::size_t maxAnswerBytes = app_limits::maxAnswerBytes;     // the answer to a form post
+  std::size_t maxLargeAnswerBytes = app_limits::maxCatalogueAnswerBytes;  // to a large form post
   std::size_t maxDownloadBytes = app_limits::maxPictureBytes;  // a raw download (a picture)
 };
 
@@ -27,6 +28,7 @@ class CurlTransport : public HttpTransport {
   ~CurlTransport() override;
 
   RequestId postForm(const std::string& url, const std::string& data, Completion done) override;
+  RequestId postLargeForm(const std::string& url, const std::string& data, Completion done) override;
   RequestId download(const std::string& url, Completion done) override;
   void cancel(RequestId request) override;
   std::size_t inFlight() const override;

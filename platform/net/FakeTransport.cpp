@@ -16,6 +16,13 @@ HttpTransport::RequestId FakeTransport::postForm(const std::string& url, const s
   return start(true, url, data, std::move(done));
 }
 
+HttpTransport::RequestId FakeTransport::postLargeForm(const std::string& url, const std::string& data,
+                                                      Completion done) {
+  const RequestId id = start(true, url, data, std::move(done));
+  log_.back().large = true;
+  return id;
+}
+
 HttpTransport::RequestId FakeTransport::download(const std::string& url, Completion done) {
   return start(false, url, {}, std::move(done));
 }

@@ -19,6 +19,7 @@ class FakeTransport : public HttpTransport {
     bool isPost;       // postForm or download
     std::string url;
     std::string data;  // the "data" field, not encoded (posts only)
+    bool large = false;  // postLargeForm
   };
 
   explicit FakeTransport(EventLoop& loop);
@@ -26,6 +27,7 @@ class FakeTransport : public HttpTransport {
   ~FakeTransport() override;
 
   RequestId postForm(const std::string& url, const std::string& data, Completion done) override;
+  RequestId postLargeForm(const std::string& url, const std::string& data, Completion done) override;
   RequestId download(const std::string& url, Completion done) override;
   void cancel(RequestId request) override;
   std::size_t inFlight() const override;

@@ -15,6 +15,7 @@ struct HttpResult {
   std::string body;
   int httpStatus = 0;   // 0 when no status line arrived
   std::string detail;   // a short reason for the developer trace
+  bool tooLarge = false;  // an IoError because the body passed its limit
 };
 
 }  // namespace lumo::net

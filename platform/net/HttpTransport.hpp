@@ -19,6 +19,10 @@ class HttpTransport {
 
   // POST url, body "data=" + URL-encoded data, application/x-www-form-urlencoded.
   virtual RequestId postForm(const std::string& url, const std::string& data, Completion done) = 0;
+  // The same POST for an answer that may hold a whole catalogue, which a transport
+  // with a limit on answers allows more room (a transport that passes requests on
+  // passes this one on as it is).
+  virtual RequestId postLargeForm(const std::string& url, const std::string& data, Completion done) = 0;
   // GET url; the answer's body is the raw bytes.
   virtual RequestId download(const std::string& url, Completion done) = 0;
   // Ends a request without calling its completion.

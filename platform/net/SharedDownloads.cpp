@@ -13,9 +13,20 @@ SharedDownloads::~SharedDownloads() {
 }
 
 HttpTransport::RequestId SharedDownloads::postForm(const std::string& url, const std::string& data, Completion done) {
+  return post(url, data, std::move(done), &HttpTransport::postForm);
+}
+
+HttpTransport::RequestId SharedDownloads::postLargeForm(const std::string& url, const std::string& data,
+                                                        Completion done) {
+  return post(url, data, std::move(done), &HttpTransport::postLargeForm);
+}
+
+// Posts are passed on one for one, each as the kind of post it was.
+HttpTransport::RequestId SharedDownloads::post(const std::string& url, const std::string& data, Completion done,
+                                               Post kind) {
   const RequestId id = ++lastId_;
   std::weak_ptr<SharedDownloads*> self = self_;
-  posts_[id] = inner_.postForm(url, data, [self, id, done = std::move(done)](const HttpResult& result) {
+  posts_[id] = (inner_.*kind)(url, data, [self, id, done = std::move(done)](const HttpResult& result) {
     if (auto alive = self.lock()) (*alive)->posts_.erase(id);
     done(result);
   });

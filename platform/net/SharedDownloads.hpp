@@ -23,6 +23,7 @@ class SharedDownloads : public HttpTransport {
   SharedDownloads& operator=(const SharedDownloads&) = delete;
 
   RequestId postForm(const std::string& url, const std::string& data, Completion done) override;
+  RequestId postLargeForm(const std::string& url, const std::string& data, Completion done) override;
   RequestId download(const std::string& url, Completion done) override;
   void cancel(RequestId request) override;
   // The inner transport's requests: one per address however many callers wait for it.
@@ -34,6 +35,8 @@ class SharedDownloads : public HttpTransport {
     std::map<RequestId, Completion> callers;
   };
 
+  using Post = RequestId (HttpTransport::*)(const std::string&, const std::string&, Completion);
+  RequestId post(const std::string& url, const std::string& data, Completion done, Post kind);
   void finish(const std::string& url, const HttpResult& result);
   void cancelIfUnwanted(const std::string& url);
 

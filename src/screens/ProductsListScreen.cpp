@@ -1,5 +1,6 @@
 #include "src/screens/ProductsListScreen.hpp"
 
+#include "platform/controls/Label.hpp"
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/controls/TextInput.hpp"
@@ -9,15 +10,13 @@
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/RotateProgressImage.hpp"
+#include "src/utils/SearchText.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
-#include <cwctype>
 #include <functional>
 #include <string_view>
 #include <vector>
-#include <locale.h>
 #include <stdexcept>
 
 namespace {
@@ -34,45 +33,6 @@ ItemSize itemSizeOf(int type) {
     case 4: return {125, 72};
   }
   throw std::invalid_argument("a product list has 1, 2 or 4 products per row, not " + std::to_string(type));
-}
-
-// Unicode case mapping of the C library, independent of the process's locale.
-locale_t utf8Locale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  return locale;
-}
-
-// The text in upper case as wide characters, for comparing names in any language
-// without regard to letter case. Bytes that are not UTF-8 are taken one by one.
-std::wstring upperCase(const std::string& text) {
-  const locale_t locale = utf8Locale();
-  std::wstring wide;
-  if (locale != locale_t{}) {
-    const locale_t previous = uselocale(locale);
-    std::mbstate_t state{};
-    const char* source = text.c_str();
-    const std::size_t length = std::mbsrtowcs(nullptr, &source, 0, &state);
-    if (length != static_cast<std::size_t>(-1)) {
-      wide.resize(length);
-      source = text.c_str();
-      state = {};
-      std::mbsrtowcs(wide.data(), &source, length, &state);
-    }
-    uselocale(previous);
-  }
-  if (wide.empty() && !text.empty()) wide.assign(text.begin(), text.end());
-  for (wchar_t& c : wide) c = locale != locale_t{} ? towupper_l(c, locale) : std::towupper(c);
-  return wide;
-}
-
-bool nameContains(const boost::json::value& product, const std::wstring& searchUpper) {
-  const boost::json::value* languages = lumo::json::walk(product, {"name", "language"});
-  if (languages == nullptr || !languages->is_array()) return false;
-  for (const boost::json::value& name : languages->get_array()) {
-    if (name.is_string() && upperCase(std::string(name.get_string())).find(searchUpper) != std::wstring::npos)
-      return true;
-  }
-  return false;
 }
 
 // The keys of the product map that a count down from maxProdId to 0 would look up,
@@ -117,7 +77,7 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
   _scrollContainer->addEventListener(lumo::Event::SCROLL, [this](lumo::Event&) {
     if (!redrawing_) visibilityPass(false);
   });
-  _searchInput->addEventListener(lumo::Event::CHANGE, [this](lumo::Event&) { redraw(); });
+  _searchInput->addEventListener(lumo::Event::CHANGE, [this](lumo::Event&) { searchChanged(); });
   _layoutGroup->removeChildren(true);
 }
 
@@ -140,21 +100,50 @@ std::shared_ptr<ProductThumbnailRenderer> ProductsListScreen::thumbnail(const st
 }
 
 void ProductsListScreen::redraw() {
-  redrawing_ = true;
   if (lastCategory_ != Game::_currCat || !categoryDrawn_) {
     _scrollContainer->stopScrolling();
     _scrollContainer->setVerticalScrollPosition(0);
   }
   lastCategory_ = Game::_currCat;
   categoryDrawn_ = true;
+  collectProducts();
+  searchChanged();
+}
 
+// Only the search changed: the category's products stay as the last redraw collected
+// them.
+void ProductsListScreen::searchChanged() {
+  matching_ = search_.search(_searchInput->text());
+  layOut();
+}
+
+void ProductsListScreen::layOut() {
+  redrawing_ = true;
   clearContent();
   addSubCategoryStrips();
-  collectProducts();
+  rows_.reserve((matching_.size() + type_ - 1) / type_);
+  for (std::uint32_t position : matching_) appendToRows(search_.ids()[position]);
+  showNoMatch();
   addFiller();
   visibilityPass(true);
   dropThumbnailsNotShown();
   redrawing_ = false;
+}
+
+// A search that keeps nothing of a catalogue that holds products says so, with the
+// query, where the first row would stand.
+void ProductsListScreen::showNoMatch() {
+  noMatch_.reset();
+  if (!matching_.empty() || waiting_ || SearchText::words(_searchInput->text()).empty()) return;
+  noMatch_ = std::make_shared<lumo::Label>();
+  noMatch_->setStyleName("blacknormsmall");
+  noMatch_->setWordWrap(true);
+  noMatch_->setTextAlign(lumo::HorizontalAlign::Center);
+  noMatch_->setWidth(Game::WIDTH - 2 * Game::GAP);
+  noMatch_->setText(Game::l.getLang("NoProductsMatch") + " " + _searchInput->text());
+  noMatch_->setPosition(Game::documentLeft() + Game::GAP, rowsTop_ + Game::GAP);
+  noMatch_->setTouchable(false);
+  _scrollContainer->addChild(noMatch_);
 }
 
 // Thumbnails leave the scroll content but stay remembered, so that the first pass can
@@ -188,20 +177,21 @@ void ProductsListScreen::addSubCategoryStrips() {
   rowsTop_ = strips * STRIP_PITCH;
 }
 
-// Newest first: product ids from the highest one received down to 0.
+// The category's listed products, newest first: product ids from the highest one
+// received down to 0.
 void ProductsListScreen::collectProducts() {
   const boost::json::value* products = lumo::json::walk(Game::settings, {"products"});
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
-  const std::wstring searchUpper = upperCase(_searchInput->text());
   bool catalogueHoldsProducts = false;
+  std::vector<std::string> listed;
   for (int id : map != nullptr ? storedIdsNewestFirst(*map) : std::vector<int>{}) {
-    const std::string key = std::to_string(id);
+    std::string key = std::to_string(id);
     const boost::json::value* product = map->if_contains(key);
     if (!lumo::json::truthy(*product)) continue;
     catalogueHoldsProducts = true;
-    if (!searchUpper.empty() && !nameContains(*product, searchUpper)) continue;
-    if (isListed(*product, key)) appendToRows(key);
+    if (isListed(*product, key)) listed.push_back(std::move(key));
   }
+  search_.setProducts(std::move(listed));
   showWaiting(!catalogueHoldsProducts);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The products of the current category as a scrolling grid of one, two or four
-// thumbnails per row, newest first, under a search field that filters them by name in
-// any language, with strips for the category's sub-categories above the rows.
+// thumbnails per row, newest first, under a search field that keeps the products whose
+// shown name or reference holds every word typed (without regard to case or accents),
+// with strips for the category's sub-categories above the rows.
 //
 // The grid is windowed: rows are kept as product ids, and only the rows within one
 // row pitch above and one pitch plus a stage height below the scroll position have
@@ -11,10 +12,12 @@
 #include "platform/display/Quad.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 #include "src/screens/ScreenTB.hpp"
+#include "src/utils/ListedSearch.hpp"
 
 #include <boost/json/value.hpp>
 
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +25,7 @@
 
 namespace lumo {
 class Button;
+class Label;
 class LayoutGroup;
 class ScrollContainer;
 class TextInput;
@@ -48,6 +52,8 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
 
   // Rebuilds the list for the current category and search text.
   void redraw() override;
+  // The message of a search that keeps no product, or nullptr.
+  const std::shared_ptr<lumo::Label>& noMatch() const { return noMatch_; }
 
   // The name of a catalogue record (product or category) in the shown language: the
   // entry at langID of its "name" list, or "" when there is no text.
@@ -84,6 +90,9 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
     int last;  // inclusive; first > last when empty
   };
 
+  void searchChanged();
+  void layOut();
+  void showNoMatch();
   void clearContent();
   void addSubCategoryStrips();
   void collectProducts();
@@ -112,11 +121,14 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   bool categoryDrawn_ = false;
   bool redrawing_ = false;
 
+  ListedSearch search_;                // over the category's products, newest first
+  std::vector<std::uint32_t> matching_;  // positions of those the search keeps
   std::vector<Row> rows_;
   double rowsTop_ = 0;  // the first row's top: below the sub-category strips
   std::unordered_set<std::string> shown_;
   std::unordered_map<std::string, std::shared_ptr<ProductThumbnailRenderer>> thumbnails_;
   std::shared_ptr<lumo::Quad> filler_;
   std::shared_ptr<RotateProgressImage> waiting_;
+  std::shared_ptr<lumo::Label> noMatch_;
   double lastPassPosition_ = 0;
 };

@@ -43,11 +43,12 @@ std::optional<boost::json::value> ReadData::parseAnswer(std::string_view body) {
 
 std::shared_ptr<ReadData> ReadData::create() { return std::shared_ptr<ReadData>(new ReadData()); }
 
-void ReadData::read(std::string text) {
+void ReadData::read(std::string text, bool largeAnswer) {
   text_ = std::move(text);
+  largeAnswer_ = largeAnswer;
   Game::addToReadfromnetArray(shared_from_this());
   if (Game::readfromnet.front().get() == this) {
-    send(text_);
+    send(text_, largeAnswer_);
   } else {
     waitForTurn();
   }
@@ -59,7 +60,7 @@ void ReadData::waitForTurn() {
 
 void ReadData::onTurnCheck() {
   if (!Game::readfromnet.empty() && Game::readfromnet.front().get() == this) {
-    send(text_);
+    send(text_, largeAnswer_);
   } else {
     waitForTurn();
   }
@@ -67,10 +68,15 @@ void ReadData::onTurnCheck() {
 
 // Posts and timers hold the request itself: once it has left the queue, a probing
 // request is kept alive by nothing else.
-void ReadData::send(const std::string& body) {
+void ReadData::send(const std::string& body, bool largeAnswer) {
   auto done = [self = shared_from_this()](const lumo::net::HttpResult& result) { self->onResult(result); };
   try {
-    lumo::Runtime::current().http().postForm(Game::serviceUrl(), body, std::move(done));
+    lumo::net::HttpTransport& http = lumo::Runtime::current().http();
+    if (largeAnswer) {
+      http.postLargeForm(Game::serviceUrl(), body, std::move(done));
+    } else {
+      http.postForm(Game::serviceUrl(), body, std::move(done));
+    }
   } catch (const std::exception& error) {
     // A post that cannot even be started must not hold up the queue.
     Game::trace(std::string("request not started: ") + error.what());
@@ -83,6 +89,7 @@ void ReadData::onResult(const lumo::net::HttpResult& result) {
     case lumo::net::Outcome::Answer: onAnswer(result.body); break;
     case lumo::net::Outcome::IoError:
       Game::trace("service unreachable (" + result.detail + "), probing every 5 s");
+      if (result.tooLarge) Game::answerTooLarge();
       onIoError();
       break;
     case lumo::net::Outcome::NetworkError:
@@ -124,7 +131,7 @@ void ReadData::onIoError() {
   leaveQueue();
   reportLost();
   probing_ = true;
-  loop().callLater(probeDelayMs, [self = shared_from_this()] { self->send(probeText); });
+  loop().callLater(probeDelayMs, [self = shared_from_this()] { self->send(probeText, false); });
 }
 
 void ReadData::onNetworkError() {

@@ -35,8 +35,9 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   // a leading UTF-8 byte-order mark; nothing when the body is not JSON.
   static std::optional<boost::json::value> parseAnswer(std::string_view body);
 
-  // Queues the request text and sends it when its turn comes.
-  void read(std::string text);
+  // Queues the request text and sends it when its turn comes. A request whose answer
+  // may hold the whole catalogue asks the transport for the larger answer limit.
+  void read(std::string text, bool largeAnswer = false);
 
   const std::string& requestText() const { return text_; }
   bool probing() const { return probing_; }
@@ -46,7 +47,7 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
 
   void waitForTurn();
   void onTurnCheck();
-  void send(const std::string& body);
+  void send(const std::string& body, bool largeAnswer);
   void onResult(const lumo::net::HttpResult& result);
   void onAnswer(std::string body);
   void onParsed(std::optional<boost::json::value>& answer, PreparedAnswer& prepared);
@@ -56,6 +57,7 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   void reportLost();
 
   std::string text_;
+  bool largeAnswer_ = false;
   bool probing_ = false;
   bool lostReported_ = false;
 };

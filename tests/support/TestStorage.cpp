@@ -23,6 +23,8 @@ void resetController(const std::filesystem::path& storage, const std::string& sh
   Game::firstLoaded = false;
   Game::readfromnet.clear();
   Game::maxProdId = 0;
+  Game::toldAnswerTooLarge = false;
+  Game::productSearch = ProductSearchIndex{};
   Game::currCartId.clear();
   Game::loadedTextures.clear();
   Game::screenCalls.clear();

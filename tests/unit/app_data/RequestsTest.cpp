@@ -49,6 +49,8 @@ TEST_F(RequestsTest, CatalogueRequestsSendTheirLastUpdateMarkersAndTheCustomer) 
       {R"({"lastpovUpdate":"t1","lastProdUpdate":"t2","customer":{"id_customer":"5","secure_key":"k"}})",
        R"({"lastupdate":"t1","id_customer":"5","secure_key":"k"})", R"({"lastupdate":"t2"})"},
       {R"({"customer":null})", R"({"lastupdate":0})", R"({"lastupdate":0})"},
+      {R"({"lastpovUpdate":"t1","lastCatMod":"2024-05-01"})", R"({"lastupdate":"t1","lastCatMod":"2024-05-01"})",
+       R"({"lastupdate":0})"},
   };
   for (const Case& c : cases) {
     Game::settings = json::parse(c.settings);
@@ -62,6 +64,35 @@ TEST_F(RequestsTest, CatalogueRequestsSendTheirLastUpdateMarkersAndTheCustomer) 
     EXPECT_EQ(lumo::json::toText(lumo::json::member(productRequest, "action")), "reqProductsUpdate");
     EXPECT_EQ(*lumo::json::member(productRequest, "options"), json::parse(c.products)) << c.settings;
   }
+}
+
+// The first load and a product update may carry the whole catalogue and ask for the
+// larger answer limit; a refusal for size is told once a run, however often it recurs,
+// and on a very first start the home screen takes the splash's place under the message.
+TEST_F(RequestsTest, CatalogueRequestsTakeTheLargeLimitAndATooLargeAnswerIsToldOnce) {
+  Game::reqFirstLoad();
+  Game::reqProductsUpdate();
+  Game::reqConstantsAndVariables();
+  drainQueue();
+  std::vector<std::pair<std::string, bool>> sent;
+  for (const auto& request : transport_.requests())
+    sent.emplace_back(lumo::json::toText(lumo::json::member(lumo::json::parseOr(request.data, nullptr), "action")),
+                      request.large);
+  EXPECT_THAT(sent, ElementsAre(std::pair<std::string, bool>{"reqFirstLoad", true},
+                                std::pair<std::string, bool>{"reqProductsUpdate", true},
+                                std::pair<std::string, bool>{"reqConstantsAndVariables", false}));
+
+  Game::screenCalls.clear();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Game::reqProductsUpdate();
+    transport_.respondOldest({lumo::net::Outcome::IoError, {}, 200, "answer larger than 1 bytes refused", true});
+    pump();
+  }
+  Game::reqConstantsAndVariables();
+  transport_.respondOldest({lumo::net::Outcome::IoError, {}, 0, "no answer"});
+  pump();
+  EXPECT_THAT(Game::screenCalls, ElementsAre("showCategoriesList()",
+                                             std::string("addMessage(") + Game::kAnswerTooLargeMessage + ")"));
 }
 
 TEST_F(RequestsTest, CustomerRequestsCarryTheirRecords) {

@@ -1,5 +1,6 @@
 #include "AppFixture.hpp"
 
+#include "src/utils/SearchText.hpp"
 #include "src/utils/SettingsFile.hpp"
 
 #include <gmock/gmock.h>
@@ -139,6 +140,29 @@ TEST_F(SettingsStoreTest, ChangesRefreshTheScreensThatShowThem) {
     for (const auto& member : changes.as_object())
       EXPECT_EQ(*lumo::json::member(storedRecord(), member.key()), member.value()) << c.changes;
   }
+}
+
+// The store call that stores products, and the first read of a stored catalogue, give
+// the search index the catalogue now in settings: an update's new name is found and the
+// old one no longer.
+TEST_F(SettingsStoreTest, StoringProductsRebuildsTheSearchIndex) {
+  auto catalogue = [](const char* name) {
+    return json::object{{"7", json::object{{"id", "7"}, {"name", json::object{{"language", json::array{name}}}}}}};
+  };
+  auto finds = [](const char* query) {
+    return SearchText::holdsAll(Game::productSearch.texts()->at("7"), SearchText::words(query));
+  };
+  storeRecord(R"({"vers":"a1.0","lang":"en","products":{"7":{"id":"7","name":{"language":["Kötött sál"]}}}})");
+  Game::aa_readwriteSOL();
+  pump();
+  ASSERT_TRUE(Game::productSearch.ready());
+  EXPECT_TRUE(finds("kotott"));
+  Game::aa_readwriteSOL(json::object{{"products", catalogue("Téli kabát")}});
+  EXPECT_FALSE(Game::productSearch.ready());
+  pump();
+  ASSERT_TRUE(Game::productSearch.ready());
+  EXPECT_FALSE(finds("kotott"));
+  EXPECT_TRUE(finds("teli kabat"));
 }
 
 TEST_F(SettingsStoreTest, MembersChangedToUndefinedLeaveTheRecordAndCountAsChanges) {

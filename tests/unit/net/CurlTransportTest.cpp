@@ -415,6 +415,43 @@ TEST_F(CurlTransportTest, BodiesUpToTheLimitArriveWhole) {
   EXPECT_EQ(waitFor(refused).outcome, Outcome::IoError);
 }
 
+// A form post and a large form post (a whole catalogue) each take an answer just within
+// their own limit whole and refuse one a byte beyond it, telling it was too large.
+TEST_F(CurlTransportTest, EachFormPostTakesUpToItsOwnAnswerLimit) {
+  LoopbackServer server;
+  const std::string answer = "{\"now\":\"2026-01-01\",\"text\":\"\xC3\xA1rv\xC3\xADz\"}";
+  struct Case {
+    const char* name;
+    bool large;
+    std::size_t answerLimit, largeAnswerLimit;
+    bool arrives;
+  } cases[] = {
+      {"form within its limit", false, answer.size(), 1, true},
+      {"form a byte beyond", false, answer.size() - 1, answer.size() * 2, false},
+      {"large form within its limit", true, 1, answer.size(), true},
+      {"large form a byte beyond", true, answer.size() * 2, answer.size() - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurlOptions options;
+    options.maxAnswerBytes = c.answerLimit;
+    options.maxLargeAnswerBytes = c.largeAnswerLimit;
+    CurlTransport transport(loop, options);
+    Collected collected;
+    testing::internal::CaptureStderr();
+    if (c.large) {
+      transport.postLargeForm(server.url("/appservice/App.php"), "{}", collected.completion());
+    } else {
+      transport.postForm(server.url("/appservice/App.php"), "{}", collected.completion());
+    }
+    const HttpResult result = waitFor(collected);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.outcome, c.arrives ? Outcome::Answer : Outcome::IoError);
+    EXPECT_EQ(result.body, c.arrives ? answer : "");
+    EXPECT_EQ(result.tooLarge, !c.arrives);
+  }
+}
+
 TEST_F(CurlTransportTest, RefusedAddressesFailOnTheNextTurnWithoutTraffic) {
 #ifdef LUMO_ALLOW_CLEARTEXT_HTTP
   GTEST_SKIP() << "this build allows plain http to any host";

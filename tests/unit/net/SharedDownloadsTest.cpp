@@ -86,11 +86,15 @@ TEST_F(SharedDownloadsTest, TheDownloadIsCancelledOnlyWhenNoCallerIsLeftAtTheEnd
   EXPECT_EQ(shared.inFlight(), 0u);
 }
 
-TEST_F(SharedDownloadsTest, PostsPassThroughAndCanBeCancelled) {
+// A large post (one whose answer may hold the catalogue) goes on as a large post.
+TEST_F(SharedDownloadsTest, PostsPassThroughAsTheirKindAndCanBeCancelled) {
   shared.postForm("http://s/appservice/App.php", "{}", record("one"));
-  shared.postForm("http://s/appservice/App.php", "{}", record("two"));
+  shared.postLargeForm("http://s/appservice/App.php", "{}", record("two"));
   const auto third = shared.postForm("http://s/appservice/App.php", "{}", record("three"));
   EXPECT_EQ(fake.pending().size(), 3u) << "equal posts are separate requests";
+  EXPECT_FALSE(fake.pending()[0].large);
+  EXPECT_TRUE(fake.pending()[1].large);
+  EXPECT_FALSE(fake.pending()[2].large);
   shared.cancel(third);
   EXPECT_EQ(fake.pending().size(), 2u);
   fake.answer(fake.pending()[0].id, "{\"a\":1}");

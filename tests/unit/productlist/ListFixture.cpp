@@ -23,6 +23,7 @@ ListFixture::ListFixture() {
   Game::zoom = false;
   Game::_currCat = "3";
   Game::maxProdId = 0;
+  Game::productSearch = ProductSearchIndex{};
   Game::settings = json::object{};
   Game::screenCalls.clear();
   Game::recordScreenCalls = true;
@@ -45,7 +46,7 @@ json::object ListFixture::productRecord(const ProductSpec& spec) {
   json::array combinations;
   for (int i = 0; i < spec.combinations; ++i) combinations.push_back(json::object{{"id", std::to_string(spec.id * 100LL + i)}});
   json::value combination = combinations.size() == 1 ? combinations[0] : json::value(combinations);
-  return json::object{
+  json::object record{
       {"id", std::to_string(spec.id)},
       {"active", spec.active},
       {"price", spec.price},
@@ -55,6 +56,8 @@ json::object ListFixture::productRecord(const ProductSpec& spec) {
       {"associations",
        json::object{{"categories", categories}, {"combinations", json::object{{"combination", combination}}}}},
   };
+  if (!spec.reference.empty()) record["reference"] = spec.reference;
+  return record;
 }
 
 std::vector<ProductSpec> ListFixture::numbered(int count) {

@@ -21,6 +21,7 @@ struct ProductSpec {
   bool active = true;
   std::vector<std::string> categories = {"3"};
   int combinations = 1;
+  std::string reference = "";  // none when empty
 };
 
 class ListFixture : public AppFixture {

@@ -2,6 +2,7 @@
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
+#include "platform/json/Json.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/RotateProgressImage.hpp"
@@ -135,16 +136,27 @@ TEST_F(ProductsListScreenTest, ScreenHoldsTheSearchFieldAboveTheScrollArea) {
   EXPECT_EQ(list_->_layoutGroup->numChildren(), 0);
 }
 
-TEST_F(ProductsListScreenTest, SearchKeepsProductsWhoseNameInAnyLanguageHoldsTheTextInAnyCase) {
+TEST_F(ProductsListScreenTest, SearchKeepsProductsWhoseShownNameOrReferenceHoldsEveryWord) {
   setCatalogue({
-      {.id = 1, .names = {"Summer Dress", "Nyári ruha"}},
+      {.id = 1, .names = {"Summer Dress", "Nyári ruha"}, .reference = "SD-100"},
       {.id = 2, .names = {"Winter Coat", "Téli kabát"}},
-      {.id = 3, .names = {"Dress shirt", "Ing"}},
+      {.id = 3, .names = {"Dress shirt", "Ing"}, .reference = "DS-300"},
+      {.id = 4, .names = {"Kötött sál"}, .reference = "ŐSZ-7"},
   });
   showList(2, 255);
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
-      {"dre", {"3", "1"}},   {"RUHA", {"1"}},        {"téli", {"2"}}, {"TÉLI KAB", {"2"}},
-      {"nyÁRI", {"1"}},      {"zzz", {}},            {"", {"3", "2", "1"}},
+      {"dre", {"3", "1"}},
+      {"DRESS summer", {"1"}},       // every word, in any order
+      {"summer shirt", {}},          // each word matches some product, none both
+      {"sd-100", {"1"}},             // the reference
+      {"dress ds-3", {"3"}},         // a word of the name and one of the reference
+      {"shirt\nds", {"3"}},
+      {"shirtds", {}},               // a word does not run from the name into the reference
+      {"kotott", {"4"}},             // accents and case off on both sides
+      {"KÖTÖTT SAL osz", {"4"}},
+      {"RUHA", {}},                  // only the shown language's name
+      {"  ", {"4", "3", "2", "1"}},
+      {"", {"4", "3", "2", "1"}},
   };
   for (const auto& [search, expected] : cases) {
     SCOPED_TRACE(search);
@@ -152,6 +164,68 @@ TEST_F(ProductsListScreenTest, SearchKeepsProductsWhoseNameInAnyLanguageHoldsThe
     EXPECT_THAT(listedIds(), ElementsAreArray(expected));
     for (const std::string& id : expected) EXPECT_TRUE(list_->isShown(id));
   }
+}
+
+// Typing narrows the last result; deleting, replacing or a product update starts from
+// the whole category again. Each step must list what a fresh list would.
+TEST_F(ProductsListScreenTest, TypingDeletingAndReplacingGiveWhatAFreshSearchGives) {
+  std::vector<ProductSpec> products = numbered(40);
+  products.push_back({.id = 41, .names = {"Kék kötött sapka"}});
+  products.push_back({.id = 42, .names = {"Kötény"}});
+  setCatalogue(products);
+  showList(2, 255);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> steps{
+      {"k", {"42", "41"}},   {"kö", {"42", "41"}},  {"kötö", {"41"}},   {"köt", {"42", "41"}},
+      {"köt s", {"41"}},     {"köt sx", {}},        {"köt", {"42", "41"}}, {"product 4", {"40", "34", "24", "14", "4"}},
+      {"product 40", {"40"}}, {"product 4", {"40", "34", "24", "14", "4"}}, {"3", {"39", "38", "37", "36", "35", "34", "33", "32", "31", "30", "23", "13", "3"}},
+  };
+  // Once with texts folded as asked for, once with the app's index, arriving mid-way.
+  for (bool indexed : {false, true}) {
+    if (indexed) {
+      Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+      loop_.advance(0);
+      ASSERT_TRUE(Game::productSearch.ready());
+    }
+    for (const auto& [search, expected] : steps) {
+      SCOPED_TRACE(search + (indexed ? " (indexed)" : ""));
+      list_->_searchInput->setText(search);
+      EXPECT_THAT(listedIds(), ElementsAreArray(expected));
+    }
+  }
+  list_->_searchInput->setText("köt");
+  products.push_back({.id = 43, .names = {"Kötött kesztyű"}});
+  setCatalogue(products);
+  list_->redraw();
+  list_->_searchInput->setText("kötö");
+  EXPECT_THAT(listedIds(), ElementsAre("43", "41"));
+}
+
+TEST_F(ProductsListScreenTest, ASearchThatKeepsNothingSaysSoWithTheQuery) {
+  Game::l.words = json::object{{"NoProductsMatch", json::object{{"hu", "Nincs találat:"}, {"en", "No products match:"}}}};
+  setCatalogue({{.id = 1, .names = {"Summer Dress"}}});
+  showList(2, 255);
+  EXPECT_EQ(list_->noMatch(), nullptr);
+  for (const auto& [language, text] : std::vector<std::pair<std::string, std::string>>{
+           {"hu", "Nincs találat: xyzzy"}, {"en", "No products match: xyzzy"}}) {
+    SCOPED_TRACE(language);
+    Game::l.currLang(language);
+    list_->_searchInput->setText("xyzzy");
+    ASSERT_NE(list_->noMatch(), nullptr);
+    EXPECT_EQ(list_->noMatch()->text(), text);
+    EXPECT_EQ(list_->noMatch()->parent(), list_->_scrollContainer.get());
+    EXPECT_THAT(listedIds(), IsEmpty());
+    list_->_searchInput->setText("");
+    EXPECT_EQ(list_->noMatch(), nullptr);
+    list_->_searchInput->setText("summ");
+    EXPECT_EQ(list_->noMatch(), nullptr);
+  }
+  Game::l.currLang("en");
+  // A catalogue that has not arrived turns the spinner instead.
+  setCatalogue({});
+  list_->redraw();
+  list_->_searchInput->setText("xyzzy");
+  EXPECT_EQ(list_->noMatch(), nullptr);
+  EXPECT_NE(list_->waiting(), nullptr);
 }
 
 TEST_F(ProductsListScreenTest, ClearingTheSearchKeepsTheScrollPosition) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ShopHarness.hpp"
+#include "server/RecordShapes.hpp"
 #include "server/Seeder.hpp"
 #include "server/WordsTable.hpp"
 
@@ -315,6 +316,53 @@ TEST(GeneratedCatalogueTest, SharedCategoryHoldsEveryGeneratedProductOnce) {
 TEST(GeneratedCatalogueTest, RefusesASharedCategoryThatIsNotSeeded) {
   lumo::shop::ShopDatabase db(":memory:");
   EXPECT_THROW(lumo::shop::Seeder(db, 10, 999), std::invalid_argument);
+}
+
+
+// A restart whose stamps show nothing changed gets no catalogue members, only the words,
+// languages and category stamp; a change to a product (within the same second as the
+// stamp, too) or another category stamp brings the catalogue again, as it now stands.
+TEST(CatalogueRestartTest, AFirstLoadWithTheLastStampsLeavesTheCatalogueOutUntilItChanges) {
+  ShopHarness shop;
+  for (const char* table : {"product", "category", "attribute", "attribute_group", "image"})
+    shop.db().execute(std::string("UPDATE ") + table + " SET date_upd = '2020-01-01 00:00:00'");
+  const auto first = shop.request("reqFirstLoad", {{"lastupdate", 0}});
+  const boost::json::object stamps{{"lastupdate", first.at("now")}, {"lastCatMod", first.at("reqLastCatModification")}};
+  const char* catalogueMembers[] = {"reqProductsUpdate", "reqCategoriesUpdate", "reqPAI", "reqImagesUpdate",
+                                    "reqProductOptionsUpdate", "reqProductOptionValuesUpdate"};
+
+  const auto unchanged = shop.request("reqFirstLoad", stamps);
+  for (const char* member : catalogueMembers) EXPECT_FALSE(unchanged.contains(member)) << member;
+  for (const char* member : {"reqTranslation", "reqLangs", "reqLastCatModification", "now"})
+    EXPECT_TRUE(unchanged.contains(member)) << member;
+  EXPECT_EQ(unchanged.at("reqTranslation"), first.at("reqTranslation"));
+
+  struct Case {
+    const char* name;
+    boost::json::object options;
+  } cases[] = {
+      {"no stamps", {{"lastupdate", 0}}},
+      {"no category stamp", {{"lastupdate", first.at("now")}}},
+      {"another category stamp", {{"lastupdate", first.at("now")}, {"lastCatMod", "1999"}}},
+  };
+  for (const Case& c : cases) {
+    const auto answer = shop.request("reqFirstLoad", c.options);
+    for (const char* member : catalogueMembers) EXPECT_TRUE(answer.contains(member)) << c.name << ": " << member;
+  }
+
+  const std::string stamp = lumo::shop::RecordShapes::now();
+  shop.db().prepare("UPDATE product SET name_hu = 'Új név', date_upd = ? WHERE id = 5").bind(1, stamp).run();
+  for (const char* action : {"reqFirstLoad", "reqProductsUpdate"}) {
+    const auto changed = shop.request(action, stamps);
+    ASSERT_TRUE(changed.contains("reqProductsUpdate")) << action;
+    bool renamed = false;
+    for (const auto& product : changed.at("reqProductsUpdate").as_array())
+      renamed = renamed || (product.at("id") == "5" && product.at("name").at("language").at(0) == "Új név");
+    EXPECT_TRUE(renamed) << action;
+  }
+  // The kept catalogue of a first start is the changed one too.
+  const auto again = shop.request("reqFirstLoad", {{"lastupdate", 0}});
+  EXPECT_NE(boost::json::serialize(again.at("reqProductsUpdate")), boost::json::serialize(first.at("reqProductsUpdate")));
 }
 
 }  // namespace

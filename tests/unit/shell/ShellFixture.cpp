@@ -28,6 +28,7 @@ ShellFixture::ShellFixture(double stageWidth, double stageHeight) {
   Game::firstLoaded = false;
   Game::readfromnet.clear();
   Game::maxProdId = 0;
+  Game::productSearch = ProductSearchIndex{};
   Game::currCartId.clear();
   Game::_currCat.clear();
   Game::lastcat.clear();

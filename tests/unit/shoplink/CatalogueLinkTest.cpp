@@ -29,7 +29,7 @@ class CatalogueLinkTest : public ShopLink {
   std::int64_t count(const std::string& sql) { return shop_.scalar(sql); }
   // Moves what the seed wrote into the past, so that only later changes count as new.
   void ageCatalogue() {
-    for (const char* table : {"product", "attribute", "attribute_group", "image"}) {
+    for (const char* table : {"product", "category", "attribute", "attribute_group", "image"}) {
       shop_.db().execute(std::string("UPDATE ") + table + " SET date_upd = '2020-01-01 00:00:00'");
     }
   }
@@ -158,9 +158,23 @@ TEST_F(CatalogueLinkTest, LaterLoadsSendTheirMarkersAndBringOnlyWhatChanged) {
 
   Game::reqFirstLoad();
   settle();
-  EXPECT_EQ(lastPosted().at("options"), json::value({{"lastupdate", optionsMarker}}));
+  EXPECT_EQ(lastPosted().at("options"),
+            json::value({{"lastupdate", optionsMarker}, {"lastCatMod", settingText({"lastCatMod"})}}));
   EXPECT_EQ(settingText({"pov", "101", "name", "language", "1"}), "Jet black");
   EXPECT_EQ(setting({"pov"})->as_object().size(), valuesBefore) << "values that did not change are kept";
+  expectStoredAsInMemory();
+}
+
+// A restart against a shop whose catalogue did not change: the answer leaves the
+// catalogue out (no new product stamp) and the stored one stays as it was.
+TEST_F(CatalogueLinkTest, ARestartWithNothingChangedKeepsTheStoredCatalogue) {
+  ageCatalogue();
+  firstLoad();
+  const json::value before = Game::settings;
+  Game::reqFirstLoad();
+  settle();
+  for (const char* member : {"products", "categories", "po", "pov", "pai", "pac", "images", "lastProdUpdate"})
+    EXPECT_EQ(*setting({member}), before.at(member)) << member;
   expectStoredAsInMemory();
 }
 

@@ -11,6 +11,7 @@ class RecordingTransport : public lumo::net::HttpTransport {
   explicit RecordingTransport(lumo::net::HttpTransport& inner) : inner_(inner) {}
 
   RequestId postForm(const std::string& url, const std::string& data, Completion done) override;
+  RequestId postLargeForm(const std::string& url, const std::string& data, Completion done) override;
   RequestId download(const std::string& url, Completion done) override;
   void cancel(RequestId request) override;
   std::size_t inFlight() const override;
