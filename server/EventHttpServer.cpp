@@ -1,0 +1,105 @@
+#include "server/EventHttpServer.hpp"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include <memory>
+#include <stdexcept>
+
+#include "server/HttpSession.hpp"
+
+namespace lumo::shop {
+
+namespace {
+
+using boost::asio::ip::tcp;
+
+// Connections the kernel keeps waiting for accept().
+constexpr int kListenBacklog = 1024;
+// After a failed accept (out of file descriptors, for one), the next try waits this long.
+constexpr auto kAcceptPause = std::chrono::milliseconds(20);
+
+boost::asio::ssl::context tlsContext(const EventHttpServer::Tls& tls) {
+  boost::asio::ssl::context context(boost::asio::ssl::context::tls_server);
+  context.set_options(boost::asio::ssl::context::default_workarounds | boost::asio::ssl::context::no_sslv2 |
+                      boost::asio::ssl::context::no_sslv3);
+  boost::system::error_code error;
+  context.use_certificate_chain_file(tls.certificate, error);
+  if (!error) context.use_private_key_file(tls.privateKey, boost::asio::ssl::context::pem, error);
+  if (error) throw std::runtime_error("cannot use the certificate or key given");
+  return context;
+}
+
+}  // namespace
+
+EventHttpServer::EventHttpServer(HttpSetup setup, std::size_t workers, const std::optional<Tls>& tls)
+    : setup_(std::move(setup)), registry_(setup_.maxConnections), workers_(workers) {
+  if (tls) tls_.emplace(tlsContext(*tls));
+}
+
+EventHttpServer::~EventHttpServer() {
+  stop();
+  workers_.join();
+}
+
+int EventHttpServer::bind(const std::string& host, int port) {
+  boost::system::error_code error;
+  tcp::resolver resolver(io_);
+  const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
+  if (!error && !found.empty()) {
+    const tcp::endpoint endpoint = found.begin()->endpoint();
+    acceptor_.open(endpoint.protocol(), error);
+    if (!error) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor_.bind(endpoint, error);
+    if (!error) acceptor_.listen(kListenBacklog, error);
+  }
+  if (error || found.empty()) {
+    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  }
+  accept();
+  return acceptor_.local_endpoint().port();
+}
+
+void EventHttpServer::run() { io_.run(); }
+
+void EventHttpServer::stop() {
+  boost::asio::post(io_, [this] {
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    acceptPause_.cancel();
+    registry_.dropAll();
+    io_.stop();
+  });
+}
+
+void EventHttpServer::accept() {
+  acceptor_.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
+    onAccepted(error, std::move(socket));
+  });
+}
+
+void EventHttpServer::onAccepted(const boost::system::error_code& error, tcp::socket socket) {
+  if (error == boost::asio::error::operation_aborted || !acceptor_.is_open()) return;
+  if (error) {
+    acceptPause_.expires_after(kAcceptPause);
+    acceptPause_.async_wait([this](const boost::system::error_code& cancelled) {
+      if (!cancelled) accept();
+    });
+    return;
+  }
+  startSession(std::move(socket));
+  accept();
+}
+
+void EventHttpServer::startSession(tcp::socket socket) {
+  using Plain = boost::beast::tcp_stream;
+  using Secure = boost::beast::ssl_stream<boost::beast::tcp_stream>;
+  if (tls_) {
+    std::make_shared<HttpSession<Secure>>(Secure(Plain(std::move(socket)), *tls_), setup_, workers_, registry_)->start();
+  } else {
+    std::make_shared<HttpSession<Plain>>(Plain(std::move(socket)), setup_, workers_, registry_)->start();
+  }
+}
+
+}  // namespace lumo::shop
