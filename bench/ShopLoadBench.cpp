@@ -6,17 +6,23 @@
 //   passwords, over the same without them;
 // - shop-slow-conn-p99-ms: an honest request's p99 (each on a new connection) while 64
 //   connections trickle their headers;
+// - shop-held-conn-p99-ms: the same p99 while 1 000 connections are held open, half idle and
+//   half trickling headers, the worse of plain HTTP and HTTPS (each also printed);
 // - firstload-wire-bytes-ratio: bytes received for the first load of a 10 000-product
 //   catalogue, through libcurl as the app asks for it, over its JSON size (with the byte
 //   counts with and without compression).
 // An argument names another shop_service to measure (an older build, for comparison).
+#include "bench/HeldConnections.hpp"
 #include "bench/ShopProcess.hpp"
+#include "bench/TemporaryFolder.hpp"
+#include "tests/unit/server/TestCertificate.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,6 +48,7 @@ constexpr int kTricklers = 64;
 constexpr auto kWindow = 3s;
 constexpr auto kTrickleInterval = 1s;
 constexpr int kFirstLoadProducts = 10000;
+constexpr int kHeldConnections = 1000;
 
 std::string form(const std::string& action, const std::string& options) {
   return "data=" + httplib::detail::encode_query_param(R"({"lang":"hu","action":")" + action +
@@ -56,6 +63,7 @@ std::unique_ptr<httplib::Client> clientOf(const std::string& url, bool keepAlive
   client->set_keep_alive(keepAlive);
   client->set_tcp_nodelay(true);
   client->set_read_timeout(30, 0);
+  client->enable_server_certificate_verification(false);
   return client;
 }
 
@@ -189,6 +197,28 @@ void loadFigures(const std::filesystem::path& shopBinary) {
   std::cout << "shop-slow-conn-p99-ms: " << honestP99Ms(url) << '\n';
 }
 
+// The p99 of new clients while the crowd is held, over plain HTTP or HTTPS.
+double heldP99Ms(const std::filesystem::path& shopBinary, bool https) {
+  lumo::bench::TemporaryFolder keys("lumo-bench-keys");
+  std::vector<std::string> arguments;
+  if (https) {
+    TestCertificate::write(keys.path() / "cert.pem", keys.path() / "key.pem");
+    arguments = {"--cert", (keys.path() / "cert.pem").string(), "--key", (keys.path() / "key.pem").string()};
+  }
+  lumo::bench::ShopProcess shop(shopBinary, arguments);
+  lumo::bench::HeldConnections crowd(shop.url(), kHeldConnections);
+  std::this_thread::sleep_for(500ms);
+  return honestP99Ms(shop.url());
+}
+
+void heldFigures(const std::filesystem::path& shopBinary) {
+  const double plain = heldP99Ms(shopBinary, false);
+  const double secure = heldP99Ms(shopBinary, true);
+  std::cout << "shop-held-conn-p99-ms-http: " << plain << '\n'
+            << "shop-held-conn-p99-ms-https: " << secure << '\n'
+            << "shop-held-conn-p99-ms: " << std::max(plain, secure) << '\n';
+}
+
 std::size_t countBody(char* data, std::size_t size, std::size_t count, void* total) {
   (void)data;
   *static_cast<std::size_t*>(total) += size * count;
@@ -235,11 +265,22 @@ void wireFigures(const std::filesystem::path& shopBinary) {
 
 }  // namespace
 
+// The held crowd and the clients beside it need more descriptors than the usual soft limit.
+void allowManyConnections() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 int main(int argc, char** argv) {
   try {
+    allowManyConnections();
     const std::filesystem::path shopBinary = argc > 1 ? argv[1] : LUMO_BENCH_SHOP_SERVICE;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     loadFigures(shopBinary);
+    heldFigures(shopBinary);
     wireFigures(shopBinary);
     curl_global_cleanup();
   } catch (const std::exception& error) {
