@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -277,6 +278,8 @@ void allowManyConnections() {
 int main(int argc, char** argv) {
   try {
     allowManyConnections();
+    // TLS writes to a connection the shop has closed must fail, not end the bench.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::filesystem::path shopBinary = argc > 1 ? argv[1] : LUMO_BENCH_SHOP_SERVICE;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     loadFigures(shopBinary);
