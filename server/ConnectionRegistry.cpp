@@ -5,9 +5,10 @@ namespace lumo::shop {
 ConnectionRegistry::ConnectionRegistry(std::size_t cap) : cap_(cap) {}
 
 ConnectionRegistry::Place ConnectionRegistry::add(Connection& connection) {
+  std::lock_guard<std::mutex> lock(mutex_);
   waiting_.push_back({&connection, State::Waiting});
   const Place added = std::prev(waiting_.end());
-  if (open() > cap_) {
+  if (waiting_.size() + busy_.size() > cap_) {
     const Place oldest = waiting_.begin();
     moveTo(oldest, State::Dropped);
     oldest->connection->drop();
@@ -16,16 +17,22 @@ ConnectionRegistry::Place ConnectionRegistry::add(Connection& connection) {
 }
 
 void ConnectionRegistry::waiting(Place place) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (place->state != State::Dropped) moveTo(place, State::Waiting);
 }
 
 void ConnectionRegistry::busy(Place place) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (place->state != State::Dropped) moveTo(place, State::Busy);
 }
 
-void ConnectionRegistry::remove(Place place) { listOf(place->state).erase(place); }
+void ConnectionRegistry::remove(Place place) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  listOf(place->state).erase(place);
+}
 
 void ConnectionRegistry::dropAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
   for (auto* list : {&waiting_, &busy_}) {
     while (!list->empty()) {
       const Place first = list->begin();
@@ -33,6 +40,11 @@ void ConnectionRegistry::dropAll() {
       first->connection->drop();
     }
   }
+}
+
+std::size_t ConnectionRegistry::open() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return waiting_.size() + busy_.size();
 }
 
 std::list<ConnectionRegistry::Entry>& ConnectionRegistry::listOf(State state) {

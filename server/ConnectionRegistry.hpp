@@ -2,9 +2,10 @@
 // The open connections of the HTTP server, in the order they began waiting on their peer
 // (for a request, the rest of one, or a TLS handshake), so that beyond the cap the one
 // that has waited longest is dropped. Connections being served are never dropped here.
-// Used on the server's I/O thread only.
+// Safe to use from every I/O thread.
 #include <cstddef>
 #include <list>
+#include <mutex>
 
 namespace lumo::shop {
 
@@ -13,7 +14,8 @@ class ConnectionRegistry {
   class Connection {
    public:
     virtual ~Connection() = default;
-    // Closes the socket; the connection's pending reads and writes end with an error.
+    // Has the socket closed (on the connection's own thread, later); the connection's
+    // pending reads and writes end with an error. Called with the registry locked.
     virtual void drop() = 0;
   };
 
@@ -41,12 +43,13 @@ class ConnectionRegistry {
   void remove(Place place);
   void dropAll();
   // Connections open and not yet dropped.
-  std::size_t open() const { return waiting_.size() + busy_.size(); }
+  std::size_t open() const;
 
  private:
   std::list<Entry>& listOf(State state);
   void moveTo(Place place, State state);
 
+  mutable std::mutex mutex_;
   std::size_t cap_;
   std::list<Entry> waiting_;
   std::list<Entry> busy_;

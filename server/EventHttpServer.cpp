@@ -4,8 +4,11 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/HttpSession.hpp"
 
@@ -17,6 +20,9 @@ using boost::asio::ip::tcp;
 
 // Connections the kernel keeps waiting for accept().
 constexpr int kListenBacklog = 1024;
+// TLS handshakes and HTTP parsing take a few of the cores, at least one.
+unsigned ioThreads() { return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u); }
+
 // After a failed accept (out of file descriptors, for one), the next try waits this long.
 constexpr auto kAcceptPause = std::chrono::milliseconds(20);
 
@@ -61,10 +67,15 @@ int EventHttpServer::bind(const std::string& host, int port) {
   return acceptor_.local_endpoint().port();
 }
 
-void EventHttpServer::run() { io_.run(); }
+void EventHttpServer::run() {
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < ioThreads(); ++i) helpers.emplace_back([this] { io_.run(); });
+  io_.run();
+  for (auto& helper : helpers) helper.join();
+}
 
 void EventHttpServer::stop() {
-  boost::asio::post(io_, [this] {
+  boost::asio::post(listening_, [this] {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
     acceptPause_.cancel();
@@ -74,7 +85,7 @@ void EventHttpServer::stop() {
 }
 
 void EventHttpServer::accept() {
-  acceptor_.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
+  acceptor_.async_accept(boost::asio::make_strand(io_), [this](const boost::system::error_code& error, tcp::socket socket) {
     onAccepted(error, std::move(socket));
   });
 }

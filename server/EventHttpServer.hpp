@@ -1,11 +1,13 @@
 #pragma once
-// An event-driven HTTP/1.1 server over plain TCP or TLS: one I/O thread serves every open
-// connection (so idle and slow ones cost memory, not threads), and whole requests are
-// answered on a pool of worker threads, so that slow work never holds up the I/O.
+// An event-driven HTTP/1.1 server over plain TCP or TLS: a few I/O threads serve every open
+// connection (so idle and slow ones cost memory, not threads), each connection on a strand
+// of its own, and whole requests are answered on a pool of worker threads, so that slow
+// work never holds up the I/O.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <cstddef>
@@ -32,7 +34,7 @@ class EventHttpServer {
 
   // Listens on host:port (0 picks a free port) and gives the port; throws std::runtime_error.
   int bind(const std::string& host, int port);
-  // Serves on the calling thread until stop().
+  // Serves on the calling thread and a few more until stop().
   void run();
   // Closes the listening socket and every connection and makes run() return; from any thread.
   void stop();
@@ -45,9 +47,11 @@ class EventHttpServer {
   HttpSetup setup_;
   ConnectionRegistry registry_;
   std::optional<boost::asio::ssl::context> tls_;
-  boost::asio::io_context io_{1};
-  boost::asio::ip::tcp::acceptor acceptor_{io_};
-  boost::asio::steady_timer acceptPause_{io_};
+  boost::asio::io_context io_;
+  // The listening socket and its retry timer, used on this strand only.
+  boost::asio::strand<boost::asio::io_context::executor_type> listening_{io_.get_executor()};
+  boost::asio::ip::tcp::acceptor acceptor_{listening_};
+  boost::asio::steady_timer acceptPause_{listening_};
   boost::asio::thread_pool workers_;
 };
 

@@ -71,9 +71,13 @@ void HttpSession<Stream>::start() {
   }
 }
 
+// The registry may call this from another connection's thread, or while this one is
+// already going (its destructor waits for the registry): the close runs on its own strand.
 template <class Stream>
 void HttpSession<Stream>::drop() {
-  tcp().close();
+  boost::asio::post(stream_.get_executor(), [weak = this->weak_from_this()] {
+    if (const auto self = weak.lock()) self->tcp().close();
+  });
 }
 
 // The header's deadline runs from its first byte: waiting for that byte is idling.

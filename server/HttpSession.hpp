@@ -1,5 +1,6 @@
 #pragma once
-// One HTTP connection of the event-driven server, over plain TCP or TLS: it waits for a
+// One HTTP connection of the event-driven server, over plain TCP or TLS, whose handlers
+// run one at a time on the strand of its stream's executor: it waits for a
 // request without holding a thread, reads its header and body each within its deadline
 // (however slowly the bytes trickle), hands the whole request to a worker thread and
 // writes the answer, then waits for the next one while the connection is kept open.
