@@ -107,6 +107,35 @@ TEST_P(ConnectionAbuseTest, OneBodyLimitForLengthAndChunks) {
   }
 }
 
+// Clients that ask before they send a big body (curl does beyond 1 KB) hear "continue"
+// at once, or the refusal when the body would be too long, and never wait for a timeout.
+TEST_P(ConnectionAbuseTest, AnswersAnExpectedContinueBeforeTheBody) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    const char* first;
+  };
+  const Case cases[] = {{"within the limit", 4000, "HTTP/1.1 100"}, {"beyond the limit", kBodyLimit + 1, "HTTP/1.1 413"}};
+  for (const auto& c : cases) {
+    RawConnection connection(shop.url());
+    ASSERT_TRUE(connection.connected()) << c.name;
+    const std::string form = formOfSize(c.size);
+    std::string header = lengthPost(form).substr(0, lengthPost(form).size() - form.size());
+    header.insert(header.find("\r\n") + 2, "Expect: 100-continue\r\n");
+    ASSERT_TRUE(connection.send(header)) << c.name;
+    ASSERT_TRUE(connection.shopSpeaksWithin(500)) << c.name;
+    if (std::string(c.first).ends_with("413")) {
+      EXPECT_EQ(connection.readToEnd().substr(0, 12), c.first) << c.name;
+      continue;
+    }
+    connection.send(form);
+    const std::string answer = connection.readToEnd();
+    EXPECT_EQ(answer.substr(0, 12), c.first) << c.name;
+    EXPECT_NE(answer.find("HTTP/1.1 200"), std::string::npos) << c.name;
+    EXPECT_NE(answer.find("{\"test\":1"), std::string::npos) << c.name;
+  }
+}
+
 // Far beyond the HTTP library's own form limit (8 KB), well within the shop's.
 TEST(BigFormTest, SavesACartOfTwoHundredRows) {
   ShopHarness shop;
