@@ -85,9 +85,11 @@ void EventHttpServer::stop() {
 }
 
 void EventHttpServer::accept() {
-  acceptor_.async_accept(boost::asio::make_strand(io_), [this](const boost::system::error_code& error, tcp::socket socket) {
-    onAccepted(error, std::move(socket));
-  });
+  // Each new socket gets a strand of its own, so that its connection's handlers never overlap.
+  acceptor_.async_accept(boost::asio::make_strand(io_),
+                         [this](const boost::system::error_code& error, tcp::socket socket) {
+                           onAccepted(error, std::move(socket));
+                         });
 }
 
 void EventHttpServer::onAccepted(const boost::system::error_code& error, tcp::socket socket) {
@@ -107,7 +109,8 @@ void EventHttpServer::startSession(tcp::socket socket) {
   using Plain = boost::beast::tcp_stream;
   using Secure = boost::beast::ssl_stream<boost::beast::tcp_stream>;
   if (tls_) {
-    std::make_shared<HttpSession<Secure>>(Secure(Plain(std::move(socket)), *tls_), setup_, workers_, registry_)->start();
+    auto stream = Secure(Plain(std::move(socket)), *tls_);
+    std::make_shared<HttpSession<Secure>>(std::move(stream), setup_, workers_, registry_)->start();
   } else {
     std::make_shared<HttpSession<Plain>>(Plain(std::move(socket)), setup_, workers_, registry_)->start();
   }

@@ -208,9 +208,10 @@ void HttpSession<Stream>::closeAfterAnswer() {
 
 template <class Stream>
 void HttpSession<Stream>::discardUntilClosed() {
-  tcp().async_read_some(boost::asio::buffer(discarded_), [self = this->shared_from_this()](const Error& error, std::size_t) {
-    if (!error) self->discardUntilClosed();
-  });
+  tcp().async_read_some(boost::asio::buffer(discarded_),
+                        [self = this->shared_from_this()](const Error& error, std::size_t) {
+                          if (!error) self->discardUntilClosed();
+                        });
 }
 
 template class HttpSession<boost::beast::tcp_stream>;

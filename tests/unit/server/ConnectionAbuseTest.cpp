@@ -115,7 +115,8 @@ TEST_P(ConnectionAbuseTest, AnswersAnExpectedContinueBeforeTheBody) {
     std::size_t size;
     const char* first;
   };
-  const Case cases[] = {{"within the limit", 4000, "HTTP/1.1 100"}, {"beyond the limit", kBodyLimit + 1, "HTTP/1.1 413"}};
+  const Case cases[] = {{"within the limit", 4000, "HTTP/1.1 100"},
+                        {"beyond the limit", kBodyLimit + 1, "HTTP/1.1 413"}};
   for (const auto& c : cases) {
     RawConnection connection(shop.url());
     ASSERT_TRUE(connection.connected()) << c.name;
