@@ -36,14 +36,14 @@ void nonBlocking(int sock) { fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBL
 
 }  // namespace
 
-HeldConnections::HeldConnections(const std::string& url, int count)
-    : port_(std::stoi(url.substr(url.rfind(':') + 1))), held_(static_cast<std::size_t>(count)) {
+HeldConnections::HeldConnections(const std::string& url, int idle, int trickling)
+    : port_(std::stoi(url.substr(url.rfind(':') + 1))), held_(static_cast<std::size_t>(idle + trickling)) {
   if (url.starts_with("https://")) {
     tls_ = SSL_CTX_new(TLS_client_method());
     SSL_CTX_set_verify(tls_, SSL_VERIFY_NONE, nullptr);
   }
   for (std::size_t i = 0; i < held_.size(); ++i) {
-    held_[i].trickles = i % 2 == 1;
+    held_[i].trickles = i >= static_cast<std::size_t>(idle);
     open(held_[i]);
     if (held_[i].socket < 0) throw std::runtime_error("cannot hold a connection to the shop");
   }
@@ -113,10 +113,7 @@ void HeldConnections::keep() {
     for (auto& held : held_) {
       if (held.socket >= 0 && shopSpoke(held)) close(held);
       if (held.socket >= 0) trickle(held);
-      if (held.socket < 0 && !stop_) {
-        open(held);
-        ++reopened_;
-      }
+      if (held.socket < 0 && !stop_) open(held);
     }
     std::this_thread::sleep_for(kLoopPause);
   }

@@ -1,8 +1,9 @@
 #pragma once
-// Connections held open against the shop, as a crowd of idle and slow clients would: half
-// stay silent after connecting (over HTTPS, after the TLS handshake), half send the start
-// of a request and then one header line a second without ever ending it. One thread keeps
-// them all; a connection the shop closes is opened again at once, so the crowd stays whole.
+// Connections held open against the shop, as a crowd of idle and slow clients would: the
+// idle ones stay silent after connecting (over HTTPS, after the TLS handshake), the
+// trickling ones send the start of a request and then one header line a second without
+// ever ending it. One thread keeps them all; a connection the shop closes is opened again
+// at once, so the crowd stays whole.
 #include <openssl/ssl.h>
 
 #include <atomic>
@@ -15,14 +16,11 @@ namespace lumo::bench {
 
 class HeldConnections {
  public:
-  // Opens `count` connections to the loopback shop at `url` (http:// or https://).
-  HeldConnections(const std::string& url, int count);
+  // Opens the connections to the loopback shop at `url` (http:// or https://).
+  HeldConnections(const std::string& url, int idle, int trickling);
   ~HeldConnections();
   HeldConnections(const HeldConnections&) = delete;
   HeldConnections& operator=(const HeldConnections&) = delete;
-
-  // Connections opened again after the shop closed them, so far.
-  long reopened() const { return reopened_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -45,7 +43,6 @@ class HeldConnections {
   int port_;
   SSL_CTX* tls_ = nullptr;
   std::vector<Held> held_;
-  std::atomic<long> reopened_ = 0;
   std::atomic<bool> stop_ = false;
   std::thread keeper_;
 };

@@ -17,14 +17,9 @@
 #include "bench/TemporaryFolder.hpp"
 #include "tests/unit/server/TestCertificate.hpp"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -47,7 +42,6 @@ constexpr int kCatalogueClients = 8;
 constexpr int kStormClients = 20;
 constexpr int kTricklers = 64;
 constexpr auto kWindow = 3s;
-constexpr auto kTrickleInterval = 1s;
 constexpr int kFirstLoadProducts = 10000;
 constexpr int kHeldConnections = 1000;
 
@@ -109,42 +103,6 @@ class Background {
   std::vector<std::thread> threads_;
 };
 
-int connectTo(const std::string& url) {
-  const int sock = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(sock);
-    return -1;
-  }
-  return sock;
-}
-
-bool sendAll(int sock, const std::string& bytes) {
-  return send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-}
-
-// One header line a second on a connection that never finishes its request; a new
-// connection when the shop drops it.
-void trickle(const std::string& url, const std::atomic<bool>& stop) {
-  int sock = -1;
-  for (int line = 0; !stop; ++line) {
-    if (sock < 0) sock = connectTo(url);
-    const bool sent = sock >= 0 && sendAll(sock, line == 0 ? "POST /appservice/App.php HTTP/1.1\r\n"
-                                                           : "X-Slow: " + std::to_string(line) + "\r\n");
-    if (!sent && sock >= 0) {
-      close(sock);
-      sock = -1;
-      line = -1;
-      continue;
-    }
-    for (auto waited = 0ms; waited < kTrickleInterval && !stop; waited += 50ms) std::this_thread::sleep_for(50ms);
-  }
-  if (sock >= 0) close(sock);
-}
-
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -193,7 +151,7 @@ void loadFigures(const std::filesystem::path& shopBinary) {
   }
   std::cout << "shop-login-storm-ratio: " << stormy / quiet << '\n';
 
-  Background tricklers(kTricklers, [&url](const std::atomic<bool>& stop) { trickle(url, stop); });
+  lumo::bench::HeldConnections tricklers(url, 0, kTricklers);
   std::this_thread::sleep_for(500ms);
   std::cout << "shop-slow-conn-p99-ms: " << honestP99Ms(url) << '\n';
 }
@@ -207,7 +165,7 @@ double heldP99Ms(const std::filesystem::path& shopBinary, bool https) {
     arguments = {"--cert", (keys.path() / "cert.pem").string(), "--key", (keys.path() / "key.pem").string()};
   }
   lumo::bench::ShopProcess shop(shopBinary, arguments);
-  lumo::bench::HeldConnections crowd(shop.url(), kHeldConnections);
+  lumo::bench::HeldConnections crowd(shop.url(), kHeldConnections / 2, kHeldConnections / 2);
   std::this_thread::sleep_for(500ms);
   return honestP99Ms(shop.url());
 }
