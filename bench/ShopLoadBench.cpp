@@ -6,23 +6,25 @@
 //   passwords, over the same without them;
 // - shop-slow-conn-p99-ms: an honest request's p99 (each on a new connection) while 64
 //   connections trickle their headers;
+// - shop-held-conn-p99-ms: the same p99 while 1 000 connections are held open, half idle and
+//   half trickling headers, the worse of plain HTTP and HTTPS (each also printed);
 // - firstload-wire-bytes-ratio: bytes received for the first load of a 10 000-product
 //   catalogue, through libcurl as the app asks for it, over its JSON size (with the byte
 //   counts with and without compression).
 // An argument names another shop_service to measure (an older build, for comparison).
+#include "bench/HeldConnections.hpp"
 #include "bench/ShopProcess.hpp"
+#include "bench/TemporaryFolder.hpp"
+#include "tests/unit/server/TestCertificate.hpp"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -40,8 +42,8 @@ constexpr int kCatalogueClients = 8;
 constexpr int kStormClients = 20;
 constexpr int kTricklers = 64;
 constexpr auto kWindow = 3s;
-constexpr auto kTrickleInterval = 1s;
 constexpr int kFirstLoadProducts = 10000;
+constexpr int kHeldConnections = 1000;
 
 std::string form(const std::string& action, const std::string& options) {
   return "data=" + httplib::detail::encode_query_param(R"({"lang":"hu","action":")" + action +
@@ -56,6 +58,7 @@ std::unique_ptr<httplib::Client> clientOf(const std::string& url, bool keepAlive
   client->set_keep_alive(keepAlive);
   client->set_tcp_nodelay(true);
   client->set_read_timeout(30, 0);
+  client->enable_server_certificate_verification(false);
   return client;
 }
 
@@ -99,42 +102,6 @@ class Background {
   std::atomic<bool> stop_ = false;
   std::vector<std::thread> threads_;
 };
-
-int connectTo(const std::string& url) {
-  const int sock = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(sock);
-    return -1;
-  }
-  return sock;
-}
-
-bool sendAll(int sock, const std::string& bytes) {
-  return send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-}
-
-// One header line a second on a connection that never finishes its request; a new
-// connection when the shop drops it.
-void trickle(const std::string& url, const std::atomic<bool>& stop) {
-  int sock = -1;
-  for (int line = 0; !stop; ++line) {
-    if (sock < 0) sock = connectTo(url);
-    const bool sent = sock >= 0 && sendAll(sock, line == 0 ? "POST /appservice/App.php HTTP/1.1\r\n"
-                                                           : "X-Slow: " + std::to_string(line) + "\r\n");
-    if (!sent && sock >= 0) {
-      close(sock);
-      sock = -1;
-      line = -1;
-      continue;
-    }
-    for (auto waited = 0ms; waited < kTrickleInterval && !stop; waited += 50ms) std::this_thread::sleep_for(50ms);
-  }
-  if (sock >= 0) close(sock);
-}
 
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
@@ -184,9 +151,31 @@ void loadFigures(const std::filesystem::path& shopBinary) {
   }
   std::cout << "shop-login-storm-ratio: " << stormy / quiet << '\n';
 
-  Background tricklers(kTricklers, [&url](const std::atomic<bool>& stop) { trickle(url, stop); });
+  lumo::bench::HeldConnections tricklers(url, 0, kTricklers);
   std::this_thread::sleep_for(500ms);
   std::cout << "shop-slow-conn-p99-ms: " << honestP99Ms(url) << '\n';
+}
+
+// The p99 of new clients while the crowd is held, over plain HTTP or HTTPS.
+double heldP99Ms(const std::filesystem::path& shopBinary, bool https) {
+  lumo::bench::TemporaryFolder keys("lumo-bench-keys");
+  std::vector<std::string> arguments;
+  if (https) {
+    TestCertificate::write(keys.path() / "cert.pem", keys.path() / "key.pem");
+    arguments = {"--cert", (keys.path() / "cert.pem").string(), "--key", (keys.path() / "key.pem").string()};
+  }
+  lumo::bench::ShopProcess shop(shopBinary, arguments);
+  lumo::bench::HeldConnections crowd(shop.url(), kHeldConnections / 2, kHeldConnections / 2);
+  std::this_thread::sleep_for(500ms);
+  return honestP99Ms(shop.url());
+}
+
+void heldFigures(const std::filesystem::path& shopBinary) {
+  const double plain = heldP99Ms(shopBinary, false);
+  const double secure = heldP99Ms(shopBinary, true);
+  std::cout << "shop-held-conn-p99-ms-http: " << plain << '\n'
+            << "shop-held-conn-p99-ms-https: " << secure << '\n'
+            << "shop-held-conn-p99-ms: " << std::max(plain, secure) << '\n';
 }
 
 std::size_t countBody(char* data, std::size_t size, std::size_t count, void* total) {
@@ -235,11 +224,24 @@ void wireFigures(const std::filesystem::path& shopBinary) {
 
 }  // namespace
 
+// The held crowd and the clients beside it need more descriptors than the usual soft limit.
+void allowManyConnections() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 int main(int argc, char** argv) {
   try {
+    allowManyConnections();
+    // TLS writes to a connection the shop has closed must fail, not end the bench.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::filesystem::path shopBinary = argc > 1 ? argv[1] : LUMO_BENCH_SHOP_SERVICE;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     loadFigures(shopBinary);
+    heldFigures(shopBinary);
     wireFigures(shopBinary);
     curl_global_cleanup();
   } catch (const std::exception& error) {

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t kLongestField = 128;
 
+// Built once before main(): building them lazily on request threads races on the locale.
+const std::regex kPhone(R"((\+|00)?\d{4,13})");
+
 constexpr std::array kTextFields = {"alias",    "company",  "firstname", "lastname",
                                     "address1", "address2", "postcode",  "city",
                                     "other",    "phone",    "phone_mobile"};
@@ -26,12 +29,11 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t") == st
 AddressService::AddressService(ShopDatabase& db) : db_(db) {}
 
 bool AddressService::usablePhone(const std::string& phone) {
-  static const std::regex form(R"((\+|00)?\d{4,13})");
   std::string kept;
   for (const char c : phone) {
     if ((c >= '0' && c <= '9') || c == '+') kept += c;
   }
-  return std::regex_match(kept, form);
+  return std::regex_match(kept, kPhone);
 }
 
 std::optional<boost::json::object> AddressService::add(std::int64_t customerId,

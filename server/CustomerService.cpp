@@ -11,13 +11,15 @@ namespace lumo::shop {
 
 namespace {
 
+// Built once before main(): building them lazily on request threads races on the locale.
+const std::regex kEmail(R"([^@\s]+@[^@\s]+\.[^@\s]+)");
+
 constexpr std::size_t kShortestPassword = 8;
 constexpr std::size_t kLongestPassword = 1024;
 constexpr std::size_t kLongestName = 64;
 
 bool plausibleEmail(const std::string& email) {
-  static const std::regex form(R"([^@\s]+@[^@\s]+\.[^@\s]+)");
-  return email.size() <= 254 && std::regex_match(email, form);
+  return email.size() <= 254 && std::regex_match(email, kEmail);
 }
 
 bool plausibleName(const std::string& name) {

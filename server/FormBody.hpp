@@ -1,19 +1,16 @@
 #pragma once
-// The form fields of a POST request, read through the HTTP library's content reader with
-// one size limit however the body is sent (with a length or in chunks), and the fields
-// of its query.
+// The form fields of a POST request: those of its query and, for a URL-encoded body,
+// those of the body (the HTTP server has already bounded its size).
 #include <httplib.h>
 
-#include <cstddef>
-#include <optional>
+#include <string>
+#include <string_view>
 
 namespace lumo::shop {
 
 class FormBody {
  public:
-  // None when the body is longer than `limit` bytes or cannot be read whole.
-  static std::optional<httplib::Params> read(const httplib::Request& request, const httplib::ContentReader& reader,
-                                             std::size_t limit);
+  static httplib::Params read(std::string_view target, std::string_view contentType, const std::string& body);
 };
 
 }  // namespace lumo::shop

@@ -8,6 +8,11 @@ namespace lumo::shop {
 
 namespace {
 
+// Built once before main(): building them lazily on request threads races on the locale.
+const std::regex kProductPath(
+    R"(((?:[0-9-]/)+)(([0-9]+)(?:-([0-9]+))?)-(home|home-2|home_default|toapp1|toapp2|toapp3)\.jpg)");
+const std::regex kCategoryPath(R"(([0-9]{1,12})-appCateg([123])\.jpg)");
+
 // Ids longer than this are not ids of this shop (and would overflow).
 constexpr std::size_t kLongestId = 12;
 // Beyond this many bytes of pictures the cache starts afresh (large generated catalogues).
@@ -35,10 +40,8 @@ void PictureService::loadIndex(ShopDatabase& db) {
 // "<digit path of N>N-<size>.jpg", where N is a picture id, or, as cart lines ask for
 // their thumbnails, a product id and one of its picture ids joined by "-".
 std::optional<PictureService::ProductPath> PictureService::parseProductPath(const std::string& path) {
-  static const std::regex form(
-      R"(((?:[0-9-]/)+)(([0-9]+)(?:-([0-9]+))?)-(home|home-2|home_default|toapp1|toapp2|toapp3)\.jpg)");
   std::smatch match;
-  if (!std::regex_match(path, match, form)) return std::nullopt;
+  if (!std::regex_match(path, match, kProductPath)) return std::nullopt;
   const std::string id = match[2];
   std::string digitPath;
   for (const char c : id) digitPath += std::string(1, c) + "/";
@@ -51,9 +54,8 @@ std::optional<PictureService::ProductPath> PictureService::parseProductPath(cons
 }
 
 std::optional<std::pair<std::int64_t, int>> PictureService::parseCategoryPath(const std::string& path) {
-  static const std::regex form(R"(([0-9]{1,12})-appCateg([123])\.jpg)");
   std::smatch match;
-  if (!std::regex_match(path, match, form)) return std::nullopt;
+  if (!std::regex_match(path, match, kCategoryPath)) return std::nullopt;
   return std::make_pair(std::stoll(match[1]), std::stoi(match[2]));
 }
 

@@ -9,6 +9,13 @@ namespace lumo::shop {
 
 namespace json = lumo::json;
 
+namespace {
+
+// Built once before main(): building it lazily on request threads races on the locale.
+const std::regex kStamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+
+}  // namespace
+
 boost::json::string RecordShapes::idText(std::int64_t id) {
   return boost::json::string(std::to_string(id));
 }
@@ -49,10 +56,9 @@ std::string RecordShapes::now() {
 }
 
 std::string RecordShapes::sinceStamp(const boost::json::value* lastupdate) {
-  static const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
   if (!lastupdate || !lastupdate->is_string()) return {};
   const std::string text(lastupdate->get_string());
-  return std::regex_match(text, stamp) ? text : std::string();
+  return std::regex_match(text, kStamp) ? text : std::string();
 }
 
 std::int64_t RecordShapes::idOf(const boost::json::value* v) {

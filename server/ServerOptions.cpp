@@ -39,7 +39,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
     static const std::set<std::string> valued = {
         "--listen", "--db",  "--seed-products", "--seed-category", "--latency-ms",         "--fault-rate",
         "--cert",   "--key", "--font",          "--body-limit",    "--header-time-limit-ms", "--body-time-limit-ms",
-        "--workers"};
+        "--workers",  "--max-connections"};
     if (!valued.count(name)) throw std::invalid_argument("unknown option " + name);
     if (i + 1 >= arguments.size()) throw std::invalid_argument(name + " needs a value");
     const std::string& value = arguments[++i];
@@ -55,6 +55,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
     else if (name == "--header-time-limit-ms") options.headerTimeLimitMs = numberOption(name, value, 100, 600000);
     else if (name == "--body-time-limit-ms") options.bodyTimeLimitMs = numberOption(name, value, 100, 600000);
     else if (name == "--workers") options.workers = numberOption(name, value, 1, 4096);
+    else if (name == "--max-connections") options.maxConnections = numberOption<std::size_t>(name, value, 1, 1000000);
     else options.fontPath = value;
   }
   if (options.certificate.empty() != options.privateKey.empty()) {
@@ -67,7 +68,7 @@ std::string ServerOptions::usage() {
   return "usage: shop_service [--listen HOST:PORT] [--db FILE] [--seed-products N] [--seed-category ID]\n"
          "                    [--latency-ms MS] [--fault-rate R] [--cert FILE --key FILE]\n"
          "                    [--font FILE] [--fast-hash] [--body-limit BYTES] [--workers N]\n"
-         "                    [--header-time-limit-ms MS] [--body-time-limit-ms MS]\n";
+         "                    [--header-time-limit-ms MS] [--body-time-limit-ms MS] [--max-connections N]\n";
 }
 
 }  // namespace lumo::shop

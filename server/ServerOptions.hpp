@@ -26,7 +26,11 @@ class ServerOptions {
   std::size_t bodyLimit = 1 << 20;  // request body bytes, however the body is sent
   int headerTimeLimitMs = 10000;    // a request's header must arrive within this
   int bodyTimeLimitMs = 30000;      // and its body within this after the header
-  int workers = 256;                // connections served at once
+  // Requests answered at once (threads of the worker pool). More threads than this only
+  // contend for the service's lock; fewer would let a storm of sign-ins, each waiting
+  // for a hashing slot, hold every one.
+  int workers = 64;
+  std::size_t maxConnections = 10000;  // open connections; beyond, the longest-waiting one closes
 
   // Parses the arguments after the program name; throws std::invalid_argument with a
   // message naming the bad option.

@@ -1,19 +1,16 @@
 #include "server/ShopServer.hpp"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <iostream>
 #include <mutex>
 #include <sstream>
-#include <stdexcept>
+#include <string_view>
 
 #include "server/AnswerCompression.hpp"
 #include "server/AppService.hpp"
+#include "server/EventHttpServer.hpp"
 #include "server/FaultInjector.hpp"
 #include "server/FormBody.hpp"
-#include "server/GuardedHttpServer.hpp"
 #include "server/HashingPool.hpp"
 #include "server/PictureService.hpp"
 #include "server/Seeder.hpp"
@@ -23,12 +20,12 @@ namespace lumo::shop {
 
 namespace {
 
-// Connections the kernel keeps waiting for accept() (the library listens with 5).
-constexpr int kListenBacklog = 1024;
-// Requests served on one kept-open connection before it is closed.
-constexpr std::size_t kRequestsPerConnection = 10000;
-
+namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kServicePath = "/appservice/App.php";
+constexpr std::string_view kProductPictures = "/img/p/";
+constexpr std::string_view kCategoryPictures = "/img/c/";
 
 // Requests are served on several threads: each line is written whole, one at a time.
 void logRequest(const std::string& what, int status, Clock::time_point started) {
@@ -40,21 +37,16 @@ void logRequest(const std::string& what, int status, Clock::time_point started) 
   std::cerr << line.str() << std::flush;
 }
 
-std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions& options) {
-  if (options.certificate.empty()) {
-    return std::make_unique<GuardedHttpServer>(GuardedHttpServer::Limits{
-        std::chrono::milliseconds(options.headerTimeLimitMs), std::chrono::milliseconds(options.bodyTimeLimitMs),
-        options.bodyLimit});
-  }
-  auto secure = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.privateKey.c_str());
-  if (!secure->is_valid()) throw std::runtime_error("cannot use the certificate or key given");
-  secure->set_tcp_nodelay(true);
-  return secure;
+std::optional<EventHttpServer::Tls> tlsOf(const ServerOptions& options) {
+  if (options.certificate.empty()) return std::nullopt;
+  return EventHttpServer::Tls{options.certificate, options.privateKey};
 }
 
 PasswordHasher hasherFor(const ServerOptions& options) {
   return options.fastHash ? PasswordHasher::fast() : PasswordHasher();
 }
+
+std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
 }  // namespace
 
@@ -62,115 +54,103 @@ ShopServer::ShopServer(const ServerOptions& options)
     : options_(options),
       db_(std::make_unique<ShopDatabase>(options.database)),
       faults_(std::make_unique<FaultInjector>(options.faultRate)),
-      http_(makeHttpServer(options)) {
-  sizeForManyClients();
+      http_(std::make_unique<EventHttpServer>(httpSetup(), static_cast<std::size_t>(options.workers), tlsOf(options))) {
   Seeder(*db_, options.seedProducts, options.seedCategory).seedIfEmpty();
   hashing_ = std::make_unique<HashingPool>(hasherFor(options));
   app_ = std::make_unique<AppService>(*db_, *hashing_);
   pictures_ = std::make_unique<PictureService>(*db_, options.fontPath);
-  routes();
 }
 
 ShopServer::~ShopServer() { stop(); }
 
-void ShopServer::sizeForManyClients() {
-  const auto workers = static_cast<std::size_t>(options_.workers);
-  http_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-  http_->set_keep_alive_max_count(kRequestsPerConnection);
-  http_->set_payload_max_length(options_.bodyLimit);
-  http_->set_socket_options([this](socket_t sock) {
-    httplib::default_socket_options(sock);
-    listeningSocket_ = sock;
-  });
+HttpSetup ShopServer::httpSetup() {
+  HttpSetup setup;
+  setup.headerLimit = std::chrono::milliseconds(options_.headerTimeLimitMs);
+  setup.bodyLimit = std::chrono::milliseconds(options_.bodyTimeLimitMs);
+  setup.bodyBytes = options_.bodyLimit;
+  setup.maxConnections = options_.maxConnections;
+  setup.answer = [this](const Request& request) { return answer(request); };
+  setup.refusedTooLarge = [] { logRequest("too-large", 413, Clock::now()); };
+  return setup;
 }
 
-// The body is read here rather than by the library, whose own form limit (8 KB) would
-// refuse a big cart before the service sees it.
-void ShopServer::routes() {
-  http_->Post("/appservice/App.php", [this](const httplib::Request& request, httplib::Response& response,
-                                            const httplib::ContentReader& reader) {
-    const auto started = Clock::now();
-    const auto form = FormBody::read(request, reader, options_.bodyLimit);
-    if (!form) {
-      response.status = 413;
-      logRequest("too-large", response.status, started);
-      return;
-    }
-    const auto data = form->find("data");
-    serveAppService(data == form->end() ? std::string() : data->second,
-                    AnswerCompression::acceptsGzip(request.get_header_value("Accept-Encoding")), response);
-  });
-  http_->Get(R"(/img/p/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-    servePicture(request, response, true);
-  });
-  http_->Get(R"(/img/c/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-    servePicture(request, response, false);
-  });
+ShopServer::Response ShopServer::answer(const Request& request) {
+  const std::string_view path = pathOf(request.target());
+  const bool get = request.method() == http::verb::get;
+  if (request.method() == http::verb::post && path == kServicePath) return serveAppService(request);
+  if (get && path.starts_with(kProductPictures)) {
+    return servePicture(std::string(path.substr(kProductPictures.size())), true);
+  }
+  if (get && path.starts_with(kCategoryPictures)) {
+    return servePicture(std::string(path.substr(kCategoryPictures.size())), false);
+  }
+  Response response(http::status::not_found, request.version());
+  response.set(http::field::content_type, "text/plain");
+  response.body() = "not found";
+  return response;
 }
 
-void ShopServer::serveAppService(const std::string& data, bool gzipAccepted, httplib::Response& response) {
+ShopServer::Response ShopServer::serveAppService(const Request& request) {
   const auto started = Clock::now();
+  const auto form = FormBody::read(request.target(), request[http::field::content_type], request.body());
+  const auto field = form.find("data");
+  const std::string data = field == form.end() ? std::string() : field->second;
+  const bool gzipAccepted = AnswerCompression::acceptsGzip(request[http::field::accept_encoding]);
   delay();
   const auto reply = app_->handle(data);
+  Response response(http::status::ok, request.version());
   switch (faults_->next()) {
     case FaultInjector::Fault::None:
-      response.status = 200;
       setJson(response, reply.body, gzipAccepted);
       break;
     case FaultInjector::Fault::Drop:
-      response.status = 503;
+      response.result(http::status::service_unavailable);
       break;
     case FaultInjector::Fault::Garble:
-      response.status = 200;
       setJson(response, FaultInjector::garble(reply.body), gzipAccepted);
       break;
   }
-  logRequest(reply.action, response.status, started);
+  logRequest(reply.action, response.result_int(), started);
+  return response;
 }
 
-void ShopServer::setJson(httplib::Response& response, const std::string& body, bool gzipAccepted) {
-  constexpr const char* kJson = "application/json; charset=utf-8";
-  response.set_header("Vary", "Accept-Encoding");
+void ShopServer::setJson(Response& response, const std::string& body, bool gzipAccepted) {
+  response.set(http::field::content_type, "application/json; charset=utf-8");
+  response.set(http::field::vary, "Accept-Encoding");
   if (gzipAccepted && body.size() >= AnswerCompression::kSmallestCompressed) {
     if (auto packed = AnswerCompression::gzip(body)) {
-      response.set_header("Content-Encoding", "gzip");
-      response.set_content(*packed, kJson);
+      response.set(http::field::content_encoding, "gzip");
+      response.body() = std::move(*packed);
       return;
     }
   }
-  response.set_content(body, kJson);
+  response.body() = body;
 }
 
-void ShopServer::servePicture(const httplib::Request& request, httplib::Response& response, bool product) {
+ShopServer::Response ShopServer::servePicture(const std::string& path, bool product) {
   const auto started = Clock::now();
   delay();
-  const std::string path = request.matches[1];
   const auto bytes = product ? pictures_->productPicture(path) : pictures_->categoryPicture(path);
+  Response response(bytes ? http::status::ok : http::status::not_found, 11);
   if (bytes) {
-    response.status = 200;
-    response.set_content(*bytes, "image/jpeg");
-    response.set_header("Cache-Control", "max-age=86400");
+    response.set(http::field::content_type, "image/jpeg");
+    response.set(http::field::cache_control, "max-age=86400");
+    response.body() = *bytes;
   } else {
-    response.status = 404;
-    response.set_content("not found", "text/plain");
+    response.set(http::field::content_type, "text/plain");
+    response.body() = "not found";
   }
-  logRequest(product ? "picture/p" : "picture/c", response.status, started);
+  logRequest(product ? "picture/p" : "picture/c", response.result_int(), started);
+  return response;
 }
 
 void ShopServer::delay() const {
   if (options_.latencyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.latencyMs));
 }
 
-int ShopServer::bind() {
-  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
-                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
-  if (port < 0) throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
-  // Listening again on the bound socket only widens its backlog.
-  ::listen(listeningSocket_, kListenBacklog);
-  return port;
-}
+int ShopServer::bind() { return http_->bind(options_.host, options_.port); }
 
-void ShopServer::run() { http_->listen_after_bind(); }
+void ShopServer::run() { http_->run(); }
 
 int ShopServer::start() {
   const int port = bind();
@@ -179,9 +159,6 @@ int ShopServer::start() {
 }
 
 void ShopServer::stop() {
-  // The library's stop() does nothing before its accept loop runs: a server stopped right
-  // after start() would otherwise go on accepting, and the join below would never return.
-  while (thread_.joinable() && !http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http_->stop();
   if (thread_.joinable()) thread_.join();
 }

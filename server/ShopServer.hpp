@@ -5,13 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "server/HttpSetup.hpp"
 #include "server/ServerOptions.hpp"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace lumo::shop {
 
@@ -20,10 +15,11 @@ class HashingPool;
 class AppService;
 class PictureService;
 class FaultInjector;
+class EventHttpServer;
 
 class ShopServer {
  public:
-  // Opens the database, seeds it when empty and sets up the routes.
+  // Opens the database, seeds it when empty and sets up the HTTP server.
   explicit ShopServer(const ServerOptions& options);
   ~ShopServer();
   ShopServer(const ShopServer&) = delete;
@@ -38,14 +34,17 @@ class ShopServer {
   void stop();
 
  private:
-  // A worker pool, kept-open connections and a listen backlog for a few hundred clients.
-  void sizeForManyClients();
-  void routes();
+  using Request = HttpSetup::Request;
+  using Response = HttpSetup::Response;
+
+  HttpSetup httpSetup();
+  // Runs on the HTTP server's worker threads.
+  Response answer(const Request& request);
   // Answers the form field "data" ("" when the form has none).
-  void serveAppService(const std::string& data, bool gzipAccepted, httplib::Response& response);
+  Response serveAppService(const Request& request);
   // A JSON answer, gzip-compressed when the client accepts it and the answer is big.
-  static void setJson(httplib::Response& response, const std::string& body, bool gzipAccepted);
-  void servePicture(const httplib::Request& request, httplib::Response& response, bool product);
+  static void setJson(Response& response, const std::string& body, bool gzipAccepted);
+  Response servePicture(const std::string& path, bool product);
   void delay() const;
 
   ServerOptions options_;
@@ -54,8 +53,7 @@ class ShopServer {
   std::unique_ptr<AppService> app_;
   std::unique_ptr<PictureService> pictures_;
   std::unique_ptr<FaultInjector> faults_;
-  std::unique_ptr<httplib::Server> http_;
-  int listeningSocket_ = -1;
+  std::unique_ptr<EventHttpServer> http_;
   std::thread thread_;
 };
 

@@ -1,5 +1,8 @@
 // shop_service: the reference shop that the app is developed and tested against.
 #include <atomic>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -22,12 +25,25 @@ sigset_t blockStopSignals() {
   return signals;
 }
 
+// Each open connection takes a file descriptor: the soft limit (often 1024) is raised
+// towards the hard one, enough for the connection cap and the database's own files.
+void allowOpenConnections(std::size_t connections) {
+  constexpr rlim_t kForFiles = 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(connections) + kForFiles);
+  if (wanted <= limit.rlim_cur) return;
+  limit.rlim_cur = wanted;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using lumo::shop::ServerOptions;
   try {
     const auto options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    allowOpenConnections(options.maxConnections);
     const sigset_t stopSignals = blockStopSignals();
     lumo::shop::ShopServer server(options);
     const int port = server.bind();

@@ -1,63 +1,19 @@
 // Peers that abuse the connection: trickling headers, bodies beyond the limit in either
-// form, and the big but honest forms (a full cart) that must still get through.
+// form, over plain HTTP and HTTPS alike, and the big but honest forms (a full cart) that
+// must still get through.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <thread>
 
+#include "RawConnection.hpp"
 #include "ShopHarness.hpp"
 
 namespace {
 
 constexpr std::size_t kBodyLimit = 64 * 1024;
-
-// A raw loopback connection to the shop, for requests no HTTP client would send.
-class RawConnection {
- public:
-  explicit RawConnection(const std::string& url) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawConnection() { close(socket_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  bool connected() const { return connected_; }
-  bool send(const std::string& bytes) {
-    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // True once the shop has answered or closed its side.
-  bool shopSpoke() const {
-    pollfd entry{socket_, POLLIN, 0};
-    return poll(&entry, 1, 0) > 0;
-  }
-  // Everything the shop sends until it closes the connection (or 10 s pass).
-  std::string readToEnd() {
-    std::string all;
-    char chunk[4096];
-    pollfd entry{socket_, POLLIN, 0};
-    while (poll(&entry, 1, 10000) > 0) {
-      const ssize_t got = recv(socket_, chunk, sizeof chunk, 0);
-      if (got <= 0) break;
-      all.append(chunk, static_cast<std::size_t>(got));
-    }
-    return all;
-  }
-
- private:
-  int socket_;
-  bool connected_ = false;
-};
 
 std::string chunkedPost(const std::string& body) {
   std::string request =
@@ -86,13 +42,18 @@ std::string formOfSize(std::size_t size) {
   return form;
 }
 
-class ConnectionAbuseTest : public ::testing::Test {
+// The parameter: over HTTPS.
+class ConnectionAbuseTest : public ::testing::TestWithParam<bool> {
  protected:
-  ShopHarness shop{{.arguments = {"--header-time-limit-ms", "300", "--body-time-limit-ms", "300", "--body-limit",
+  ShopHarness shop{{.https = GetParam(),
+                    .arguments = {"--header-time-limit-ms", "300", "--body-time-limit-ms", "300", "--body-limit",
                                   std::to_string(kBodyLimit)}}};
 };
 
-TEST_F(ConnectionAbuseTest, DropsAConnectionThatTricklesItsHeader) {
+INSTANTIATE_TEST_SUITE_P(Schemes, ConnectionAbuseTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Https" : "Http"; });
+
+TEST_P(ConnectionAbuseTest, DropsAConnectionThatTricklesItsHeader) {
   RawConnection slow(shop.url());
   ASSERT_TRUE(slow.connected());
   ASSERT_TRUE(slow.send("POST /appservice/App.php HTTP/1.1\r\n"));
@@ -108,7 +69,7 @@ TEST_F(ConnectionAbuseTest, DropsAConnectionThatTricklesItsHeader) {
   EXPECT_EQ(shop.request("reqConstantsAndVariables", {}).count("reqCarriers"), 1u);
 }
 
-TEST_F(ConnectionAbuseTest, DropsABodyThatTricklesIn) {
+TEST_P(ConnectionAbuseTest, DropsABodyThatTricklesIn) {
   RawConnection slow(shop.url());
   ASSERT_TRUE(slow.connected());
   const std::string form = formOfSize(4000);
@@ -121,7 +82,7 @@ TEST_F(ConnectionAbuseTest, DropsABodyThatTricklesIn) {
   EXPECT_LT(sent, form.size());
 }
 
-TEST_F(ConnectionAbuseTest, OneBodyLimitForLengthAndChunks) {
+TEST_P(ConnectionAbuseTest, OneBodyLimitForLengthAndChunks) {
   struct Case {
     const char* name;
     std::string request;
@@ -146,6 +107,36 @@ TEST_F(ConnectionAbuseTest, OneBodyLimitForLengthAndChunks) {
   }
 }
 
+// Clients that ask before they send a big body (curl does beyond 1 KB) hear "continue"
+// at once, or the refusal when the body would be too long, and never wait for a timeout.
+TEST_P(ConnectionAbuseTest, AnswersAnExpectedContinueBeforeTheBody) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    const char* first;
+  };
+  const Case cases[] = {{"within the limit", 4000, "HTTP/1.1 100"},
+                        {"beyond the limit", kBodyLimit + 1, "HTTP/1.1 413"}};
+  for (const auto& c : cases) {
+    RawConnection connection(shop.url());
+    ASSERT_TRUE(connection.connected()) << c.name;
+    const std::string form = formOfSize(c.size);
+    std::string header = lengthPost(form).substr(0, lengthPost(form).size() - form.size());
+    header.insert(header.find("\r\n") + 2, "Expect: 100-continue\r\n");
+    ASSERT_TRUE(connection.send(header)) << c.name;
+    ASSERT_TRUE(connection.shopSpeaksWithin(500)) << c.name;
+    if (std::string(c.first).ends_with("413")) {
+      EXPECT_EQ(connection.readToEnd().substr(0, 12), c.first) << c.name;
+      continue;
+    }
+    connection.send(form);
+    const std::string answer = connection.readToEnd();
+    EXPECT_EQ(answer.substr(0, 12), c.first) << c.name;
+    EXPECT_NE(answer.find("HTTP/1.1 200"), std::string::npos) << c.name;
+    EXPECT_NE(answer.find("{\"test\":1"), std::string::npos) << c.name;
+  }
+}
+
 // Far beyond the HTTP library's own form limit (8 KB), well within the shop's.
 TEST(BigFormTest, SavesACartOfTwoHundredRows) {
   ShopHarness shop;
@@ -165,7 +156,16 @@ TEST(BigFormTest, SavesACartOfTwoHundredRows) {
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM cart_row WHERE id_cart = ?", cart), 200);
 }
 
-TEST_F(ConnectionAbuseTest, KeepsTheDatabaseFilesToItsOwnUser) {
+// A TLS handshake that never comes is given up within the header's limit, as a header is.
+TEST(HandshakeTest, DropsAConnectionThatNeverShakesHands) {
+  ShopHarness shop{{.https = true, .arguments = {"--header-time-limit-ms", "300"}}};
+  RawConnection stalled(shop.url(), RawConnection::Tls::NoHandshake);
+  ASSERT_TRUE(stalled.connected());
+  EXPECT_TRUE(stalled.shopSpeaksWithin(3000));
+}
+
+TEST(DatabaseFileTest, KeepsTheDatabaseFilesToItsOwnUser) {
+  ShopHarness shop;
   shop.registerCustomer("anna@example.hu");
   for (const char* name : {"shop.db", "shop.db-wal"}) {
     struct stat status {};

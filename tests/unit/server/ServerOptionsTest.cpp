@@ -10,7 +10,8 @@ TEST(ServerOptionsTest, ReadsEveryOption) {
   const auto options = ServerOptions::parse({"--listen", "0.0.0.0:9090", "--db", "/tmp/x.db", "--seed-products",
                                              "5000", "--seed-category", "11", "--latency-ms", "250", "--fault-rate", "0.25", "--cert",
                                              "c.pem", "--key", "k.pem", "--fast-hash", "--body-limit", "2097152",
-                                             "--header-time-limit-ms", "2000", "--body-time-limit-ms", "9000", "--workers", "64"});
+                                             "--header-time-limit-ms", "2000", "--body-time-limit-ms", "9000", "--workers", "24",
+                                             "--max-connections", "500"});
   EXPECT_EQ(options.host, "0.0.0.0");
   EXPECT_EQ(options.port, 9090);
   EXPECT_EQ(options.database, "/tmp/x.db");
@@ -24,7 +25,8 @@ TEST(ServerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(options.bodyLimit, 2097152u);
   EXPECT_EQ(options.headerTimeLimitMs, 2000);
   EXPECT_EQ(options.bodyTimeLimitMs, 9000);
-  EXPECT_EQ(options.workers, 64);
+  EXPECT_EQ(options.workers, 24);
+  EXPECT_EQ(options.maxConnections, 500u);
 }
 
 TEST(ServerOptionsTest, DefaultsToTheLoopbackShop) {
@@ -36,6 +38,7 @@ TEST(ServerOptionsTest, DefaultsToTheLoopbackShop) {
   EXPECT_FALSE(options.fastHash);
   EXPECT_FALSE(options.fontPath.empty());
   EXPECT_EQ(options.bodyLimit, 1u << 20);
+  EXPECT_EQ(options.maxConnections, 10000u);
 }
 
 TEST(ServerOptionsTest, RefusesBadArguments) {
@@ -44,7 +47,7 @@ TEST(ServerOptionsTest, RefusesBadArguments) {
       {"--fault-rate", "1.5"},     {"--latency-ms", "-1"},     {"--seed-products", "0"},
       {"--db"},                    {"--cert", "c.pem"},        {"--verbose"},
       {"--seed-category", "0"},    {"--seed-category", "x"},   {"--body-limit", "10"},
-      {"--workers", "0"},          {"--header-time-limit-ms", "5"},
+      {"--workers", "0"},          {"--header-time-limit-ms", "5"}, {"--max-connections", "0"},
   };
   for (const auto& arguments : bad) {
     EXPECT_THROW(ServerOptions::parse(arguments), std::invalid_argument) << arguments.front();
