@@ -73,7 +73,11 @@ TEST_F(RequestsTest, CatalogueRequestsTakeTheLargeLimitAndATooLargeAnswerIsToldO
   Game::reqFirstLoad();
   Game::reqProductsUpdate();
   Game::reqConstantsAndVariables();
-  drainQueue();
+  // Answered (an empty record would count as no answer and show the home screen now).
+  while (!Game::readfromnet.empty()) {
+    if (transport_.inFlight() > 0) answerOldest(R"({"now":"1"})");
+    loop_.advance(1000);
+  }
   std::vector<std::pair<std::string, bool>> sent;
   for (const auto& request : transport_.requests())
     sent.emplace_back(lumo::json::toText(lumo::json::member(lumo::json::parseOr(request.data, nullptr), "action")),
