@@ -1,11 +1,11 @@
-#include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/host/HostOptions.hpp"
 
 #include <gtest/gtest.h>
 
-using namespace lumo::emulator;
+using namespace lumo::host;
 
 TEST(EmulatorOptions, DefaultsPlayAnAndroidPhone) {
-  const EmulatorOptions options = parseEmulatorOptions({});
+  const HostOptions options = parseHostOptions({});
   const lumo::DeviceFacts facts = deviceFactsOf(options);
   EXPECT_EQ(facts.platformName, "Android");
   EXPECT_EQ(facts.screenWidth, 1080);
@@ -19,8 +19,8 @@ TEST(EmulatorOptions, DefaultsPlayAnAndroidPhone) {
 }
 
 TEST(EmulatorOptions, ReadsEveryOption) {
-  const EmulatorOptions options =
-      parseEmulatorOptions({"--device", "1536x2048", "--platform", "ios", "--lang", "hu-HU,en", "--storage", "/tmp/s",
+  const HostOptions options =
+      parseHostOptions({"--device", "1536x2048", "--platform", "ios", "--lang", "hu-HU,en", "--storage", "/tmp/s",
                             "--install", "/tmp/i", "--zoom", "0.5", "--shop", "http://127.0.0.1:9000", "--headless",
                             "--script", "run.txt", "--keyboard", "900"});
   const lumo::DeviceFacts facts = deviceFactsOf(options);
@@ -46,7 +46,7 @@ TEST(EmulatorOptions, RejectsBadArgumentsNamingThem) {
   for (const auto& arguments : bad) {
     SCOPED_TRACE(arguments.front());
     try {
-      parseEmulatorOptions(arguments);
+      parseHostOptions(arguments);
       ADD_FAILURE() << "accepted";
     } catch (const OptionError& error) {
       EXPECT_NE(std::string(error.what()).find(arguments.front()), std::string::npos) << error.what();

@@ -1,8 +1,8 @@
-#include "platform/emulator/WindowActivity.hpp"
+#include "platform/host/WindowActivity.hpp"
 
 #include <SDL_video.h>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 std::optional<bool> foregroundAfter(std::uint8_t sdlWindowEvent) {
   switch (sdlWindowEvent) {
@@ -17,4 +17,4 @@ std::optional<bool> foregroundAfter(std::uint8_t sdlWindowEvent) {
   }
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

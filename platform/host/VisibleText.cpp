@@ -1,10 +1,10 @@
-#include "platform/emulator/VisibleText.hpp"
+#include "platform/host/VisibleText.hpp"
 
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 bool VisibleText::contains(const DisplayObject& root, const std::string& text, const Rectangle& screen) {
   return search(root, root, text, screen);
@@ -28,4 +28,4 @@ bool VisibleText::search(const DisplayObject& object, const DisplayObject& root,
   return false;
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

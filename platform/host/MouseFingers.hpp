@@ -6,11 +6,11 @@
 // its right at the start) and the first mirrors it through the point, so a drag to the
 // right spreads them, to the left closes them, and up or down turns them. Positions
 // are in stage units.
-#include "platform/emulator/ScriptHost.hpp"
+#include "platform/host/ScriptHost.hpp"
 
 #include <vector>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 class MouseFingers {
  public:
@@ -31,4 +31,4 @@ class MouseFingers {
   bool pinching_ = false;
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -3,14 +3,14 @@
 // are skipped. Steps (coordinates in logical stage units, times in milliseconds):
 //   tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS | type TEXT | wait MS
 //   wait-until-idle | screenshot NAME.png | background | foreground | expect-text TEXT
-#include "platform/emulator/ScriptStep.hpp"
+#include "platform/host/ScriptStep.hpp"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 class ScriptParser {
  public:
@@ -23,4 +23,4 @@ class ScriptParser {
   static ScriptStep parseLine(const std::string& source, int line, const std::string& fileName);
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -2,14 +2,14 @@
 // Replays parsed script steps against a ScriptHost, one step after another, driven by
 // update() from the emulator's main loop. Time comes from a Clock: real time in the
 // emulator, a ManualClock in tests.
-#include "platform/emulator/ScriptHost.hpp"
-#include "platform/emulator/ScriptStep.hpp"
+#include "platform/host/ScriptHost.hpp"
+#include "platform/host/ScriptStep.hpp"
 #include "platform/runtime/Clock.hpp"
 
 #include <string>
 #include <vector>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 class ScriptRunner {
  public:
@@ -48,4 +48,4 @@ class ScriptRunner {
   std::string error_;
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

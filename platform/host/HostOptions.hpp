@@ -1,6 +1,9 @@
 #pragma once
-// The command line of the phone emulator: the device it plays, where the app keeps its
-// files, which shop it talks to, and whether it runs in a window or headless.
+// The command line of the two hosts, the phone emulator (lumo_mobile) and the device host
+// (lumo_phone): the device played, where the app keeps its files, which shop it talks to,
+// whether it runs in a window or headless, and the script that drives it. A device reports
+// its own platform, languages and keyboard, so lumo_phone takes only the options that
+// make sense on one.
 #include "platform/runtime/DeviceFacts.hpp"
 
 #include <filesystem>
@@ -9,10 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
-struct EmulatorOptions {
-  int deviceWidth = 1080;   // physical pixels
+enum class HostProgram { Emulator, Phone };
+
+struct HostOptions {
+  int deviceWidth = 1080;   // physical pixels (lumo_phone: headless only)
   int deviceHeight = 1920;
   std::string platformName = "Android";  // "Android" or "IOS"
   std::vector<std::string> languages{"en"};
@@ -32,13 +37,14 @@ class OptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name; throws OptionError.
-EmulatorOptions parseEmulatorOptions(const std::vector<std::string>& arguments);
+// Reads the arguments after the program name; throws OptionError, also for an option
+// the program does not take.
+HostOptions parseHostOptions(const std::vector<std::string>& arguments, HostProgram program = HostProgram::Emulator);
 
 // The device facts the emulated phone reports to the app.
-DeviceFacts deviceFactsOf(const EmulatorOptions& options);
+DeviceFacts deviceFactsOf(const HostOptions& options);
 
 // What --help prints.
-std::string emulatorUsage();
+std::string hostUsage(HostProgram program = HostProgram::Emulator);
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -1,10 +1,10 @@
-#include "platform/emulator/ScriptRunner.hpp"
+#include "platform/host/ScriptRunner.hpp"
 
-#include "platform/emulator/ScriptError.hpp"
+#include "platform/host/ScriptError.hpp"
 
 #include <algorithm>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 namespace {
 
@@ -141,4 +141,4 @@ void ScriptRunner::fail(const ScriptStep& step, const std::string& reason) {
   error_ = ScriptError(fileName_, step.line, step.source, reason).what();
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -1,4 +1,4 @@
-#include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/host/HostOptions.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 namespace {
 
@@ -18,20 +18,20 @@ int positiveInt(std::string_view text, const std::string& option) {
   return value;
 }
 
-void readDeviceSize(const std::string& value, EmulatorOptions& options) {
+void readDeviceSize(const std::string& value, HostOptions& options) {
   const auto x = value.find('x');
   if (x == std::string::npos) throw OptionError("--device: expected WIDTHxHEIGHT, got \"" + value + "\"");
   options.deviceWidth = positiveInt(std::string_view(value).substr(0, x), "--device");
   options.deviceHeight = positiveInt(std::string_view(value).substr(x + 1), "--device");
 }
 
-void readPlatform(const std::string& value, EmulatorOptions& options) {
+void readPlatform(const std::string& value, HostOptions& options) {
   if (value == "android") options.platformName = "Android";
   else if (value == "ios") options.platformName = "IOS";
   else throw OptionError("--platform: expected android or ios, got \"" + value + "\"");
 }
 
-void readLanguages(const std::string& value, EmulatorOptions& options) {
+void readLanguages(const std::string& value, HostOptions& options) {
   std::vector<std::string> languages;
   std::istringstream list(value);
   for (std::string language; std::getline(list, language, ',');)
@@ -40,7 +40,7 @@ void readLanguages(const std::string& value, EmulatorOptions& options) {
   options.languages = std::move(languages);
 }
 
-void readZoom(const std::string& value, EmulatorOptions& options) {
+void readZoom(const std::string& value, HostOptions& options) {
   double zoom = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), zoom);
   if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(zoom) || zoom <= 0 || zoom > 4)
@@ -48,7 +48,14 @@ void readZoom(const std::string& value, EmulatorOptions& options) {
   options.zoom = zoom;
 }
 
-using ValueReader = std::function<void(const std::string&, EmulatorOptions&)>;
+using ValueReader = std::function<void(const std::string&, HostOptions&)>;
+
+// Options that only the emulator takes: a device reports these facts itself.
+bool emulatorOnly(const std::string& option) {
+  return option == "--platform" || option == "--lang" || option == "--zoom" || option == "--keyboard";
+}
+
+const char* programName(HostProgram program) { return program == HostProgram::Phone ? "lumo_phone" : "lumo_mobile"; }
 
 const std::map<std::string, ValueReader>& valueOptions() {
   static const std::map<std::string, ValueReader> readers{
@@ -56,19 +63,19 @@ const std::map<std::string, ValueReader>& valueOptions() {
       {"--platform", readPlatform},
       {"--lang", readLanguages},
       {"--zoom", readZoom},
-      {"--storage", [](const std::string& v, EmulatorOptions& o) { o.storageDir = v; }},
-      {"--install", [](const std::string& v, EmulatorOptions& o) { o.installDir = v; }},
-      {"--shop", [](const std::string& v, EmulatorOptions& o) { o.shopUrl = v; }},
-      {"--script", [](const std::string& v, EmulatorOptions& o) { o.scriptFile = v; }},
-      {"--keyboard", [](const std::string& v, EmulatorOptions& o) { o.keyboardHeight = positiveInt(v, "--keyboard"); }},
+      {"--storage", [](const std::string& v, HostOptions& o) { o.storageDir = v; }},
+      {"--install", [](const std::string& v, HostOptions& o) { o.installDir = v; }},
+      {"--shop", [](const std::string& v, HostOptions& o) { o.shopUrl = v; }},
+      {"--script", [](const std::string& v, HostOptions& o) { o.scriptFile = v; }},
+      {"--keyboard", [](const std::string& v, HostOptions& o) { o.keyboardHeight = positiveInt(v, "--keyboard"); }},
   };
   return readers;
 }
 
 }  // namespace
 
-EmulatorOptions parseEmulatorOptions(const std::vector<std::string>& arguments) {
-  EmulatorOptions options;
+HostOptions parseHostOptions(const std::vector<std::string>& arguments, HostProgram program) {
+  HostOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--headless") {
@@ -80,7 +87,8 @@ EmulatorOptions parseEmulatorOptions(const std::vector<std::string>& arguments) 
       continue;
     }
     const auto reader = valueOptions().find(argument);
-    if (reader == valueOptions().end()) throw OptionError("unknown option \"" + argument + "\" (see --help)");
+    if (reader == valueOptions().end() || (program == HostProgram::Phone && emulatorOnly(argument)))
+      throw OptionError("unknown option \"" + argument + "\" for " + programName(program) + " (see --help)");
     if (i + 1 == arguments.size()) throw OptionError(argument + ": missing value");
     reader->second(arguments[++i], options);
   }
@@ -90,7 +98,7 @@ EmulatorOptions parseEmulatorOptions(const std::vector<std::string>& arguments) 
   return options;
 }
 
-DeviceFacts deviceFactsOf(const EmulatorOptions& options) {
+DeviceFacts deviceFactsOf(const HostOptions& options) {
   DeviceFacts facts;
   facts.platformName = options.platformName;
   facts.preferredLanguages = options.languages;
@@ -100,7 +108,16 @@ DeviceFacts deviceFactsOf(const EmulatorOptions& options) {
   return facts;
 }
 
-std::string emulatorUsage() {
+std::string hostUsage(HostProgram program) {
+  if (program == HostProgram::Phone)
+    return "usage: lumo_phone [options]\n"
+           "  full screen on the device's display, with its touch, keyboard, languages and lifecycle\n"
+           "  --storage DIR         the app's private storage (default: SDL's pref path)\n"
+           "  --install DIR         the app's install folder (default: the package's, else the build's)\n"
+           "  --shop URL            the shop's base address (default: the build's)\n"
+           "  --headless            no display: SDL's offscreen video driver, software rendering\n"
+           "  --device WxH          the screen in physical pixels when headless (default 1080x1920)\n"
+           "  --script FILE         replay FILE (the emulator's steps) through SDL's event queue, then exit\n";
   return "usage: lumo_mobile [options]\n"
          "  --device WxH          screen in physical pixels (default 1080x1920)\n"
          "  --platform android|ios  platform the phone reports (default android)\n"
@@ -119,4 +136,4 @@ std::string emulatorUsage() {
          "    (coordinates in logical stage units; blank lines and lines starting with # are skipped)\n";
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

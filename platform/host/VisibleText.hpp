@@ -11,7 +11,7 @@ namespace lumo {
 class DisplayObject;
 }
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 class VisibleText {
  public:
@@ -24,4 +24,4 @@ class VisibleText {
                      const Rectangle& area);
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 enum class StepKind {
   Tap, Drag, Pinch, Type, Key, Clear, Wait, WaitUntilIdle, Screenshot, Background, Foreground, ExpectText, ExpectNoText
@@ -19,4 +19,4 @@ struct ScriptStep {
                                 // name; key: the key's name
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

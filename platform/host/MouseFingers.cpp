@@ -1,6 +1,6 @@
-#include "platform/emulator/MouseFingers.hpp"
+#include "platform/host/MouseFingers.hpp"
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 std::vector<Finger> MouseFingers::press(double x, double y, bool pinch) {
   if (pressed_) return {};
@@ -29,4 +29,4 @@ std::vector<Finger> MouseFingers::fingersAt(FingerPhase phase, double x, double 
   return {{0, phase, centreX_ - halfX, centreY_ - halfY}, {1, phase, centreX_ + halfX, centreY_ + halfY}};
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 class ScriptError : public std::runtime_error {
  public:
@@ -15,4 +15,4 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -1,7 +1,7 @@
-#include "platform/emulator/ScriptParser.hpp"
+#include "platform/host/ScriptParser.hpp"
 
-#include "platform/emulator/KeyCodes.hpp"
-#include "platform/emulator/ScriptError.hpp"
+#include "platform/host/KeyCodes.hpp"
+#include "platform/host/ScriptError.hpp"
 #include "platform/runtime/FileIO.hpp"
 
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 namespace {
 
@@ -144,4 +144,4 @@ ScriptStep ScriptParser::parseLine(const std::string& source, int line, const st
   return parsed;
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

@@ -1,16 +1,17 @@
-#include "platform/emulator/KeyCodes.hpp"
+#include "platform/host/KeyCodes.hpp"
 
 #include <SDL_keycode.h>
 
 #include <map>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 namespace {
 
 const std::map<int, int>& controlKeys() {
   static const std::map<int, int> codes{
       {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},   {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27},
+      {SDLK_AC_BACK, 27},  // a phone's back key
       {SDLK_LEFT, 37},     {SDLK_UP, 38},   {SDLK_RIGHT, 39},  {SDLK_DOWN, 40},     {SDLK_DELETE, 46},
   };
   return codes;
@@ -45,4 +46,4 @@ int appKeyCode(int sdlKeyCode) {
   return control == controlKeys().end() ? -1 : control->second;
 }
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host

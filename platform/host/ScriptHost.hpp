@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace lumo::emulator {
+namespace lumo::host {
 
 enum class FingerPhase { Down, Move, Up };
 
@@ -37,4 +37,4 @@ class ScriptHost {
   virtual bool showsText(const std::string& text) const = 0;
 };
 
-}  // namespace lumo::emulator
+}  // namespace lumo::host
