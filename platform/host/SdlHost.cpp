@@ -47,6 +47,10 @@ bool hasRealDisplay() {
   return driver != "offscreen" && driver != "dummy";
 }
 
+bool isFingerEvent(std::uint32_t type) {
+  return type == SDL_FINGERDOWN || type == SDL_FINGERMOTION || type == SDL_FINGERUP;
+}
+
 bool pinchModifierHeld() { return (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT)) != 0; }
 
 // Mouse events that SDL makes up from touches carry this id; the fingers themselves
@@ -125,8 +129,22 @@ int SdlHost::run(StageSource stage, IdleCheck appIdle) {
   return 0;
 }
 
+// SDL reports each finger's change as an event of its own. The fingers that changed
+// together (queued one after the other) reach the stage as one touch event, as on a
+// touch screen's frame, so two fingers that move at once make a pinch.
 void SdlHost::pumpEvents() {
-  for (SDL_Event event; SDL_PollEvent(&event);) handleEvent(event);
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    if (!isFingerEvent(event.type)) deliverWaitingFingers();
+    handleEvent(event);
+  }
+  deliverWaitingFingers();
+}
+
+void SdlHost::deliverWaitingFingers() {
+  if (waitingFingers_.empty()) return;
+  const std::vector<Finger> fingers = std::move(waitingFingers_);
+  waitingFingers_.clear();
+  deliver(fingers);
 }
 
 void SdlHost::handleEvent(const SDL_Event& event) {
@@ -218,7 +236,7 @@ void SdlHost::handleFinger(const SDL_Event& event) {
   if (!id) return;
   const DeviceFacts& device = runtime_.device();
   const Point at = toStage(finger.x * device.screenWidth, finger.y * device.screenHeight);
-  deliver({{*id, phase, at.x, at.y}});
+  waitingFingers_.push_back({*id, phase, at.x, at.y});
 }
 
 void SdlHost::deliver(const std::vector<Finger>& fingers) {

@@ -8,8 +8,9 @@
 // keyboard) lies in the emulator and the device host. It knows nothing of the app: the
 // app's stage and its idea of "idle" are handed in.
 //
-// Events: SDL's fingers (several, with their ids, normalised to the window) and the
-// mouse (not the mouse events SDL makes up from touches) become the stage's touches;
+// Events: SDL's fingers (several, with their ids, normalised to the window; the fingers
+// queued together as one touch event) and the mouse (not the mouse events SDL makes up
+// from touches) become the stage's touches;
 // will-enter-background and did-enter-background deactivate the app, did-enter-foreground
 // activates it, and so do hiding and showing the window (see WindowActivity);
 // terminating deactivates it (the store is flushed) and ends the loop;
@@ -108,6 +109,7 @@ class SdlHost : public ScriptHost {
   void handleLifecycle(std::uint32_t type);
   void handleMouse(const SDL_Event& event);
   void handleFinger(const SDL_Event& event);
+  void deliverWaitingFingers();
   void runFrameIfDue();
   void showFrameInWindow();
   void waitForWork() const;
@@ -118,6 +120,7 @@ class SdlHost : public ScriptHost {
   std::unique_ptr<Renderer> renderer_;
   MouseFingers mouse_;
   FingerIds fingers_;
+  std::vector<Finger> waitingFingers_;  // finger events of the queue not yet delivered
   StageSource stage_;
   IdleCheck appIdle_;
   double lastFrame_ = 0;

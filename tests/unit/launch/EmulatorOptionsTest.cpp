@@ -53,3 +53,17 @@ TEST(EmulatorOptions, RejectsBadArgumentsNamingThem) {
     }
   }
 }
+
+TEST(EmulatorOptions, ThePhoneTakesOnlyWhatADeviceDoesNotReportItself) {
+  const HostOptions phone = parseHostOptions(
+      {"--storage", "/tmp/s", "--shop", "http://127.0.0.1:9000", "--headless", "--device", "720x1280", "--script", "a"},
+      HostProgram::Phone);
+  EXPECT_EQ(phone.deviceWidth, 720);
+  EXPECT_EQ(phone.scriptFile, "a");
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--platform", "ios"}, {"--lang", "hu"}, {"--zoom", "1"}, {"--keyboard", "500"}}) {
+    SCOPED_TRACE(arguments.front());
+    EXPECT_NO_THROW(parseHostOptions(arguments, HostProgram::Emulator));
+    EXPECT_THROW(parseHostOptions(arguments, HostProgram::Phone), OptionError);
+  }
+}
