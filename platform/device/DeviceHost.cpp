@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 
 namespace lumo::device {
@@ -63,6 +64,7 @@ DeviceHost::DeviceHost(const host::HostOptions& options, Runtime& runtime)
   runtime_.device() = deviceFacts();
   keyboardToken_ = runtime_.softKeyboardChanged.connect([this] { followSoftKeyboard(); });
   SDL_StopTextInput();
+  std::cerr << programName() << ": assets from " << runtime_.installDir().string() << "\n";
 }
 
 DeviceHost::~DeviceHost() { runtime_.softKeyboardChanged.disconnect(keyboardToken_); }
