@@ -3,6 +3,9 @@
 #include "app/AppMain.hpp"
 #include "platform/device/DeviceHost.hpp"
 
+// On Android and iOS, SDL starts the program: main becomes the SDL_main it calls.
+#include <SDL_main.h>
+
 int main(int argc, char** argv) {
   return lumo::app::runApp(argc, argv, lumo::host::HostProgram::Phone,
                            lumo::device::DeviceHost::packagedInstallDir().value_or(LUMO_INSTALL_DIR),

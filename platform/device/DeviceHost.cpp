@@ -72,11 +72,16 @@ DeviceHost::~DeviceHost() { runtime_.softKeyboardChanged.disconnect(keyboardToke
 std::optional<std::filesystem::path> DeviceHost::packagedInstallDir() {
   char* base = SDL_GetBasePath();
   if (base == nullptr) return std::nullopt;
-  const std::filesystem::path folder = std::filesystem::path(base).parent_path().parent_path() / "share" / "lumo-mobile";
+  const std::filesystem::path program(base);
   SDL_free(base);
-  std::error_code missing;
-  if (!std::filesystem::is_directory(folder / "textures", missing)) return std::nullopt;
-  return folder;
+  // An app bundle holds the asset folders beside the program; a Debian package in
+  // share/lumo-mobile beside its bin folder.
+  for (const std::filesystem::path& folder :
+       {program, program.parent_path().parent_path() / "share" / "lumo-mobile"}) {
+    std::error_code missing;
+    if (std::filesystem::is_directory(folder / "textures", missing)) return folder;
+  }
+  return std::nullopt;
 }
 
 // A window over the whole display, drawn at its pixels one to one; the viewport that

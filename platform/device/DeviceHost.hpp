@@ -23,8 +23,9 @@ class DeviceHost : public host::SdlHost {
   DeviceHost(const host::HostOptions& options, Runtime& runtime);
   ~DeviceHost() override;
 
-  // The install folder of a package: share/lumo-mobile beside the program's bin folder,
-  // when it holds the asset folders.
+  // The install folder of a package, when it holds the asset folders: the program's own
+  // folder (an app bundle's resources) or share/lumo-mobile beside its bin folder (a
+  // Debian package).
   static std::optional<std::filesystem::path> packagedInstallDir();
 
   // ScriptHost
