@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The first screens of the journey on the device host against the reference shop: the
-# home screen, a category at two per row, a pinch of two fingers to four per row, the
-# app sent to the background and brought back, a product opened from the list.
+# The first screens of the journey on the device host against the reference shop, full
+# screen on an X display (Xvfb) of a phone's 1080 x 1920 pixels: the home screen, a
+# category at two per row, a pinch of two fingers to four per row, the app sent to the
+# background and brought back, a product opened from the list.
 # Usage: run-phone.sh LUMO_PHONE SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
 # shellcheck source=../lib/shop.sh
@@ -9,7 +10,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
 begin_e2e "$@"
 start_shop shop.log
 
-run_app app "$scripts/phone.script"
+xvfb-run -a -s "-screen 0 1080x1920x24" \
+  "$emulator" --shop "$shop_url" --storage "$work/app" --script "$scripts/phone.script" 2> app.log ||
+  { cat app.log; exit 1; }
 
 require_screenshots home list2 list4 foreground product
 # 3.375 pixels a unit. The back button shows on the lists only.
