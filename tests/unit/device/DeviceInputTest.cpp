@@ -118,11 +118,21 @@ TEST_F(DeviceInputTest, FingersKeepTheirOwnIdsAndLandWhereTheyTouch) {
   EXPECT_NEAR(seen[0].second.y, 100, 0.01);
   EXPECT_NEAR(seen[1].second.x, 280, 0.01);
   EXPECT_NEAR(seen[1].second.y, 400, 0.01);
-  // A lifted finger's id is free again; a move of a finger that is not down is nothing.
+  // A lifted finger's id is free again for the next finger; a move or a lift of a finger
+  // that is not down is nothing.
   events_.finger(SDL_FINGERUP, 3, 280, 400);
   events_.finger(SDL_FINGERMOTION, 3, 200, 400);
+  events_.finger(SDL_FINGERUP, 3, 200, 400);
+  host_->pumpEvents();
+  EXPECT_EQ(stage_->touches().size(), 1u);
+  events_.finger(SDL_FINGERDOWN, 12, 160, 240);
+  host_->pumpEvents();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].first, seen[1].first);
+  events_.finger(SDL_FINGERUP, 12, 160, 240);
   events_.finger(SDL_FINGERUP, 0x7fffffff12345678, 40, 100);
   host_->pumpEvents();
+  EXPECT_TRUE(stage_->touches().empty());
   target->removeFromParent(true);
 }
 
