@@ -4,7 +4,7 @@
 #include "platform/net/AnswerParser.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
-#include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/host/HostOptions.hpp"
 #include "src/Game.hpp"
 #include "src/Lumo_Mobile.hpp"
 
@@ -24,10 +24,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIdleFrames = 10;
 
 DeviceFacts phoneFacts(int width, int height) {
-  emulator::EmulatorOptions options;
+  host::HostOptions options;
   options.deviceWidth = width;
   options.deviceHeight = height;
-  return emulator::deviceFactsOf(options);
+  return host::deviceFactsOf(options);
 }
 
 double millisecondsOf(Clock::duration duration) {

@@ -136,6 +136,9 @@ class Game : public lumo::Sprite {
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.
   static void refresh();
+  // The system runs short of memory: the decoded pictures that no loader on the stage
+  // shows leave the registry (their files stay in the cache, to be decoded again).
+  static void dropUnshownPictures();
   // "hu" stays "hu", every other language becomes "en"; the words table follows.
   static void settleLanguage();
   // Developer trace (stderr); never given a password, a key or a request text.
@@ -304,6 +307,7 @@ class Game : public lumo::Sprite {
 
  private:
   void listenForKeys();
+  void listenForLowMemory();
   void addLayers();
 
   std::unique_ptr<MyThemeNew> theme_;

@@ -71,6 +71,7 @@ void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFacto
     afterSettingsPreread([self] {
       if (auto game = self.lock()) {
         game->listenForKeys();
+        game->listenForLowMemory();
         game->showMainMenu();
       }
     });
@@ -112,6 +113,20 @@ void Game::listenForKeys() {
   std::weak_ptr<Game> self = weakAs<Game>();
   lumo::Runtime::current().keyDown.connect([self](int keyCode) {
     if (auto game = self.lock()) game->onKey(keyCode);
+  });
+}
+
+void Game::listenForLowMemory() {
+  std::weak_ptr<Game> self = weakAs<Game>();
+  lumo::Runtime::current().lowMemory.connect([self] {
+    if (self.lock()) dropUnshownPictures();
+  });
+}
+
+void Game::dropUnshownPictures() {
+  std::erase_if(loadedTextures, [](const auto& entry) {
+    const std::shared_ptr<lumo::DisplayObject> shown = entry.second.sprite.lock();
+    return !shown || shown->stage() == nullptr;
   });
 }
 

@@ -72,10 +72,11 @@ SDL_Surface* Renderer::renderToSurface(Stage& stage) {
   const SDL_Point size = outputSize();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return nullptr;
-  // SDL scales a window's output to its own pixels; the frame is drawn for the shot at
-  // the output's logical size instead.
+  // The shot is drawn into a texture of the output's size where SDL scales the output
+  // to its own pixels, and for any window: a window's own pixels cannot be read back
+  // reliably (not where the window is covered, or not shown yet).
   SDL_Texture* frame = nullptr;
-  if (!drawsPixelsAsGiven()) {
+  if (surface_ == nullptr || !drawsPixelsAsGiven()) {
     frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (!frame || SDL_SetRenderTarget(renderer_, frame) != 0) {
       if (frame) SDL_DestroyTexture(frame);

@@ -2,12 +2,15 @@
 // Touches on the emulator's drawn on-screen keyboard belong to the keyboard, as on a
 // phone: a finger that comes down on it never reaches the app, and lifting it counts
 // as a press of the keyboard's hide key.
-#include "platform/emulator/ScriptHost.hpp"
+#include "platform/host/ScriptHost.hpp"
 
 #include <set>
 #include <vector>
 
 namespace lumo::emulator {
+
+using host::Finger;
+using host::FingerPhase;
 
 class KeyboardTouches {
  public:

@@ -52,6 +52,17 @@ void Runtime::showSoftKeyboard(bool visible) {
   softKeyboardChanged.emit();
 }
 
+void Runtime::setSoftKeyboardHeight(int pixels) {
+  if (pixels == softKeyboardHeight_) return;
+  softKeyboardHeight_ = pixels;
+  if (softKeyboard_) softKeyboardChanged.emit();
+}
+
+void Runtime::reportLowMemory() {
+  lowMemory.emit();
+  requestGarbageCollection();
+}
+
 void Runtime::requestGarbageCollection() {
   ++gcRequests_;
   garbageCollectionRequested.emit();

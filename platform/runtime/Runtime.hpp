@@ -49,6 +49,7 @@ class Runtime {
   Signal<int> keyDown;                 // key code: 32 space, 65..90 letters (upper case), ...
   Signal<const std::string&> textInput;  // UTF-8 text typed into the focused field
   Signal<> garbageCollectionRequested;   // caches may drop what they can rebuild
+  Signal<> lowMemory;                    // the system runs short: drop decoded pictures
 
   // The app asks to go to the background (the back key on its home screen); the
   // platform hides it as a phone does, and then reports it deactivated.
@@ -65,7 +66,8 @@ class Runtime {
   Signal<> softKeyboardChanged;
   // How much of the screen the keyboard covers while it shows: physical pixels up from
   // the screen's bottom edge, set by the platform (0 for a phone typed on without one).
-  void setSoftKeyboardHeight(int pixels) { softKeyboardHeight_ = pixels; }
+  // A change while the keyboard shows raises softKeyboardChanged.
+  void setSoftKeyboardHeight(int pixels);
   // The pixels covered now: the keyboard's height while it shows, else 0.
   int coveredByKeyboard() const { return softKeyboard_ ? softKeyboardHeight_ : 0; }
 
@@ -73,6 +75,8 @@ class Runtime {
   // tells listeners. Counted, for tests.
   void requestGarbageCollection();
   int garbageCollectionRequests() const { return gcRequests_; }
+  // The system reports low memory: tells the lowMemory listeners, then collects.
+  void reportLowMemory();
 
  private:
   EventLoop& loop_;

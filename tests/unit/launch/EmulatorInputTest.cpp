@@ -1,10 +1,10 @@
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
-#include "platform/emulator/KeyCodes.hpp"
+#include "platform/host/KeyCodes.hpp"
 #include "platform/emulator/KeyboardTouches.hpp"
-#include "platform/emulator/MouseFingers.hpp"
-#include "platform/emulator/VisibleText.hpp"
-#include "platform/emulator/WindowActivity.hpp"
+#include "platform/host/MouseFingers.hpp"
+#include "platform/host/VisibleText.hpp"
+#include "platform/host/WindowActivity.hpp"
 
 #include <SDL_keycode.h>
 #include <SDL_video.h>
@@ -14,6 +14,7 @@
 #include <limits>
 
 using namespace lumo::emulator;
+using namespace lumo::host;
 
 TEST(EmulatorInput, KeysBecomeTheAppsKeyCodes) {
   const std::pair<int, int> cases[] = {{SDLK_SPACE, 32}, {SDLK_a, 65}, {SDLK_x, 88},     {SDLK_z, 90},

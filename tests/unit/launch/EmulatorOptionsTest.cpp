@@ -1,11 +1,11 @@
-#include "platform/emulator/EmulatorOptions.hpp"
+#include "platform/host/HostOptions.hpp"
 
 #include <gtest/gtest.h>
 
-using namespace lumo::emulator;
+using namespace lumo::host;
 
 TEST(EmulatorOptions, DefaultsPlayAnAndroidPhone) {
-  const EmulatorOptions options = parseEmulatorOptions({});
+  const HostOptions options = parseHostOptions({});
   const lumo::DeviceFacts facts = deviceFactsOf(options);
   EXPECT_EQ(facts.platformName, "Android");
   EXPECT_EQ(facts.screenWidth, 1080);
@@ -19,8 +19,8 @@ TEST(EmulatorOptions, DefaultsPlayAnAndroidPhone) {
 }
 
 TEST(EmulatorOptions, ReadsEveryOption) {
-  const EmulatorOptions options =
-      parseEmulatorOptions({"--device", "1536x2048", "--platform", "ios", "--lang", "hu-HU,en", "--storage", "/tmp/s",
+  const HostOptions options =
+      parseHostOptions({"--device", "1536x2048", "--platform", "ios", "--lang", "hu-HU,en", "--storage", "/tmp/s",
                             "--install", "/tmp/i", "--zoom", "0.5", "--shop", "http://127.0.0.1:9000", "--headless",
                             "--script", "run.txt", "--keyboard", "900"});
   const lumo::DeviceFacts facts = deviceFactsOf(options);
@@ -46,10 +46,24 @@ TEST(EmulatorOptions, RejectsBadArgumentsNamingThem) {
   for (const auto& arguments : bad) {
     SCOPED_TRACE(arguments.front());
     try {
-      parseEmulatorOptions(arguments);
+      parseHostOptions(arguments);
       ADD_FAILURE() << "accepted";
     } catch (const OptionError& error) {
       EXPECT_NE(std::string(error.what()).find(arguments.front()), std::string::npos) << error.what();
     }
+  }
+}
+
+TEST(EmulatorOptions, ThePhoneTakesOnlyWhatADeviceDoesNotReportItself) {
+  const HostOptions phone = parseHostOptions(
+      {"--storage", "/tmp/s", "--shop", "http://127.0.0.1:9000", "--headless", "--device", "720x1280", "--script", "a"},
+      HostProgram::Phone);
+  EXPECT_EQ(phone.deviceWidth, 720);
+  EXPECT_EQ(phone.scriptFile, "a");
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--platform", "ios"}, {"--lang", "hu"}, {"--zoom", "1"}, {"--keyboard", "500"}}) {
+    SCOPED_TRACE(arguments.front());
+    EXPECT_NO_THROW(parseHostOptions(arguments, HostProgram::Emulator));
+    EXPECT_THROW(parseHostOptions(arguments, HostProgram::Phone), OptionError);
   }
 }

@@ -1,11 +1,11 @@
-#include "platform/emulator/ScriptError.hpp"
-#include "platform/emulator/ScriptParser.hpp"
+#include "platform/host/ScriptError.hpp"
+#include "platform/host/ScriptParser.hpp"
 
 #include <gtest/gtest.h>
 
-using lumo::emulator::ScriptError;
-using lumo::emulator::ScriptParser;
-using lumo::emulator::StepKind;
+using lumo::host::ScriptError;
+using lumo::host::ScriptParser;
+using lumo::host::StepKind;
 
 TEST(ScriptParser, ReadsEveryStepWithItsArgumentsAndLine) {
   const auto steps = ScriptParser::parse(

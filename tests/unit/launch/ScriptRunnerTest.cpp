@@ -1,12 +1,12 @@
-#include "platform/emulator/ScriptParser.hpp"
-#include "platform/emulator/ScriptRunner.hpp"
+#include "platform/host/ScriptParser.hpp"
+#include "platform/host/ScriptRunner.hpp"
 #include "platform/runtime/ManualClock.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-using namespace lumo::emulator;
+using namespace lumo::host;
 
 namespace {
 

@@ -1,8 +1,0 @@
-#include "platform/emulator/ScriptError.hpp"
-
-namespace lumo::emulator {
-
-ScriptError::ScriptError(const std::string& fileName, int line, const std::string& source, const std::string& reason)
-    : std::runtime_error(fileName + ":" + std::to_string(line) + ": " + source + ": " + reason), line_(line) {}
-
-}  // namespace lumo::emulator
