@@ -1,5 +1,6 @@
 #include "src/utils/SettingsFile.hpp"
 
+#include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/FileIO.hpp"
@@ -147,6 +148,12 @@ class MemberReader {
     if (failed_ || phase_ != Phase::Done) return false;
     SettingsFile::Shape shape;
     if (!keysOf(rootMembers_, shape.root) || !keysOf(dataMembers_, shape.data)) return false;
+    // A number out of range reads as NaN or infinity: such a file is parsed whole and
+    // cleaned, and is no longer the serialization of what was read.
+    for (const RawMember& member : rootMembers_)
+      if (member.value && lumo::json::holdsNonFiniteNumber(*member.value)) return false;
+    for (const RawMember& member : dataMembers_)
+      if (lumo::json::holdsNonFiniteNumber(*member.value)) return false;
     json::object data(lumo::json::RecordPool::storage());
     data.reserve(dataMembers_.size());
     for (std::size_t i = 0; i < dataMembers_.size(); ++i) data.emplace(shape.data[i].key, std::move(*dataMembers_[i].value));
@@ -395,6 +402,8 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
     read.problem = SettingsFile::Problem::NotAnObject;
     return false;
   }
+  // Values read get the cleaning answers get: non-finite numbers become null.
+  lumo::json::replaceNonFiniteNumbers(parsed);
   read.root = std::move(parsed.get_object());
   return true;
 }
@@ -427,8 +436,14 @@ void SettingsFile::Bytes::add(std::string_view bytes) {
 }
 
 void SettingsFile::Bytes::addValue(const json::value& value) {
+  // JSON has no NaN or infinity: whatever the record holds, null is written there.
+  std::optional<json::value> finite;
+  if (lumo::json::holdsNonFiniteNumber(value)) {
+    finite.emplace(value);
+    lumo::json::replaceNonFiniteNumbers(*finite);
+  }
   json::serializer serializer;
-  serializer.reset(&value);
+  serializer.reset(finite ? &*finite : &value);
   std::array<char, kChunkBytes> buffer{};
   while (!serializer.done()) add(serializer.read(buffer.data(), buffer.size()));
 }
