@@ -77,6 +77,8 @@ net::CurlOptions curlOptions() {
 Emulator::Emulator(const EmulatorOptions& options, const std::filesystem::path& defaultInstallDir)
     : options_(options), loop_(clock_) {
   if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // SIGINT and SIGTERM are the shutdown watch's (main), not turned into quit events by SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw EmulatorError(std::string("cannot start SDL video: ") + SDL_GetError() +
                         "\nWithout a display, run headless: lumo_mobile --headless --script FILE");
@@ -160,6 +162,12 @@ int Emulator::run(StageSource stage, IdleCheck appIdle) {
     waitForWork();
   }
   return 0;
+}
+
+void Emulator::requestQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 void Emulator::handleEvent(const SDL_Event& event) {

@@ -57,6 +57,9 @@ class Emulator : public ScriptHost {
   // (nullptr until the app has made it); appIdle tells whether the app has settled
   // (its launch done, no request waiting). Gives the process exit code.
   int run(StageSource stage, IdleCheck appIdle);
+  // Asks the running loop to end at its next turn, as closing the window does; safe
+  // from any thread.
+  static void requestQuit();
 
   // ScriptHost
   void touch(const std::vector<Finger>& fingers) override;

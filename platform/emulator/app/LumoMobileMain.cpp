@@ -4,13 +4,18 @@
 #include "platform/emulator/Emulator.hpp"
 #include "platform/emulator/EmulatorOptions.hpp"
 #include "platform/emulator/ScriptError.hpp"
+#include "platform/emulator/ShutdownWatch.hpp"
 #include "src/Game.hpp"
 #include "src/Lumo_Mobile.hpp"
 
+#include <chrono>
 #include <iostream>
 
 int main(int argc, char** argv) {
   using namespace lumo::emulator;
+  // SIGTERM and SIGINT end the app within a second: the loop quits at its next turn, or,
+  // when a turn takes longer, the queued store writes land and the process exits.
+  ShutdownWatch shutdown(std::chrono::milliseconds(500), Emulator::requestQuit, Game::flushSettings);
   try {
     const EmulatorOptions options = parseEmulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.helpRequested) {
