@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace lumo {
 
@@ -19,6 +20,8 @@ namespace {
 
 // Text is measured at this many times its size so that fractional sizes measure well.
 constexpr double MEASURE_SCALE = 4;
+// The widest texture a text is drawn into, in pixels: what every renderer takes.
+constexpr int kWidestTexture = 8192;
 
 // A face set up for drawing: the font at a pixel size with bold drawn by the engine
 // when the family has no bold face of its own.
@@ -299,17 +302,28 @@ struct LinePainting {
   SDL_Surface* operator()() const {
     FaceUse face(fontName, bold, pixelSize);
     if (!face.face()) return nullptr;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A line wider than any texture may be (one long word, unwrapped) is drawn as far
+    // as the texture reaches; its own pixels stop there too.
+    const int shownWidth = std::min(width, kWidestTexture);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, shownWidth, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
     SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     for (std::size_t i = 0; i < lines.size(); ++i) {
       // Lines wholly above or below the box are not drawn.
       if (lines[i].empty() || tops[i] >= height || tops[i] + lineHeight <= 0) continue;
-      SDL_Surface* line = TTF_RenderUTF8_Blended(face.face(), lines[i].c_str(), ink);
+      std::string shown = lines[i];
+      std::optional<int> left;  // where the line starts, when it is cut
+      if (width > shownWidth) {
+        left = static_cast<int>(std::lround(aligned(width, face.widthOf(shown), align)));
+        if (*left >= shownWidth) continue;
+        const std::size_t fit = fittingPrefix(face, shown, shownWidth - *left);
+        shown.resize(std::min(shown.size(), fit + (fit < shown.size() ? utf8Length(shown, fit) : 0)));
+      }
+      SDL_Surface* line = TTF_RenderUTF8_Blended(face.face(), shown.c_str(), ink);
       if (!line) continue;
       SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-      SDL_Rect at{static_cast<int>(std::lround(aligned(width, line->w, align))),
+      SDL_Rect at{left ? *left : static_cast<int>(std::lround(aligned(width, line->w, align))),
                   static_cast<int>(std::lround(tops[i])), line->w, line->h};
       SDL_BlitSurface(line, nullptr, canvas, &at);
       SDL_FreeSurface(line);

@@ -195,5 +195,23 @@ TEST(TextField, DrawsItsText) {
   EXPECT_TRUE(test::near(test::pixelAt(renderer->surface(), 100, 30), 255, 255, 255));
 }
 
+// A line wider than any texture (a long name in one line) still shows its start.
+TEST(TextField, DrawsTheStartOfALineWiderThanAnyTexture) {
+  for (std::size_t letters : {std::size_t{20}, std::size_t{1000}, app_limits::maxTextCharacters}) {
+    SCOPED_TRACE(letters);
+    auto renderer = Renderer::createSoftware(1080, 200);
+    Stage stage(320, 60);
+    stage.setViewPort({0, 0, 1080, 200});
+    auto field = stage.addChild(std::make_shared<TextField>(10, 30, std::string(letters, 'W'), "", 14, 0x000000));
+    field->setAutoSize(TextAutoSize::Horizontal);
+    field->setHAlign(HAlign::Left);
+    renderer->renderFrame(stage);
+    int dark = 0;
+    for (int x = 0; x < 1080; ++x)
+      if (test::pixelAt(renderer->surface(), x, 50).r < 100) ++dark;
+    EXPECT_GT(dark, 100);
+  }
+}
+
 }  // namespace
 }  // namespace lumo
