@@ -150,10 +150,9 @@ class MemberReader {
     if (!keysOf(rootMembers_, shape.root) || !keysOf(dataMembers_, shape.data)) return false;
     // A number out of range reads as NaN or infinity: such a file is parsed whole and
     // cleaned, and is no longer the serialization of what was read.
-    for (const RawMember& member : rootMembers_)
-      if (member.value && lumo::json::holdsNonFiniteNumber(*member.value)) return false;
-    for (const RawMember& member : dataMembers_)
-      if (lumo::json::holdsNonFiniteNumber(*member.value)) return false;
+    for (const std::vector<RawMember>* raw : {&rootMembers_, &dataMembers_})
+      for (const RawMember& member : *raw)
+        if (member.mayBeNonFinite && lumo::json::holdsNonFiniteNumber(*member.value)) return false;
     json::object data(lumo::json::RecordPool::storage());
     data.reserve(dataMembers_.size());
     for (std::size_t i = 0; i < dataMembers_.size(); ++i) data.emplace(shape.data[i].key, std::move(*dataMembers_[i].value));
@@ -179,6 +178,7 @@ class MemberReader {
     bool isRecord = false;
     std::unique_ptr<json::stream_parser> parser;  // while its value arrives
     std::optional<json::value> value;
+    bool mayBeNonFinite = false;
   };
 
   static bool keysOf(std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
@@ -293,6 +293,7 @@ class MemberReader {
         ++i;
         continue;
       }
+      noteNumberByte(c);
       switch (c) {
         case '"': inString_ = true; break;
         case '{':
@@ -315,6 +316,17 @@ class MemberReader {
       ++i;
     }
     position_ = i;
+  }
+
+  // A number can read as NaN or infinity only with an exponent or more digits than a
+  // finite one has: such a member is checked once parsed.
+  void noteNumberByte(char c) {
+    if (c >= '0' && c <= '9') {
+      if (++digitRun_ > kMostFiniteDigits) members().back().mayBeNonFinite = true;
+      return;
+    }
+    if ((c == 'e' || c == 'E') && digitRun_ > 0) members().back().mayBeNonFinite = true;
+    digitRun_ = 0;
   }
 
   void endValue() {
@@ -354,6 +366,8 @@ class MemberReader {
   bool escape_ = false;
   bool started_ = false;
   int nesting_ = 0;
+  int digitRun_ = 0;
+  static constexpr int kMostFiniteDigits = 309;  // of the largest double
   std::vector<RawMember> rootMembers_;
   std::vector<RawMember> dataMembers_;
 };

@@ -243,7 +243,8 @@ TEST_F(SettingsStoreTest, NumbersJsonCannotHoldAreStoredAsNull) {
 // A number out of range reads as infinity (and 0e400 as NaN): the record read from such
 // a file holds null there, is written back as valid JSON, and the next start keeps it.
 TEST_F(SettingsStoreTest, NumbersOutOfRangeInTheFileReadAsNullAndTheRecordSurvives) {
-  for (const char* number : {"1e400", "0e400", "-1e400"}) {
+  const std::string manyDigits = "1" + std::string(400, '0');
+  for (const std::string& number : {std::string("1e400"), std::string("0e400"), std::string("-1e400"), manyDigits}) {
     SCOPED_TRACE(number);
     for (const std::string& where : {std::string(R"("stock":{"1_1":)") + number + "}",
                                      std::string(R"("customer":{"id_customer":"5","secure_key":"k","n":[)") + number + "]}"}) {
