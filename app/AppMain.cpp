@@ -2,9 +2,11 @@
 
 #include "platform/display/PictureDecoder.hpp"
 #include "platform/host/HostRuntime.hpp"
+#include "platform/host/ShutdownWatch.hpp"
 #include "src/Game.hpp"
 #include "src/Lumo_Mobile.hpp"
 
+#include <chrono>
 #include <iostream>
 
 namespace lumo::app {
@@ -42,6 +44,10 @@ int launchAndRun(const host::HostOptions& options, const std::filesystem::path& 
 int runApp(int argc, char** argv, host::HostProgram program, const std::filesystem::path& defaultInstallDir,
            const HostFactory& makeHost) {
   const std::string name = programName(program);
+  // SIGTERM and SIGINT end the app within a second: the loop quits at its next turn, or,
+  // when a turn takes longer, the queued store writes land and the process exits. Made
+  // before any other thread starts, so that every thread blocks the two signals.
+  host::ShutdownWatch shutdown(std::chrono::milliseconds(500), host::SdlHost::requestQuit, Game::flushSettings);
   try {
     const host::HostOptions options =
         host::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), program);

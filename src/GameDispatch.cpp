@@ -5,6 +5,8 @@
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 
+#include <lumo/AppLimits.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -408,6 +410,76 @@ json::value withoutSecrets(const json::value& v) {
   return v;
 }
 
+// How many records a list-valued field holds: the elements of a list, or one record
+// alone; with a key field, a record without it counts as a record of records.
+std::size_t listLength(const json::value* field, const char* keyField = nullptr) {
+  if (field == nullptr || field->is_null()) return 0;
+  if (const json::array* list = field->if_array()) return list->size();
+  const json::object* record = field->if_object();
+  if (record != nullptr && keyField != nullptr && !record->contains(keyField)) return record->size();
+  return 1;
+}
+
+// The most rows any cart of a carts answer holds.
+std::size_t longestCart(const json::value& v) {
+  const json::value* carts = lumo::json::walk(v, {"answer", "carts", "cart"});
+  if (carts == nullptr) return 0;
+  std::size_t longest = 0;
+  auto measure = [&longest](const json::value& cart) {
+    longest = std::max(longest, listLength(lumo::json::walk(cart, {"associations", "cart_rows", "cart_row"})));
+  };
+  if (const json::array* list = carts->if_array()) {
+    for (const json::value& cart : *list) measure(cart);
+  } else {
+    measure(*carts);
+  }
+  return longest;
+}
+
+// The addresses stored once an accepted new address is added.
+std::size_t addressesAfterAdding(const json::value& v) {
+  if (!lumo::json::truthy(member(v, "ok"))) return 0;
+  return listLength(member(Game::settings, "address")) + 1;
+}
+
+// The lists the app stores, each with its bound (build settings). An answer that would
+// store more records than a bound is refused whole: nothing of it is stored or shown,
+// and the shopper, who waits for it, is told instead.
+struct ListBound {
+  const char* key;
+  const char* what;
+  std::size_t bound;
+  const char* messageKey;
+  std::size_t (*length)(const json::value& v);
+};
+
+constexpr ListBound listBounds[] = {
+    {"loadCountries", "countries", lumo::app_limits::maxCountries, "TooManyCountries",
+     [](const json::value& v) { return listLength(member(v, "country")); }},
+    {"reqCarriers", "carriers", lumo::app_limits::maxCarriers, "TooManyDeliveryOptions",
+     [](const json::value& v) { return listLength(member(v, "carrier")); }},
+    {"reqDeliveries", "deliveries", lumo::app_limits::maxDeliveries, "TooManyDeliveryOptions",
+     [](const json::value& v) { return listLength(lumo::json::walk(v, {"deliveries", "delivery"}), "id_carrier"); }},
+    {"reqCarts", "cart rows", lumo::app_limits::maxCartRows, "TooManyCartRows", longestCart},
+    {"reqAddress", "addresses", lumo::app_limits::maxAddresses, "TooManyAddresses",
+     [](const json::value& v) { return listLength(member(v, "address")); }},
+    {"reqAddNewAddress", "addresses", lumo::app_limits::maxAddresses, "TooManyAddresses", addressesAfterAdding},
+};
+
+// The first bound the answer goes beyond, traced; nothing when it keeps to all of them.
+const ListBound* exceededBound(const json::object& answer) {
+  for (const ListBound& list : listBounds) {
+    const json::value* v = answer.if_contains(list.key);
+    if (v == nullptr) continue;
+    const std::size_t length = list.length(*v);
+    if (length <= list.bound) continue;
+    Game::trace("answer refused: " + std::string(list.key) + " holds " + std::to_string(length) + " " + list.what +
+                ", more than the " + std::to_string(list.bound) + " the app stores");
+    return &list;
+  }
+  return nullptr;
+}
+
 struct Row {
   const char* key;
   void (*handle)(Dispatch&, json::value&);
@@ -487,6 +559,11 @@ void Game::aa_loaded(boost::json::value answer, PreparedAnswer prepared) {
   json::object& members = answer.get_object();
   if (members.contains("B") || members.contains("O")) return;
   if (const json::value* debug = members.if_contains("debug")) trace("server debug: " + lumo::json::stringify(withoutSecrets(*debug)));
+  if (const ListBound* exceeded = exceededBound(members)) {
+    hideProgressInd();
+    addMessage(exceeded->messageKey);
+    return;
+  }
 
   Dispatch d{members, json::object(lumo::json::RecordPool::storage()), {}, {}, {}, prepared, {}};
   for (const Row& row : rows) {

@@ -2,6 +2,9 @@
 
 #include "platform/display/FontLibrary.hpp"
 #include "platform/display/Painter.hpp"
+#include "platform/runtime/Trace.hpp"
+
+#include <lumo/AppLimits.hpp>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace lumo {
 
@@ -16,6 +20,8 @@ namespace {
 
 // Text is measured at this many times its size so that fractional sizes measure well.
 constexpr double MEASURE_SCALE = 4;
+// The widest texture a text is drawn into, in pixels: what every renderer takes.
+constexpr int kWidestTexture = 8192;
 
 // A face set up for drawing: the font at a pixel size with bold drawn by the engine
 // when the family has no bold face of its own.
@@ -44,65 +50,98 @@ class FaceUse {
   TTF_Font* face_ = nullptr;
 };
 
-std::size_t utf8Length(const std::string& text, std::size_t at) {
+std::size_t utf8Length(std::string_view text, std::size_t at) {
   auto lead = static_cast<unsigned char>(text[at]);
   std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   return std::min(n, text.size() - at);
 }
 
-// The longest prefix (at least one character) no wider than maxWidth.
-std::size_t fittingPrefix(const FaceUse& face, const std::string& text, double maxWidth) {
-  std::size_t end = utf8Length(text, 0);
-  while (end < text.size()) {
-    std::size_t next = end + utf8Length(text, end);
-    if (face.widthOf(text.substr(0, next)) > maxWidth) break;
-    end = next;
-  }
+std::size_t charactersToBytes(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (; characters > 0 && at < text.size(); --characters) at += utf8Length(text, at);
+  return at;
+}
+
+// Bytes of text from `at` up to a character boundary at most `bytes` further on.
+std::size_t windowEnd(std::string_view text, std::size_t bytes) {
+  if (bytes >= text.size()) return text.size();
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return end;
 }
 
-void wrapParagraph(const FaceUse& face, const std::string& paragraph, double maxWidth,
-                   std::vector<std::string>& lines) {
-  std::string current;
-  std::size_t at = 0;
-  while (at <= paragraph.size()) {
-    std::size_t space = paragraph.find(' ', at);
-    std::string word = paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
-    std::string candidate = current.empty() ? word : current + " " + word;
-    if (face.widthOf(candidate) <= maxWidth) {
-      current = candidate;
-    } else {
-      if (!current.empty()) lines.push_back(current);
-      current = word;
-      while (current.size() > 1 && face.widthOf(current) > maxWidth) {
-        std::size_t cut = fittingPrefix(face, current, maxWidth);
-        if (cut >= current.size()) break;
-        lines.push_back(current.substr(0, cut));
-        current = current.substr(cut);
-      }
-    }
-    if (space == std::string::npos) break;
-    at = space + 1;
+// The longest prefix of text (at least one character) no wider than maxWidth, in bytes.
+// The font engine counts what fits of a window that doubles until it holds more than
+// fits, so finding a line costs time in proportion to the line, however long the text;
+// the count is then checked with exact measures of the prefix.
+std::size_t fittingPrefix(const FaceUse& face, std::string_view text, double maxWidth) {
+  if (text.empty()) return 0;
+  const int limit = static_cast<int>(std::min<double>(std::floor(maxWidth), std::numeric_limits<int>::max()));
+  std::size_t fit = 0;
+  for (std::size_t window = 64;; window *= 2) {
+    const std::size_t end = windowEnd(text, window);
+    const std::string part(text.substr(0, end));
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(face.face(), part.c_str(), limit, &extent, &count) != 0) count = 0;
+    fit = charactersToBytes(part, static_cast<std::size_t>(std::max(count, 0)));
+    if (fit < end || end == text.size()) break;
   }
-  lines.push_back(current);
+  auto fits = [&](std::size_t bytes) { return face.widthOf(std::string(text.substr(0, bytes))) <= maxWidth; };
+  while (fit > 0 && !fits(fit)) fit = windowEnd(text, fit - 1);
+  while (fit < text.size() && fits(fit + utf8Length(text, fit))) fit += utf8Length(text, fit);
+  return std::max(fit, utf8Length(text, 0));
 }
 
-std::vector<std::string> breakLines(const FaceUse& face, const std::string& text, double maxWidth) {
+// Greedy line breaking: each line takes what fits of the rest and ends at its last space,
+// or, when a word alone is wider than the line, inside that word.
+void wrapParagraph(const FaceUse& face, std::string_view paragraph, double maxWidth,
+                   std::vector<std::string>& lines) {
+  std::string_view rest = paragraph;
+  while (true) {
+    const std::size_t fit = fittingPrefix(face, rest, maxWidth);
+    if (fit >= rest.size()) break;
+    if (rest[fit] == ' ') {
+      lines.emplace_back(rest.substr(0, fit));
+      rest.remove_prefix(fit + 1);
+      continue;
+    }
+    const std::size_t space = rest.substr(0, fit).rfind(' ');
+    const std::size_t cut = space == std::string_view::npos || space == 0 ? fit : space;
+    lines.emplace_back(rest.substr(0, cut));
+    rest.remove_prefix(cut == space ? cut + 1 : cut);
+  }
+  lines.emplace_back(rest);
+}
+
+std::vector<std::string> breakLines(const FaceUse& face, std::string_view text, double maxWidth) {
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (true) {
     std::size_t newline = text.find('\n', at);
-    std::string paragraph = text.substr(at, newline == std::string::npos ? std::string::npos : newline - at);
-    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    std::string_view paragraph = text.substr(at, newline == std::string::npos ? std::string::npos : newline - at);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
     if (std::isfinite(maxWidth)) {
       wrapParagraph(face, paragraph, maxWidth, lines);
     } else {
-      lines.push_back(paragraph);
+      lines.emplace_back(paragraph);
     }
     if (newline == std::string::npos) break;
     at = newline + 1;
   }
   return lines;
+}
+
+// What a field shows of its text: at most the build's character limit, a longer text
+// cut there with an ellipsis, so that any text lays out and draws at once.
+std::string shownText(const std::string& text) {
+  const std::size_t kept = charactersToBytes(text, app_limits::maxTextCharacters);
+  return kept == text.size() ? text : text.substr(0, kept) + "\u2026";
+}
+
+void traceWhenCut(const std::string& text) {
+  if (charactersToBytes(text, app_limits::maxTextCharacters) == text.size()) return;
+  trace("text field shows the first " + std::to_string(app_limits::maxTextCharacters) + " characters of a text of " +
+        std::to_string(text.size()) + " bytes");
 }
 
 double aligned(double box, double content, int where) {
@@ -122,7 +161,9 @@ struct TextField::Layout {
 TextField::TextField(double width, double height, std::string text, std::string fontName,
                      double fontSize, std::uint32_t rgb, bool bold)
     : text_(std::move(text)), fontName_(std::move(fontName)), fontSize_(fontSize), textColor_(rgb),
-      bold_(bold), boxWidth_(width), boxHeight_(height) {}
+      bold_(bold), boxWidth_(width), boxHeight_(height) {
+  traceWhenCut(text_);
+}
 
 TextField::~TextField() = default;
 
@@ -136,6 +177,7 @@ void TextField::invalidate() {
 void TextField::setText(std::string value) {
   if (text_ == value) return;
   text_ = std::move(value);
+  traceWhenCut(text_);
   invalidate();
 }
 
@@ -209,7 +251,7 @@ std::shared_ptr<TextField::Layout> TextField::computeLayout() const {
   FontLibrary::ensureFontEngine();
   FaceUse face(fontName_, bold_, static_cast<int>(std::lround(fontSize_ * MEASURE_SCALE)));
   if (face.face()) {
-    result->lines = text_.empty() ? std::vector<std::string>{} : breakLines(face, text_, wrapWidth);
+    result->lines = text_.empty() ? std::vector<std::string>{} : breakLines(face, shownText(text_), wrapWidth);
     result->lineHeight = TTF_FontLineSkip(face.face()) / MEASURE_SCALE;
     for (const auto& line : result->lines)
       textWidth = std::max(textWidth, face.widthOf(line) / MEASURE_SCALE);
@@ -248,6 +290,7 @@ namespace {
 struct LinePainting {
   std::vector<std::string> lines;
   std::vector<double> tops;  // pixels
+  double lineHeight;         // pixels
   std::string fontName;
   bool bold;
   int pixelSize;
@@ -259,16 +302,28 @@ struct LinePainting {
   SDL_Surface* operator()() const {
     FaceUse face(fontName, bold, pixelSize);
     if (!face.face()) return nullptr;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // A line wider than any texture may be (one long word, unwrapped) is drawn as far
+    // as the texture reaches; its own pixels stop there too.
+    const int shownWidth = std::min(width, kWidestTexture);
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, shownWidth, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
     SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].empty()) continue;
-      SDL_Surface* line = TTF_RenderUTF8_Blended(face.face(), lines[i].c_str(), ink);
+      // Lines wholly above or below the box are not drawn.
+      if (lines[i].empty() || tops[i] >= height || tops[i] + lineHeight <= 0) continue;
+      std::string shown = lines[i];
+      std::optional<int> left;  // where the line starts, when it is cut
+      if (width > shownWidth) {
+        left = static_cast<int>(std::lround(aligned(width, face.widthOf(shown), align)));
+        if (*left >= shownWidth) continue;
+        const std::size_t fit = fittingPrefix(face, shown, shownWidth - *left);
+        shown.resize(std::min(shown.size(), fit + (fit < shown.size() ? utf8Length(shown, fit) : 0)));
+      }
+      SDL_Surface* line = TTF_RenderUTF8_Blended(face.face(), shown.c_str(), ink);
       if (!line) continue;
       SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-      SDL_Rect at{static_cast<int>(std::lround(aligned(width, line->w, align))),
+      SDL_Rect at{left ? *left : static_cast<int>(std::lround(aligned(width, line->w, align))),
                   static_cast<int>(std::lround(tops[i])), line->w, line->h};
       SDL_BlitSurface(line, nullptr, canvas, &at);
       SDL_FreeSurface(line);
@@ -286,7 +341,7 @@ std::shared_ptr<Texture> TextField::renderedTexture(double pixelScale) {
   textureScale_ = pixelScale;
 
   const Layout& shape = layout();
-  LinePainting painting{shape.lines, {}, fontName_, bold_,
+  LinePainting painting{shape.lines, {}, shape.lineHeight * pixelScale, fontName_, bold_,
                         static_cast<int>(std::lround(fontSize_ * pixelScale)), textColor_,
                         static_cast<int>(hAlign_),
                         static_cast<int>(std::ceil(shape.boxWidth * pixelScale)),

@@ -65,6 +65,8 @@ bool madeUpFromTouch(const SDL_Event& event) {
 SdlHost::SdlHost(const HostOptions& options, Runtime& runtime, std::string programName)
     : options_(options), runtime_(runtime), programName_(std::move(programName)) {
   if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // SIGINT and SIGTERM belong to the shutdown watch, not turned into quit events by SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw HostError(std::string("cannot start SDL video: ") + SDL_GetError() + "\nWithout a display, run headless: " +
                     programName_ + " --headless --script FILE");
@@ -327,6 +329,12 @@ std::string SdlHost::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void SdlHost::setActive(bool active) { runtime_.setActive(active); }
+
+void SdlHost::requestQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
 
 void SdlHost::moveToBackground() {
   if (window_ != nullptr) {

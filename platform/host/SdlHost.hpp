@@ -67,6 +67,9 @@ class SdlHost : public ScriptHost {
   int run(StageSource stage, IdleCheck appIdle);
   // Handles every event waiting in SDL's queue.
   void pumpEvents();
+  // Asks the running loop to end at its next turn, as closing the window does; safe
+  // from any thread.
+  static void requestQuit();
 
   // ScriptHost
   void touch(const std::vector<Finger>& fingers) override;

@@ -1,6 +1,7 @@
 #include "platform/json/Json.hpp"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -191,14 +192,27 @@ value* walkMutable(value& root, std::initializer_list<std::string_view> path) {
 
 const value* member(const value& v, std::string_view key) { return step(&v, key); }
 
-void replaceNonFiniteNumbers(value& v) {
+bool replaceNonFiniteNumbers(value& v) {
+  bool replaced = false;
   if (v.is_double()) {
-    if (!std::isfinite(v.get_double())) v = nullptr;
+    replaced = !std::isfinite(v.get_double());
+    if (replaced) v = nullptr;
   } else if (array* list = v.if_array()) {
-    for (value& element : *list) replaceNonFiniteNumbers(element);
+    for (value& element : *list) replaced = replaceNonFiniteNumbers(element) || replaced;
   } else if (object* members = v.if_object()) {
-    for (auto& member : *members) replaceNonFiniteNumbers(member.value());
+    for (auto& member : *members) replaced = replaceNonFiniteNumbers(member.value()) || replaced;
   }
+  return replaced;
+}
+
+bool holdsNonFiniteNumber(const value& v) {
+  if (v.is_double()) return !std::isfinite(v.get_double());
+  if (const array* list = v.if_array())
+    return std::any_of(list->begin(), list->end(), [](const value& element) { return holdsNonFiniteNumber(element); });
+  if (const object* members = v.if_object())
+    return std::any_of(members->begin(), members->end(),
+                       [](const auto& member) { return holdsNonFiniteNumber(member.value()); });
+  return false;
 }
 
 value parseOr(std::string_view text, value fallback) {

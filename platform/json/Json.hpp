@@ -74,8 +74,11 @@ value* walkMutable(value& root, std::initializer_list<std::string_view> path);
 const value* member(const value& v, std::string_view key);
 
 // JSON has no NaN or infinity: a stored record holds null there, as writing it out
-// and reading it back would give (and the file stays valid JSON).
-void replaceNonFiniteNumbers(value& v);
+// and reading it back would give (and the file stays valid JSON). Gives whether it
+// replaced any.
+bool replaceNonFiniteNumbers(value& v);
+// Whether v holds a NaN or an infinity anywhere (a number out of range parses as one).
+bool holdsNonFiniteNumber(const value& v);
 
 // Parses JSON text; gives `fallback` when the text is not valid JSON.
 value parseOr(std::string_view text, value fallback = object{});

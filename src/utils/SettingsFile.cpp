@@ -1,5 +1,6 @@
 #include "src/utils/SettingsFile.hpp"
 
+#include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/FileIO.hpp"
@@ -147,6 +148,11 @@ class MemberReader {
     if (failed_ || phase_ != Phase::Done) return false;
     SettingsFile::Shape shape;
     if (!keysOf(rootMembers_, shape.root) || !keysOf(dataMembers_, shape.data)) return false;
+    // A number out of range reads as NaN or infinity: such a file is parsed whole and
+    // cleaned, and is no longer the serialization of what was read.
+    for (const std::vector<RawMember>* raw : {&rootMembers_, &dataMembers_})
+      for (const RawMember& member : *raw)
+        if (member.mayBeNonFinite && lumo::json::holdsNonFiniteNumber(*member.value)) return false;
     json::object data(lumo::json::RecordPool::storage());
     data.reserve(dataMembers_.size());
     for (std::size_t i = 0; i < dataMembers_.size(); ++i) data.emplace(shape.data[i].key, std::move(*dataMembers_[i].value));
@@ -172,6 +178,7 @@ class MemberReader {
     bool isRecord = false;
     std::unique_ptr<json::stream_parser> parser;  // while its value arrives
     std::optional<json::value> value;
+    bool mayBeNonFinite = false;
   };
 
   static bool keysOf(std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
@@ -286,6 +293,7 @@ class MemberReader {
         ++i;
         continue;
       }
+      noteNumberByte(c);
       switch (c) {
         case '"': inString_ = true; break;
         case '{':
@@ -308,6 +316,17 @@ class MemberReader {
       ++i;
     }
     position_ = i;
+  }
+
+  // A number can read as NaN or infinity only with an exponent or more digits than a
+  // finite one has: such a member is checked once parsed.
+  void noteNumberByte(char c) {
+    if (c >= '0' && c <= '9') {
+      if (++digitRun_ > kMostFiniteDigits) members().back().mayBeNonFinite = true;
+      return;
+    }
+    if ((c == 'e' || c == 'E') && digitRun_ > 0) members().back().mayBeNonFinite = true;
+    digitRun_ = 0;
   }
 
   void endValue() {
@@ -347,6 +366,8 @@ class MemberReader {
   bool escape_ = false;
   bool started_ = false;
   int nesting_ = 0;
+  int digitRun_ = 0;
+  static constexpr int kMostFiniteDigits = 309;  // of the largest double
   std::vector<RawMember> rootMembers_;
   std::vector<RawMember> dataMembers_;
 };
@@ -395,6 +416,8 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
     read.problem = SettingsFile::Problem::NotAnObject;
     return false;
   }
+  // Values read get the cleaning answers get: non-finite numbers become null.
+  lumo::json::replaceNonFiniteNumbers(parsed);
   read.root = std::move(parsed.get_object());
   return true;
 }
@@ -427,8 +450,14 @@ void SettingsFile::Bytes::add(std::string_view bytes) {
 }
 
 void SettingsFile::Bytes::addValue(const json::value& value) {
+  // JSON has no NaN or infinity: whatever the record holds, null is written there.
+  std::optional<json::value> finite;
+  if (lumo::json::holdsNonFiniteNumber(value)) {
+    finite.emplace(value);
+    lumo::json::replaceNonFiniteNumbers(*finite);
+  }
   json::serializer serializer;
-  serializer.reset(&value);
+  serializer.reset(finite ? &*finite : &value);
   std::array<char, kChunkBytes> buffer{};
   while (!serializer.done()) add(serializer.read(buffer.data(), buffer.size()));
 }

@@ -4,6 +4,7 @@
 # shop stopped when the script ends. Sourced by tests/e2e/*/run-*.sh under `set -euo pipefail`.
 
 shop_pid=""
+shop_log=""
 
 # Takes the scripts' arguments EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR and
 # works in an emptied WORK_DIR.
@@ -29,6 +30,7 @@ start_shop_on() {
   shift 2
   "$shop" --listen "127.0.0.1:$listen" --db "$work/shop.db" --fast-hash "$@" 2> "$log" &
   shop_pid=$!
+  shop_log=$log
   wait_until_listening "$log"
 }
 
@@ -47,11 +49,23 @@ wait_until_listening() {
 }
 
 # Stops the shop if it runs; $port and $shop_url stay, so the app can find it gone.
+# Fails when the shop ended with another status than 0 (a crash, a sanitizer's exit
+# code) or its log holds a sanitizer's report.
 stop_shop() {
-  if [ -n "$shop_pid" ]; then
-    kill "$shop_pid" 2>/dev/null || true
-    wait "$shop_pid" 2>/dev/null || true
-    shop_pid=""
+  [ -n "$shop_pid" ] || return 0
+  local status=0
+  kill "$shop_pid" 2>/dev/null || true
+  wait "$shop_pid" 2>/dev/null || status=$?
+  shop_pid=""
+  if grep -qE '(ERROR|WARNING): [A-Za-z]*Sanitizer|runtime error:|SUMMARY: [A-Za-z]*Sanitizer' "$shop_log"; then
+    echo "the shop's log $shop_log holds a sanitizer report:"
+    cat "$shop_log"
+    exit 1
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "the shop exited with status $status; its log $shop_log:"
+    tail -n 50 "$shop_log"
+    exit 1
   fi
 }
 

@@ -8,6 +8,14 @@
 
 #include <random>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+// The test forks the process, which has threads, and the child starts a writer thread of
+// its own: ThreadSanitizer must let it (the writer is idle at each fork).
+extern "C" const char* __tsan_default_options() { return "die_after_fork=0"; }
+#endif
+#endif
+
 namespace {
 
 namespace json = boost::json;

@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <lumo/AppLimits.hpp>
+
 #include <algorithm>
+#include <functional>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -443,6 +446,86 @@ TEST_F(DispatchTest, DeliveriesArePricesByCarrier) {
     dispatch(std::string(R"({"reqDeliveries":{"deliveries":)") + c.deliveries + "}}");
     EXPECT_EQ(stored("deliveries"), json::parse(c.stored));
   }
+}
+
+// `count` records of the form `record` (its "#" replaced by the record's number), as a list.
+std::string recordList(std::size_t count, const std::string& record) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string one = record;
+    one.replace(one.find('#'), 1, std::to_string(i + 1));
+    list += (i == 0 ? "" : ",") + one;
+  }
+  return list + "]";
+}
+
+// Each stored list has a bound: an answer that keeps to it is stored, one that goes a
+// record beyond is refused whole (nothing stored, a trace line) and the shopper is told.
+TEST_F(DispatchTest, AnswersBeyondAListBoundAreRefusedWhole) {
+  namespace limits = lumo::app_limits;
+  struct Case {
+    const char* name;
+    std::size_t bound;
+    std::function<std::string(std::size_t)> answer;  // with that many records
+    const char* member;                              // where they are stored
+    std::function<std::size_t(const json::value&)> storedLength;
+    const char* message;
+  } cases[] = {
+      {"countries", limits::maxCountries,
+       [](std::size_t n) { return R"({"loadCountries":{"country":)" + recordList(n, R"({"id":"#"})") + "}}"; },
+       "countries", [](const json::value& v) { return v.as_array().size(); }, "TooManyCountries"},
+      {"carriers", limits::maxCarriers,
+       [](std::size_t n) { return R"({"reqCarriers":{"carrier":)" + recordList(n, R"({"id":"#","name":"C"})") + "}}"; },
+       "carriers", [](const json::value& v) { return v.at("carrier").as_array().size(); }, "TooManyDeliveryOptions"},
+      {"deliveries", limits::maxDeliveries,
+       [](std::size_t n) {
+         return R"({"reqDeliveries":{"deliveries":{"delivery":)" + recordList(n, R"({"id_carrier":"#","price":"1"})") + "}}}";
+       },
+       "deliveries", [](const json::value& v) { return v.as_object().size(); }, "TooManyDeliveryOptions"},
+      {"cart rows", limits::maxCartRows,
+       [](std::size_t n) {
+         return R"({"reqCarts":{"answer":{"carts":{"cart":[{"id":"1"},{"id":"2","associations":{"cart_rows":{"cart_row":)" +
+                recordList(n, R"({"id_product":"#","id_product_attribute":"1","quantity":"1"})") + "}}}]}}}}";
+       },
+       "currCart", [](const json::value& v) { return v.at_pointer("/associations/cart_rows/cart_row").as_array().size(); },
+       "TooManyCartRows"},
+      {"addresses", limits::maxAddresses,
+       [](std::size_t n) { return R"({"reqAddress":{"address":)" + recordList(n, R"({"id":"#"})") + "}}"; },
+       "address", [](const json::value& v) { return v.as_array().size(); }, "TooManyAddresses"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dispatch(c.answer(c.bound));
+    EXPECT_EQ(c.storedLength(stored(c.member)), c.bound);
+
+    const std::string before = fileBytes();
+    const json::value settingsBefore = Game::settings;
+    Game::screenCalls.clear();
+    testing::internal::CaptureStderr();
+    dispatch(c.answer(c.bound + 1));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(Game::settings, settingsBefore);
+    EXPECT_THAT(trace, testing::HasSubstr("answer refused: "));
+    EXPECT_THAT(trace, testing::HasSubstr(std::to_string(c.bound + 1) + " " + c.name));
+    EXPECT_THAT(Game::screenCalls, ElementsAre("hideProgressInd()", std::string("addMessage(") + c.message + ")"));
+  }
+
+  // A new address is added only while the list stays within its bound; the whole answer
+  // is refused with it, its other members too.
+  storeMembers(R"({"address":)" + recordList(limits::maxAddresses - 1, R"({"id":"#"})") + "}");
+  const std::string added = R"({"reqAddNewAddress":{"ok":true,"answer":{"address":{"id":"new"}}},"reqCarriers":{"carrier":[]}})";
+  dispatch(added);
+  EXPECT_EQ(stored("address").as_array().size(), limits::maxAddresses);
+  EXPECT_EQ(stored("carriers"), json::parse(R"({"carrier":[]})"));
+  storeMembers(R"({"carriers":"kept"})");
+  const std::string before = fileBytes();
+  testing::internal::CaptureStderr();
+  dispatch(added);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_EQ(stored("address").as_array().size(), limits::maxAddresses);
+  EXPECT_EQ(stored("carriers"), json::value("kept"));
 }
 
 }  // namespace

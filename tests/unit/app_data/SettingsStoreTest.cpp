@@ -264,6 +264,39 @@ TEST_F(SettingsStoreTest, NumbersJsonCannotHoldAreStoredAsNull) {
   EXPECT_EQ(*setting({"list"}), expectedList);
 }
 
+// A number out of range reads as infinity (and 0e400 as NaN): the record read from such
+// a file holds null there, is written back as valid JSON, and the next start keeps it.
+TEST_F(SettingsStoreTest, NumbersOutOfRangeInTheFileReadAsNullAndTheRecordSurvives) {
+  const std::string manyDigits = "1" + std::string(400, '0');
+  for (const std::string& number : {std::string("1e400"), std::string("0e400"), std::string("-1e400"), manyDigits}) {
+    SCOPED_TRACE(number);
+    for (const std::string& where : {std::string(R"("stock":{"1_1":)") + number + "}",
+                                     std::string(R"("customer":{"id_customer":"5","secure_key":"k","n":[)") + number + "]}"}) {
+      Game::flushSettings();
+      lumo::fileio::writeFileAtomic(Game::settingsFile(),
+                                    R"({"valid":true,"data":{"vers":"a1.0","lang":"hu","currCartId":"7",)" + where + "}}");
+      Game::settings = json::object{};
+      Game::aa_readwriteSOL();
+      Game::aa_readwriteSOL(json::object{{"selDeliv", "3"}});
+      restartFromFile();
+      EXPECT_EQ(lumo::json::toText(setting({"currCartId"})), "7");
+      EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "3");
+      const json::value* cleaned = where.starts_with(R"("stock")") ? setting({"stock", "1_1"}) : setting({"customer", "n"});
+      ASSERT_NE(cleaned, nullptr);
+      EXPECT_TRUE(cleaned->is_null() || *cleaned == json::parse("[null]")) << *cleaned;
+      EXPECT_FALSE(std::filesystem::exists(Game::settingsFile().string() + ".broken-1"));
+      EXPECT_EQ(json::serialize(fileRoot()), lumo::fileio::readFile(Game::settingsFile()).value());
+    }
+  }
+
+  // Whatever a value holds, its bytes are JSON.
+  SettingsFile::Bytes bytes(true);
+  bytes.addValue(json::object{{"a", INFINITY}, {"b", json::array{NAN, -INFINITY, 2.5}}});
+  std::string text;
+  for (const std::string& chunk : bytes.takeChunks()) text += chunk;
+  EXPECT_EQ(text, R"({"a":null,"b":[null,null,2.5E0]})");
+}
+
 TEST_F(SettingsStoreTest, ACallThatChangesNoByteOfTheFileLeavesItAlone) {
   const json::value categories = json::parse(R"([null,{"id":"1","name":{"language":["Women"]}}])");
   struct Case {

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <lumo/AppLimits.hpp>
+
+#include <string>
+#include <vector>
+
 namespace lumo {
 namespace {
 
@@ -45,6 +50,65 @@ TEST(TextField, WrapsWordsToTheBoxWidth) {
 
   TextField breaks(300, 200, "one\ntwo\n\nfour", "", 12);
   EXPECT_EQ(breaks.lines(), (std::vector<std::string>{"one", "two", "", "four"}));
+}
+
+// How wide a text is in one line, at the size the wrap tests use.
+double oneLineWidth(const std::string& text) {
+  TextField field(1e6, 40, text, "", 12);
+  field.setWordWrap(false);
+  return field.textBounds().width;
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& separator) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : separator) + lines[i];
+  return text;
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Whatever the text, every line fits the box, no line could have taken the next piece of
+// the text, and the lines put together give the text back (up to the shown limit).
+TEST(TextField, WrappedLinesFitAreFullAndLoseNothing) {
+  const std::size_t cap = app_limits::maxTextCharacters;
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* separator;  // what the breaks took out
+  } cases[] = {
+      {"short", "Hello", ""},
+      {"long unbroken", repeated("Wq", 300), ""},
+      {"long with spaces", repeated("Szoknya ", 200) + "end", " "},
+      {"accented, unbroken", repeated("\u00e1rv\u00edzt\u0171r\u0151", 60), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextField field(96, 40, c.text, "", 12);
+    const std::vector<std::string> lines = field.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(joined(lines, c.separator), c.text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_FALSE(lines[i].empty());
+      EXPECT_LE(oneLineWidth(lines[i]), 96) << "line " << i << ": " << lines[i];
+      if (i + 1 == lines.size()) continue;
+      // The next piece: the next word after a space, else the next character (UTF-8 lead byte and its tail).
+      const std::string& next = lines[i + 1];
+      std::size_t piece = std::string(c.separator).empty() ? 1 : next.find(' ');
+      while (piece < next.size() && (static_cast<unsigned char>(next[piece]) & 0xC0) == 0x80) ++piece;
+      EXPECT_GT(oneLineWidth(lines[i] + c.separator + next.substr(0, piece)), 96) << "line " << i << ": " << lines[i];
+    }
+  }
+
+  // Beyond the limit the text is cut with an ellipsis, and even a megabyte lays out.
+  TextField huge(96, 40, std::string(1 << 20, 'W'), "", 12);
+  const std::string shown = joined(huge.lines(), "");
+  EXPECT_EQ(shown, std::string(cap, 'W') + "\u2026");
+  TextField atCap(96, 40, std::string(cap, 'W'), "", 12);
+  EXPECT_EQ(joined(atCap.lines(), ""), std::string(cap, 'W'));
 }
 
 TEST(TextField, AlignsInsideTheBox) {
@@ -129,6 +193,24 @@ TEST(TextField, DrawsItsText) {
   field->setText("");
   EXPECT_TRUE(renderer->renderFrame(stage));
   EXPECT_TRUE(test::near(test::pixelAt(renderer->surface(), 100, 30), 255, 255, 255));
+}
+
+// A line wider than any texture (a long name in one line) still shows its start.
+TEST(TextField, DrawsTheStartOfALineWiderThanAnyTexture) {
+  for (std::size_t letters : {std::size_t{20}, std::size_t{1000}, app_limits::maxTextCharacters}) {
+    SCOPED_TRACE(letters);
+    auto renderer = Renderer::createSoftware(1080, 200);
+    Stage stage(320, 60);
+    stage.setViewPort({0, 0, 1080, 200});
+    auto field = stage.addChild(std::make_shared<TextField>(10, 30, std::string(letters, 'W'), "", 14, 0x000000));
+    field->setAutoSize(TextAutoSize::Horizontal);
+    field->setHAlign(HAlign::Left);
+    renderer->renderFrame(stage);
+    int dark = 0;
+    for (int x = 0; x < 1080; ++x)
+      if (test::pixelAt(renderer->surface(), x, 50).r < 100) ++dark;
+    EXPECT_GT(dark, 100);
+  }
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ TEST(RecordPoolTest, BlocksTakenAndFreedAtRandomNeverOverlap) {
     std::memset(block, fill, bytes);
     live.push_back({block, bytes, alignment, fill});
   }
-  for (const Live& l : live) EXPECT_TRUE(stillIntact(l));
+  for (const Live& l : live) {
+    EXPECT_TRUE(stillIntact(l));
+    pool.deallocate(l.block, l.bytes, l.alignment);
+  }
 }
 
 // A failed parse gives its keys back naming another alignment than they were taken
