@@ -113,6 +113,14 @@ std::vector<WordsTable::Entry> WordsTable::entries() {
       {"SignOut", "Kijelentkezés", "Sign out"},
       {"ShopUnreachable", "A bolt most nem érhető el. Amint újra elérhető, betöltjük a kínálatot.",
        "The shop cannot be reached right now. The catalogue loads as soon as it can be reached again."},
+      {"TooManyCartRows", "A kosár túl sok tételt tartalmaz, ezért most nem jeleníthető meg. Kérjük, vedd fel velünk a kapcsolatot.",
+       "Your cart holds too many lines to show. Please contact us."},
+      {"TooManyAddresses", "Túl sok cím érkezett, ezért most nem jeleníthetők meg. Kérjük, vedd fel velünk a kapcsolatot.",
+       "There are too many addresses to show. Please contact us."},
+      {"TooManyDeliveryOptions", "Túl sok szállítási mód érkezett, ezért most nem jeleníthetők meg. Kérjük, vedd fel velünk a kapcsolatot.",
+       "There are too many delivery options to show. Please contact us."},
+      {"TooManyCountries", "Túl sok ország érkezett, ezért most nem jeleníthetők meg. Kérjük, vedd fel velünk a kapcsolatot.",
+       "There are too many countries to show. Please contact us."},
   };
   addStockCaptions(entries);
   return entries;
