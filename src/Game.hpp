@@ -124,11 +124,19 @@ class Game : public lumo::Sprite {
 
   // ---- controller operations ----
   static int getLangArrayItem(int languageId);
+  // The position of the shown language (`lang`) in the shop's language list "langs",
+  // found by its "iso_code"; 0 when the list is not stored or lacks that language.
+  static std::size_t shownLanguagePosition();
+  // The text a per-language record (its "name", "description" ...) shows: the entry of
+  // its "language" list at the shown language's position when that is a text, else the
+  // first entry that is a text, else "". A list of one may arrive as the text itself.
+  static std::string shownText(const boost::json::value* perLanguage);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.
   static void refresh();
-  // "hu" stays "hu", every other language becomes "en"; the words table follows.
+  // "hu" stays "hu", every other language becomes "en"; the words table and the bars'
+  // captions follow.
   static void settleLanguage();
   // Developer trace (stderr); never given a password, a key or a request text.
   static void trace(const std::string& line);
@@ -209,7 +217,6 @@ class Game : public lumo::Sprite {
   // ---- prices ----
   static double calcPrice(const std::string& productId);
   static double addTax(double net);
-  static std::string getFirstAvaliableString(const boost::json::value* languages, int languageNumber);
 
   // ---- screen operations (GameLayers.cpp) ----
   // A page over the whole screen below the status bar.

@@ -89,8 +89,7 @@ void Game::showMainMenu() {
   if (!_mainScreen) addLayers();
   _mainScreen->setY(statusBarHeight);
   _mainScreen->init();
-  aa_readwriteSOL();
-  settleLanguage();
+  aa_readwriteSOL();  // settles the language too
   reqFirstLoad();
 }
 

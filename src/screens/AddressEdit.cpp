@@ -61,7 +61,7 @@ void AddressEdit::declareLayoutFields(lumo::LayoutFields& fields) {
 
 void AddressEdit::fillFrom(const boost::json::value* address) {
   if (address == nullptr || !address->is_object()) {
-    _euCountry->setText(kNewAddressCountry);
+    _euCountry->setText(Game::l.getLang(kNewAddressCountry));
     return;
   }
   for (const Field& field : kFields) (this->*field.input)->setText(text(address->get_object(), field.member));

@@ -144,7 +144,7 @@ std::vector<MyCartPage::Choice> MyCartPage::choicesFor(const std::string& key) {
     for (const json::value& address : listAt({"address"}))
       if (address.is_object()) choices.push_back({textOrEmpty(address, "id"), Game::addressText(&address), address});
   } else if (key == kPayment) {
-    for (const Game::PaymentMethod& method : Game::paymentMethods()) choices.push_back({method.module, method.label, {}});
+    for (const Game::PaymentMethod& method : Game::paymentMethods()) choices.push_back({method.module, Game::l.getLang(method.label), {}});
   } else {
     for (const json::value& carrier : listAt({"carriers", "carrier"}))
       if (carrier.is_object()) choices.push_back({textOrEmpty(carrier, "id"), textOrEmpty(carrier, "name"), carrier});

@@ -14,6 +14,7 @@
 #include "src/screens/ColourSwatch.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/SelectSizeColor.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/screens/TouchSheetIgnit.hpp"
@@ -147,17 +148,15 @@ void ProductPage::startPictureLoaders() {
 }
 
 void ProductPage::showTexts() {
-  const json::value* name = lumo::json::walk(product_, {"name", "language", std::to_string(Game::langID)});
-  _pname->setText(name != nullptr && name->is_string() ? std::string(name->get_string()) : "");
-  const json::value* description = lumo::json::walk(product_, {"description", "language"});
-  _description->setText(descriptionText(Game::getFirstAvaliableString(description, Game::langID)));
+  _pname->setText(ProductsListScreen::shownName(product_));
+  _description->setText(descriptionText(Game::shownText(lumo::json::member(product_, "description"))));
 }
 
 void ProductPage::showSaleBand(double basePrice, double netPrice) {
   const bool onSale = ProductThumbnailRenderer::isOnSale(product_);
   _sale_lg->setVisible(onSale);
   if (!onSale) return;
-  oldPrice_ = saleText("OldPrice:" + lumo::json::numberText(Game::addTax(basePrice)) + "Ft ");
+  oldPrice_ = saleText(Game::l.getLang("OldPrice:") + lumo::json::numberText(Game::addTax(basePrice)) + "Ft ");
   discount_ = saleText(" -" + lumo::json::numberText(roundHalfUp(100 - netPrice / basePrice * 100)) + "% ");
   _sale_lg->addChildAt(discount_, 0);
   _sale_lg->addChildAt(oldPrice_, 0);

@@ -65,14 +65,9 @@ std::wstring upperCase(const std::string& text) {
   return wide;
 }
 
+// The shown name is what the shopper reads, so it is what a search matches.
 bool nameContains(const boost::json::value& product, const std::wstring& searchUpper) {
-  const boost::json::value* languages = lumo::json::walk(product, {"name", "language"});
-  if (languages == nullptr || !languages->is_array()) return false;
-  for (const boost::json::value& name : languages->get_array()) {
-    if (name.is_string() && upperCase(std::string(name.get_string())).find(searchUpper) != std::wstring::npos)
-      return true;
-  }
-  return false;
+  return upperCase(ProductsListScreen::shownName(product)).find(searchUpper) != std::wstring::npos;
 }
 
 // The keys of the product map that a count down from maxProdId to 0 would look up,
@@ -124,8 +119,7 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
 ProductsListScreen::~ProductsListScreen() = default;
 
 std::string ProductsListScreen::shownName(const boost::json::value& record) {
-  const boost::json::value* name = lumo::json::walk(record, {"name", "language", std::to_string(Game::langID)});
-  return name != nullptr && name->is_string() ? std::string(name->get_string()) : "";
+  return Game::shownText(lumo::json::member(record, "name"));
 }
 
 void ProductsListScreen::declareLayoutFields(lumo::LayoutFields& fields) {

@@ -56,12 +56,12 @@ stop_shop() {
 }
 
 # Replays SCRIPT in the emulator, headless on a 1080 x 1920 phone against the shop, with
-# the app's storage in the work folder's STORAGE; further emulator options follow (a later
-# --device wins).
+# the app's storage in the work folder's STORAGE and English as the device language; further
+# emulator options follow (a later --device or --lang wins).
 run_app() {
   local storage=$1 script=$2
   shift 2
-  "$emulator" --headless --device 1080x1920 --shop "$shop_url" --storage "$work/$storage" --script "$script" "$@"
+  "$emulator" --headless --device 1080x1920 --lang en --shop "$shop_url" --storage "$work/$storage" --script "$script" "$@"
 }
 
 # Fails unless each NAME.png was written.

@@ -135,23 +135,32 @@ TEST_F(ProductsListScreenTest, ScreenHoldsTheSearchFieldAboveTheScrollArea) {
   EXPECT_EQ(list_->_layoutGroup->numChildren(), 0);
 }
 
-TEST_F(ProductsListScreenTest, SearchKeepsProductsWhoseNameInAnyLanguageHoldsTheTextInAnyCase) {
+TEST_F(ProductsListScreenTest, SearchKeepsProductsWhoseShownNameHoldsTheTextInAnyCase) {
   setCatalogue({
       {.id = 1, .names = {"Summer Dress", "Nyári ruha"}},
       {.id = 2, .names = {"Winter Coat", "Téli kabát"}},
       {.id = 3, .names = {"Dress shirt", "Ing"}},
   });
-  showList(2, 255);
-  const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
-      {"dre", {"3", "1"}},   {"RUHA", {"1"}},        {"téli", {"2"}}, {"TÉLI KAB", {"2"}},
-      {"nyÁRI", {"1"}},      {"zzz", {}},            {"", {"3", "2", "1"}},
+  Game::settings.as_object()["langs"] = boost::json::parse(R"([{"id":"2","iso_code":"en"},{"id":"1","iso_code":"hu"}])");
+  struct Case {
+    const char* lang;
+    const char* search;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"en", "dre", {"3", "1"}}, {"en", "RUHA", {}},    {"en", "winter c", {"2"}}, {"en", "", {"3", "2", "1"}},
+      {"hu", "RUHA", {"1"}},     {"hu", "téli", {"2"}}, {"hu", "TÉLI KAB", {"2"}},  {"hu", "nyÁRI", {"1"}},
+      {"hu", "dre", {}},         {"hu", "zzz", {}},
   };
-  for (const auto& [search, expected] : cases) {
-    SCOPED_TRACE(search);
-    list_->_searchInput->setText(search);
-    EXPECT_THAT(listedIds(), ElementsAreArray(expected));
-    for (const std::string& id : expected) EXPECT_TRUE(list_->isShown(id));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.search);
+    Game::lang = c.lang;
+    showList(2, 255);
+    list_->_searchInput->setText(c.search);
+    EXPECT_THAT(listedIds(), ElementsAreArray(c.expected));
+    for (const std::string& id : c.expected) EXPECT_TRUE(list_->isShown(id));
+    stage_->removeChildren(true);
   }
+  Game::lang = "en";
 }
 
 TEST_F(ProductsListScreenTest, ClearingTheSearchKeepsTheScrollPosition) {
