@@ -10,6 +10,7 @@
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/MyThemeNew.hpp"
 #include "src/utils/PictureAddress.hpp"
+#include "src/utils/PictureCache.hpp"
 #include "src/utils/ReadData.hpp"
 
 #include <iostream>
@@ -94,6 +95,22 @@ int Game::getLangArrayItem(int languageId) {
   }
   return 3;
 }
+
+namespace {
+std::unique_ptr<PictureCache>& pictureCacheSlot() {
+  static std::unique_ptr<PictureCache> cache;
+  return cache;
+}
+}  // namespace
+
+PictureCache& Game::pictureCache() {
+  std::unique_ptr<PictureCache>& cache = pictureCacheSlot();
+  if (!cache || cache->folder() != contentDir)
+    cache = std::make_unique<PictureCache>(contentDir, std::uintmax_t{LUMO_PICTURE_CACHE_BYTES});
+  return *cache;
+}
+
+void Game::remeasurePictureCache() { pictureCacheSlot().reset(); }
 
 std::size_t Game::shownLanguagePosition() {
   const boost::json::value* langs = lumo::json::member(settings, "langs");

@@ -34,6 +34,7 @@ class TouchEvent;
 class AssetMediator;
 class MainScreen;
 class MyThemeNew;
+class PictureCache;
 class ReadData;
 
 class Game : public lumo::Sprite {
@@ -239,6 +240,8 @@ class Game : public lumo::Sprite {
   // answer does not take the indicator down.
   static constexpr const char* kNoAnswerMessage = "The shop did not answer. Please try again.";
   static void deleteCatPictures();
+  // The bound on the pictures under contentDir (the build's LUMO_PICTURE_CACHE_BYTES).
+  static PictureCache& pictureCache();
   static void deleteContentDir();
   // Main-screen operations reached through the controller; showing the category
   // screen sets firstLoaded.
@@ -260,6 +263,8 @@ class Game : public lumo::Sprite {
 
  private:
   void listenForKeys();
+  // Folders of the cache were removed: it is measured again at its next use.
+  static void remeasurePictureCache();
   void addLayers();
 
   std::unique_ptr<MyThemeNew> theme_;
