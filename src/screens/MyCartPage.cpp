@@ -58,7 +58,6 @@ MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
       {_seldev, "seldev", kCarrier, CHOICE_WIDTH, CHOICE_HEIGHT, ""},
   };
   spanStage();
-  listHeight_ = _cartitems->height();
   if (!Game::settingsHas({"countries"})) Game::reqConstantsAndVariables();
 }
 
@@ -102,12 +101,9 @@ void MyCartPage::refresh() {
   Game::removeMessage();
 }
 
-// With a delivery address chosen the list reaches down to the strip; before, it keeps
-// the document's height, but never reaches under the strip (a tablet's stage is lower).
-void MyCartPage::fitListAboveStrip() {
-  const double room = placeOrder_->y() - _cartitems->y();
-  _cartitems->setHeight(selection(kDeliveryAddress).empty() ? std::min(listHeight_, room) : room);
-}
+// The list reaches down to the strip, so that its last section (the payment methods)
+// can be scrolled into view above it on every screen.
+void MyCartPage::fitListAboveStrip() { _cartitems->setHeight(placeOrder_->y() - _cartitems->y()); }
 
 void MyCartPage::emptyPage() {
   _cartitems->removeChildren();

@@ -99,7 +99,5 @@ class MyCartPage : public PageTB {
   std::vector<std::shared_ptr<lumo::DisplayObject>> sections_;
   std::vector<ChoiceRow> rows_;
   double netTotal_ = 0;
-  // The list's height as the document draws it.
-  double listHeight_ = 0;
   std::shared_ptr<StripButton> placeOrder_;
 };
