@@ -119,8 +119,9 @@ void ProductPage::buildLayout() {
   alignWithStage(*_tsContainer);
   alignWithStage(*_sale_lg);
   _sale_lg->setWidth(Game::stageWidth);
-  // The swatches peek in at the stage's right edge as far as on a phone.
-  _layoutColor->setX(_layoutColor->x() + Game::documentLeft());
+  // The swatches stand wholly on the stage, along its right edge beside the pictures.
+  const lumo::Point rightEdge{Game::stageWidth - SWATCH_SIZE - SWATCH_MARGIN, 0};
+  if (lumo::DisplayObject* column = _layoutColor->parent()) _layoutColor->setX(column->globalToLocal(rightEdge).x);
   _scrollContainer->setHorizontalScrollPolicy(lumo::ScrollPolicy::Off);
   _scrollContainer->setHeight(Game::stageHeight - STRIP_HEIGHT - _scrollContainer->y());
   _sale_lg->setY(Game::stageHeight - STRIP_HEIGHT - SALE_BAND_HEIGHT);

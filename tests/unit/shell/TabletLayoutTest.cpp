@@ -137,7 +137,8 @@ TEST_F(TabletLayoutTest, TheProductPageCentresItsColumnAndItsBandStripAndZoomVie
   EXPECT_NEAR(centreX(*page->_pname->parent()), 192, 0.5) << "the name row";
   EXPECT_NEAR(centreX(*page->_scrollContainer), 192, 0.5) << "the column";
   EXPECT_NEAR(page->_closebutton->getBounds(nullptr).x, 32 + 291, 0.5) << "the close button, as on a phone";
-  EXPECT_NEAR(page->_layoutColor->getBounds(nullptr).x, 384 - 25, 0.5) << "the swatches peek in as on a phone";
+  EXPECT_NEAR(page->_layoutColor->getBounds(nullptr).x, 384 - ProductPage::SWATCH_SIZE - ProductPage::SWATCH_MARGIN, 0.5)
+      << "the swatches wholly on the stage at its right edge";
   expectSpansStage(*page->_addToCartC, "the strip");
   ASSERT_TRUE(page->_sale_lg->visible());
   expectSpansStage(*page->_sale_lg, "the sale band");
