@@ -35,7 +35,9 @@ const AddressEdit::Field AddressEdit::kFields[] = {
 
 AddressEdit::AddressEdit(const boost::json::value* address) {
   addStageBackground();
-  addCentredLayout("addressedit", true);
+  // Untrimmed: the fields keep the document's equal margins (its settings button lies
+  // nearer the left edge than they do).
+  addCentredLayout("addressedit", false);
   _settings->setVisible(true);
   for (const Field& field : kFields) (this->*field.input)->setPrompt(Game::l.getLang(field.prompt));
   fillFrom(address);

@@ -193,11 +193,13 @@ TEST_F(TabletLayoutTest, TheAccountAndRegistrationPagesCentreTheirFormsOnAWhiteS
   EXPECT_NEAR(centreX(*registration->_loginCont), 192, 0.5) << "the send strip";
 }
 
-TEST_F(TabletLayoutTest, TheAddressPageIsShiftedAsFarAsItsDocumentAndItsStripSpansTheStage) {
+TEST_F(TabletLayoutTest, TheAddressPageCentresItsFieldsAndItsStripSpansTheStage) {
   auto page = std::make_shared<AddressEdit>(nullptr);
   expectWhiteStage(*page);
-  // The document's leading space is trimmed, so its inputs stand 12 units from its left.
-  EXPECT_NEAR(page->_euFirstName->getBounds(nullptr).x, 32 + 12, 0.5);
+  // The inputs keep the document's equal margins of 20 units, like the account page's.
+  const lumo::Rectangle field = page->_euFirstName->getBounds(nullptr);
+  EXPECT_NEAR(field.x, 32 + 20, 0.5);
+  EXPECT_NEAR(field.x + field.width / 2, 192, 0.5);
   bool stripFound = false;
   for (const auto& child : page->children()) {
     if (dynamic_cast<StripButton*>(child.get()) == nullptr) continue;
