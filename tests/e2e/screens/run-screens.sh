@@ -17,6 +17,14 @@ tolerance=16
 permille=0.5
 screens=(home list product account registration account-signed selector selector-chosen cart cart-line address)
 
+# The promotion band of the home screen steps on with the clock: it is not compared.
+ignored_in() {
+  case $1 in
+    phone-*-home.png) echo 0 135 1080 541 ;;
+    tablet-*-home.png) echo 0 160 1536 768 ;;
+  esac
+}
+
 # Shoots SET with SCRIPT and the further emulator options into the folder SET.
 shoot() {
   local set=$1 script=$2
@@ -42,7 +50,8 @@ for shot in "$work"/*/*.png; do
   if [ ! -f "$reference" ]; then
     echo "no reference for $name"
     unlike+=("$name")
-  elif ! "$png_check" match "$shot" "$reference" "$tolerance" "$permille" "$work/diff/$name"; then
+  # shellcheck disable=SC2046 # the rectangle is four words
+  elif ! "$png_check" match "$shot" "$reference" "$tolerance" "$permille" "$work/diff/$name" $(ignored_in "$name"); then
     unlike+=("$name")
   fi
 done
