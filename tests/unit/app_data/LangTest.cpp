@@ -1,6 +1,12 @@
 #include "src/Lang.hpp"
 
+#include "src/layouts/EmbeddedAssets.hpp"
+#include "src/layouts/EmbeddedLayouts.hpp"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(Lang, LooksUpTheCurrentLanguageAndFallsBackToTheKey) {
   Lang lang;
@@ -73,4 +79,41 @@ TEST(Lang, AMissingKeyIsTracedOnceAndFindStaysQuiet) {
   EXPECT_EQ(lang.getLang("nosuch"), "nosuch");
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(trace, "[lumo] no text for the key \"nosuch\" in en\n");
+}
+
+TEST(Lang, TheAppsOwnTableHasBothLanguagesForEveryKey) {
+  const boost::json::value table = boost::json::parse(EmbeddedAssets::words());
+  ASSERT_TRUE(table.is_object());
+  EXPECT_GT(table.as_object().size(), 0u);
+  for (const auto& entry : table.as_object()) {
+    for (const char* language : {"hu", "en"}) {
+      const boost::json::value* text = entry.value().is_object() ? entry.value().as_object().if_contains(language) : nullptr;
+      EXPECT_TRUE(text != nullptr && text->is_string() && !text->as_string().empty())
+          << entry.key() << " has no text in " << language;
+    }
+  }
+}
+
+namespace {
+
+void collectLocalizeKeys(const boost::json::value& element, std::vector<std::string>& keys) {
+  if (const boost::json::object* object = element.if_object()) {
+    if (const boost::json::value* custom = object->if_contains("customParams"); custom && custom->is_object())
+      if (const boost::json::value* key = custom->as_object().if_contains("localizeKey"); key && key->is_string())
+        keys.emplace_back(key->as_string());
+    for (const auto& member : *object) collectLocalizeKeys(member.value(), keys);
+  } else if (const boost::json::array* array = element.if_array()) {
+    for (const auto& item : *array) collectLocalizeKeys(item, keys);
+  }
+}
+
+}  // namespace
+
+TEST(Lang, EveryTextKeyOfTheLayoutDocumentsIsInTheAppsOwnTable) {
+  const boost::json::value table = boost::json::parse(EmbeddedAssets::words());
+  std::vector<std::string> keys;
+  for (const std::string& name : EmbeddedLayouts::names())
+    collectLocalizeKeys(boost::json::parse(*EmbeddedLayouts::text(name)), keys);
+  EXPECT_FALSE(keys.empty());
+  for (const std::string& key : keys) EXPECT_TRUE(table.as_object().contains(key)) << key;
 }
