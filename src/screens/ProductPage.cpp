@@ -128,6 +128,8 @@ void ProductPage::buildLayout() {
   _closebutton->setName("exit");
   _pname->setStyleName("blackboldnorm");
   _description->setStyleName("blackboldnorm");
+  // As wide as the pictures below it, so that the swatches beside them never cover it.
+  _description->setWidth(PICTURE_WIDTH);
 }
 
 // One empty slot per picture at the end of the column, in picture order; each picture
