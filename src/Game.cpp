@@ -6,16 +6,18 @@
 #include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/layouts/AssetMediator.hpp"
+#include "src/layouts/EmbeddedAssets.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/MyThemeNew.hpp"
 #include "src/utils/PictureAddress.hpp"
+#include "src/utils/PictureCache.hpp"
 #include "src/utils/ReadData.hpp"
 
 #include <iostream>
 #include <system_error>
 
 boost::json::value Game::settings = boost::json::object(lumo::json::RecordPool::storage());
-Lang Game::l;
+Lang Game::l{EmbeddedAssets::words()};
 ProductSearchIndex Game::productSearch;
 std::shared_ptr<lumo::AssetManager> Game::assets;
 int Game::sclaleFactor = 1;
@@ -96,6 +98,46 @@ int Game::getLangArrayItem(int languageId) {
   return 3;
 }
 
+namespace {
+std::unique_ptr<PictureCache>& pictureCacheSlot() {
+  static std::unique_ptr<PictureCache> cache;
+  return cache;
+}
+}  // namespace
+
+PictureCache& Game::pictureCache() {
+  std::unique_ptr<PictureCache>& cache = pictureCacheSlot();
+  if (!cache || cache->folder() != contentDir)
+    cache = std::make_unique<PictureCache>(contentDir, std::uintmax_t{LUMO_PICTURE_CACHE_BYTES});
+  return *cache;
+}
+
+void Game::remeasurePictureCache() { pictureCacheSlot().reset(); }
+
+std::size_t Game::shownLanguagePosition() {
+  const boost::json::value* langs = lumo::json::member(settings, "langs");
+  const boost::json::array* list = langs != nullptr ? langs->if_array() : nullptr;
+  if (list == nullptr) return 0;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const boost::json::value* code = lumo::json::member((*list)[i], "iso_code");
+    if (code != nullptr && code->is_string() && code->get_string() == lang) return i;
+  }
+  return 0;
+}
+
+std::string Game::shownText(const boost::json::value* perLanguage) {
+  const boost::json::value* languages = perLanguage != nullptr ? lumo::json::member(*perLanguage, "language") : nullptr;
+  if (languages == nullptr) return "";
+  if (const boost::json::string* only = languages->if_string()) return std::string(*only);
+  const boost::json::array* list = languages->if_array();
+  if (list == nullptr) return "";
+  const std::size_t position = shownLanguagePosition();
+  if (position < list->size() && (*list)[position].is_string()) return std::string((*list)[position].get_string());
+  for (const boost::json::value& entry : *list)
+    if (entry.is_string()) return std::string(entry.get_string());
+  return "";
+}
+
 void Game::addToReadfromnetArray(std::shared_ptr<ReadData> request) { readfromnet.push_back(std::move(request)); }
 
 void Game::refresh() {
@@ -106,6 +148,7 @@ void Game::refresh() {
 void Game::settleLanguage() {
   if (lang != "hu") lang = "en";
   l.currLang(lang);
+  if (_mainScreen) _mainScreen->captionBars();
 }
 
 void Game::trace(const std::string& line) { std::cerr << "[lumo] " << line << '\n'; }

@@ -35,6 +35,7 @@ class TouchEvent;
 class AssetMediator;
 class MainScreen;
 class MyThemeNew;
+class PictureCache;
 class ReadData;
 
 class Game : public lumo::Sprite {
@@ -132,6 +133,13 @@ class Game : public lumo::Sprite {
 
   // ---- controller operations ----
   static int getLangArrayItem(int languageId);
+  // The position of the shown language (`lang`) in the shop's language list "langs",
+  // found by its "iso_code"; 0 when the list is not stored or lacks that language.
+  static std::size_t shownLanguagePosition();
+  // The text a per-language record (its "name", "description" ...) shows: the entry of
+  // its "language" list at the shown language's position when that is a text, else the
+  // first entry that is a text, else "". A list of one may arrive as the text itself.
+  static std::string shownText(const boost::json::value* perLanguage);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.
@@ -139,7 +147,8 @@ class Game : public lumo::Sprite {
   // The system runs short of memory: the decoded pictures that no loader on the stage
   // shows leave the registry (their files stay in the cache, to be decoded again).
   static void dropUnshownPictures();
-  // "hu" stays "hu", every other language becomes "en"; the words table follows.
+  // "hu" stays "hu", every other language becomes "en"; the words table and the bars'
+  // captions follow.
   static void settleLanguage();
   // Developer trace (stderr); never given a password, a key or a request text.
   static void trace(const std::string& line);
@@ -254,7 +263,6 @@ class Game : public lumo::Sprite {
   static double addTax(double net);
   // A gross amount as every price is written: "38180 Ft".
   static std::string priceText(double gross);
-  static std::string getFirstAvaliableString(const boost::json::value* languages, int languageNumber);
 
   // ---- screen operations (GameLayers.cpp) ----
   // A page over the whole screen below the status bar.
@@ -286,6 +294,8 @@ class Game : public lumo::Sprite {
   static void answerTooLarge();
   static bool toldAnswerTooLarge;
   static void deleteCatPictures();
+  // The bound on the pictures under contentDir (the build's LUMO_PICTURE_CACHE_BYTES).
+  static PictureCache& pictureCache();
   static void deleteContentDir();
   // Main-screen operations reached through the controller; showing the category
   // screen sets firstLoaded.
@@ -308,6 +318,8 @@ class Game : public lumo::Sprite {
  private:
   void listenForKeys();
   void listenForLowMemory();
+  // Folders of the cache were removed: it is measured again at its next use.
+  static void remeasurePictureCache();
   void addLayers();
 
   std::unique_ptr<MyThemeNew> theme_;

@@ -157,6 +157,7 @@ bool Game::progressShown() { return progressLayer && progressLayer->numChildren(
 void Game::deleteCatPictures() {
   record("deleteCatPictures()");
   removeFolder(catImagesDir);
+  remeasurePictureCache();
   std::erase_if(loadedTextures, [](const auto& entry) { return entry.first.find("-appCateg") != std::string::npos; });
   showCategoriesList(false);
 }
@@ -164,6 +165,7 @@ void Game::deleteCatPictures() {
 void Game::deleteContentDir() {
   record("deleteContentDir()");
   removeFolder(contentDir);
+  remeasurePictureCache();
 }
 
 void Game::currCat(const std::string& categoryId) {

@@ -227,21 +227,22 @@ void raiseMaxProdIdFrom(const json::value& products) {
   }
 }
 
-// A full read at start puts the stored words table, categories, products and language
-// to use.
+// A full read at start puts the stored words table, products, language and categories
+// to use; the language is settled before the categories show, so that their first
+// frame is in it.
 void applyStoredRecord(const json::object& record, bool fresh) {
   for (const auto& member : record) {
     if (member.key() == "basetexts") {
       Game::l.words = member.value();
     } else if (member.key() == "products") {
       raiseMaxProdIdFrom(member.value());
-    } else if (member.key() == "categories" && !Game::firstLoaded) {
-      Game::showCategoriesList();
     } else if (member.key() == "lang" && !fresh && member.value().is_string() &&
                !member.value().get_string().empty()) {
       Game::lang = std::string(member.value().get_string());
     }
   }
+  Game::settleLanguage();
+  if (record.contains("categories") && !Game::firstLoaded) Game::showCategoriesList();
 }
 
 // A member changed to undefined counts as changed, like one given a value.

@@ -46,10 +46,6 @@ std::shared_ptr<lumo::DisplayObject> Game::buildLayout(const std::string& name, 
 }
 
 void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFactor) {
-  // Category pictures are fetched again on every start.
-  std::error_code ignored;
-  std::filesystem::remove_all(catImagesDir, ignored);
-
   assets = std::move(assetSet);
   sclaleFactor = scaleFactor;
   LayoutMachinery::Parts machinery = LayoutMachinery::setUp(assets);
@@ -92,8 +88,7 @@ void Game::showMainMenu() {
   if (!_mainScreen) addLayers();
   _mainScreen->setY(statusBarHeight);
   _mainScreen->init();
-  aa_readwriteSOL();
-  settleLanguage();
+  aa_readwriteSOL();  // settles the language too
   reqFirstLoad();
 }
 

@@ -89,10 +89,13 @@ void ImageLoader::startLoading() {
   failed_ = false;
   loading_ = true;
   ++generation_;
-  if (isRemote(source_))
-    download();
-  else
+  std::error_code error;
+  if (!isRemote(source_))
     readLocalFile();
+  else if (!cacheFile_.empty() && std::filesystem::exists(cacheFile_, error))
+    readCacheFile();
+  else
+    download();
 }
 
 void ImageLoader::download() {
@@ -114,6 +117,21 @@ void ImageLoader::readLocalFile() {
   PictureDecoder::shared().decodeFile(source_, Runtime::current().loop(), whenDecoded(generation_));
 }
 
+// A cache file that does not decode is gone by then (the decoder drops it): the
+// source is downloaded into its place.
+void ImageLoader::readCacheFile() {
+  const std::uint64_t generation = generation_;
+  std::weak_ptr<ImageLoader> self = weakAs<ImageLoader>();
+  PictureDecoder::shared().decode(cacheFile_, Runtime::current().loop(), [self, generation](std::shared_ptr<Texture> texture) {
+    auto loader = self.lock();
+    if (!loader || generation != loader->generation_ || loader->isDisposed()) return;
+    if (texture)
+      loader->receivePicture(generation, std::move(texture));
+    else
+      loader->download();
+  });
+}
+
 // The decoded picture for the load of `generation`, held by weak_ptr: a loader gone,
 // disposed or given another source by then ignores it.
 PictureDecoder::Done ImageLoader::whenDecoded(std::uint64_t generation) {
@@ -132,7 +150,10 @@ void ImageLoader::cancelLoading() {
 
 void ImageLoader::receiveBytes(std::uint64_t generation, std::string bytes) {
   if (generation != generation_ || isDisposed()) return;
-  PictureDecoder::shared().decodeBytes(std::move(bytes), Runtime::current().loop(), whenDecoded(generation));
+  if (!cacheFile_.empty())
+    PictureDecoder::shared().store(cacheFile_, std::move(bytes), Runtime::current().loop(), whenDecoded(generation));
+  else
+    PictureDecoder::shared().decodeBytes(std::move(bytes), Runtime::current().loop(), whenDecoded(generation));
 }
 
 void ImageLoader::receivePicture(std::uint64_t generation, std::shared_ptr<Texture> texture) {

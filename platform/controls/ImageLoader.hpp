@@ -8,6 +8,9 @@
 // the picture (and a height alone the width); with both the picture is fitted inside
 // and centred. Without a size the loader takes the picture's own. A loader disposed
 // or given another source before an answer arrives ignores that answer.
+// With a cache file, a remote source is read from that file when it exists and its
+// download is written there otherwise; a cache file that cannot be decoded is dropped
+// and the source downloaded again.
 #include "platform/controls/Control.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/PictureDecoder.hpp"
@@ -15,6 +18,7 @@
 #include "platform/net/HttpTransport.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,9 @@ class ImageLoader : public Control {
   const std::string& source() const { return source_; }
   // Forgets the current picture and loads the new source at the next validation.
   void setSource(std::string source);
+  // The cache file of the next remote source (empty: none); set before setSource.
+  void setCacheFile(std::filesystem::path file) { cacheFile_ = std::move(file); }
+  const std::filesystem::path& cacheFile() const { return cacheFile_; }
   bool maintainAspectRatio() const { return maintainAspectRatio_; }
   void setMaintainAspectRatio(bool value);
   // Draws the picture on whole pixels.
@@ -58,6 +65,7 @@ class ImageLoader : public Control {
   void startLoading();
   void download();
   void readLocalFile();
+  void readCacheFile();
   void cancelLoading();
   void receiveBytes(std::uint64_t generation, std::string bytes);
   PictureDecoder::Done whenDecoded(std::uint64_t generation);
@@ -69,6 +77,7 @@ class ImageLoader : public Control {
   double naturalHeight() const;
 
   std::string source_;
+  std::filesystem::path cacheFile_;
   bool maintainAspectRatio_ = true;
   bool pixelSnapping_ = false;
   bool loading_ = false;

@@ -51,9 +51,14 @@ void Label::initialize() {
   addChild(textField_);
 }
 
+// A one-line label narrower than its text ends with an ellipsis rather than a cut glyph.
 void Label::draw() {
   fontStyle_.applyTo(*textField_);
-  textField_->setText(text_);
+  const std::optional<double> width = explicitWidth();
+  if (!wordWrap_ && width)
+    textField_->setText(TextMeasure::ellipsized(*textField_, text_, std::max(0.0, *width - padding_.left - padding_.right)));
+  else
+    textField_->setText(text_);
   textField_->setHAlign(textFieldAlign(textAlign_));
   measureText();
 }

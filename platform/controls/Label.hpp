@@ -2,7 +2,8 @@
 // A text in the theme's look: the style name selects font, size and colour (changing
 // it later restyles the label). The label measures its text: without an explicit
 // width it is as wide as its text on one line; with one, and word wrap on, the text
-// wraps to that width and the height follows.
+// wraps to that width and the height follows; with one and word wrap off, a text too
+// long for it ends with an ellipsis.
 #include "platform/controls/Control.hpp"
 #include "platform/controls/FontStyle.hpp"
 #include "platform/controls/LayoutAlign.hpp"

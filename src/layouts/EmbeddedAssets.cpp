@@ -9,12 +9,12 @@ namespace {
 constexpr double kAtlasScale = 2;
 }
 
-std::string_view EmbeddedAssets::strings() { return file("strings"); }
+std::string_view EmbeddedAssets::words() { return file("words"); }
 std::string_view EmbeddedAssets::ui() { return file("ui"); }
 std::string_view EmbeddedAssets::uiXml() { return file("ui_xml"); }
 
 void EmbeddedAssets::enqueueInto(lumo::AssetManager& assets) {
-  assets.enqueueText("strings", std::string(strings()));
+  assets.enqueueText("words", std::string(words()));
   auto atlas = lumo::Texture::fromBytes(std::string(ui()), kAtlasScale);
   assets.enqueueTexture("ui", atlas);
   assets.enqueueAtlas(atlas, std::string(uiXml()));

@@ -1,6 +1,6 @@
 #pragma once
 // The resources compiled into the app that join the asset set at controller start:
-// the layout strings table "strings" and the atlas picture "ui" with its map "ui_xml".
+// the app's own words table "words" and the atlas picture "ui" with its map "ui_xml".
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,12 +11,12 @@ class AssetManager;
 
 class EmbeddedAssets {
  public:
-  // The layout strings table: text key -> {locale code -> text}, as JSON text.
-  static std::string_view strings();
+  // The app's own words table: text key -> {language code -> text}, as JSON text.
+  static std::string_view words();
   // The atlas picture (PNG, 2 pixels per unit) and its map (TextureAtlas XML).
   static std::string_view ui();
   static std::string_view uiXml();
-  // Queues the strings document, the atlas and its regions, and the map into the set.
+  // Queues the words table, the atlas and its regions, and the map into the set.
   static void enqueueInto(lumo::AssetManager& assets);
 
  private:

@@ -34,11 +34,11 @@ add_custom_command(OUTPUT ${_atlasPng}
   COMMENT "Rendering the ui atlas" VERBATIM)
 
 set(_assetsSource ${_generatedDir}/EmbeddedAssetsFiles.cpp)
-set(_assetFiles "strings=${_embeddedDir}/strings.json" "ui=${_atlasPng}" "ui_xml=${_embeddedDir}/ui.xml")
+set(_assetFiles "words=${_embeddedDir}/words.json" "ui=${_atlasPng}" "ui_xml=${_embeddedDir}/ui.xml")
 add_custom_command(OUTPUT ${_assetsSource}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${_assetsSource} -DHEADER=src/layouts/EmbeddedAssets.hpp
           -DFUNCTION=EmbeddedAssets::files "-DFILES=${_assetFiles}" -P ${_layoutDir}/EmbedFiles.cmake
-  DEPENDS ${_embeddedDir}/strings.json ${_atlasPng} ${_embeddedDir}/ui.xml ${_layoutDir}/EmbedFiles.cmake
-  COMMENT "Embedding the strings table and the ui atlas" VERBATIM)
+  DEPENDS ${_embeddedDir}/words.json ${_atlasPng} ${_embeddedDir}/ui.xml ${_layoutDir}/EmbedFiles.cmake
+  COMMENT "Embedding the words table and the ui atlas" VERBATIM)
 
 target_sources(lumo_app PRIVATE ${_layoutsSource} ${_assetsSource})

@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/utils/PictureAddress.hpp"
+#include "src/utils/PictureCache.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -59,6 +60,7 @@ void TryLocalImageLoader::localsource(const std::string& address) {
   if (known != Game::loadedTextures.end() && known->second.texture && !known->second.texture->isDisposed()) {
     showFromRegistry();
   } else if (std::filesystem::exists(localFile_)) {
+    readFromDisk_ = true;
     decodeLocalFile();
   } else {
     download(address);
@@ -125,8 +127,11 @@ void TryLocalImageLoader::decodeLocalFile() {
 void TryLocalImageLoader::onDecoded(std::shared_ptr<lumo::Texture> texture) {
   if (!texture) {
     Game::trace("picture cannot be decoded, dropped from the cache: " + localFile_.string());
+    // A damaged file is fetched again, once; a download that does not decode stays empty.
+    if (std::exchange(readFromDisk_, false)) download(source_);
     return;
   }
+  Game::pictureCache().stored(localFile_);
   Game::loadedTextures[indexText_] =
       Game::LoadedTexture{texture, texture->nativeWidth(), texture->nativeHeight(), kind_, {}, nullptr};
   showFromRegistry();

@@ -3,7 +3,8 @@
 // registry (Game::loadedTextures), then in the picture cache under Game::contentDir,
 // and downloaded only when neither has it. A downloaded picture is written to the
 // cache (even when the loader is gone by then) and decoded, both off the event
-// thread, entered into the registry and shown. Each time a picture is put on show the
+// thread, entered into the registry and shown. A cached file that does not decode is
+// dropped and downloaded again; each decoded picture counts as a use of the cache. Each time a picture is put on show the
 // loader sends "loadedlocal" (not bubbling, carrying the loader).
 // The texture belongs to the registry entry, not to the loader.
 #include "platform/display/Sprite.hpp"
@@ -63,6 +64,7 @@ class TryLocalImageLoader : public lumo::Sprite {
   std::string indexText_;
   std::filesystem::path localFile_;
   std::string kind_;
+  bool readFromDisk_ = false;
   std::optional<double> requestedWidth_;
   bool keepAspectRatio_ = true;
   int pictureWidth_ = 0;

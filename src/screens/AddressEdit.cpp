@@ -35,7 +35,9 @@ const AddressEdit::Field AddressEdit::kFields[] = {
 
 AddressEdit::AddressEdit(const boost::json::value* address) {
   addStageBackground();
-  addCentredLayout("addressedit", true);
+  // Untrimmed: the fields keep the document's equal margins (its settings button lies
+  // nearer the left edge than they do).
+  addCentredLayout("addressedit", false);
   _settings->setVisible(true);
   for (const Field& field : kFields) (this->*field.input)->setPrompt(Game::l.getLang(field.prompt));
   fillFrom(address);
@@ -61,7 +63,7 @@ void AddressEdit::declareLayoutFields(lumo::LayoutFields& fields) {
 
 void AddressEdit::fillFrom(const boost::json::value* address) {
   if (address == nullptr || !address->is_object()) {
-    _euCountry->setText(kNewAddressCountry);
+    _euCountry->setText(Game::l.getLang(kNewAddressCountry));
     return;
   }
   for (const Field& field : kFields) (this->*field.input)->setText(text(address->get_object(), field.member));

@@ -5,11 +5,13 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/TouchEvent.hpp"
+#include "src/Game.hpp"
 
 #include <cmath>
 
 ButtonTB::ButtonTB(std::shared_ptr<lumo::Texture> icon, double width, double height, std::uint32_t backgroundColor,
-                   std::int64_t iconTint, const std::string& text) {
+                   std::int64_t iconTint, const std::string& text)
+    : width_(width), height_(height) {
   setName(text);
   addChild(std::make_shared<lumo::Quad>(width, height, backgroundColor));
   icon_ = addChild(std::make_shared<lumo::Image>(std::move(icon)));
@@ -19,12 +21,17 @@ ButtonTB::ButtonTB(std::shared_ptr<lumo::Texture> icon, double width, double hei
   if (!text.empty()) {
     caption_ = addChild(std::make_shared<lumo::Label>());
     caption_->setStyleName(CAPTION_STYLE);
-    caption_->setText(text);
     caption_->setTouchable(false);
-    caption_->validate();
-    caption_->setPosition((width - caption_->width()) / 2, line);
+    recaption();
   }
   addEventListener(lumo::TouchEvent::TOUCH, [this](lumo::Event& e) { onTouch(static_cast<lumo::TouchEvent&>(e)); });
+}
+
+void ButtonTB::recaption() {
+  if (!caption_) return;
+  caption_->setText(Game::l.getLang(name()));
+  caption_->validate();
+  caption_->setPosition((width_ - caption_->width()) / 2, height_ * ICON_LINE);
 }
 
 lumo::Point ButtonTB::stagePosition() const { return localToGlobal({0, 0}); }

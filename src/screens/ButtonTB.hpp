@@ -4,6 +4,7 @@
 // its name (the caption text), when a touch on it ends while the button itself has
 // moved less than MOVE_LIMIT units on the stage since the touch began; where the
 // finger is lifted does not matter, so a button carried away by scrolling stays quiet.
+// The name is the caption's key in the words table; the caption shows its text.
 #include "platform/display/Point.hpp"
 #include "platform/display/Sprite.hpp"
 
@@ -30,6 +31,8 @@ class ButtonTB : public lumo::Sprite {
 
   const std::shared_ptr<lumo::Image>& icon() const { return icon_; }
   const std::shared_ptr<lumo::Label>& caption() const { return caption_; }
+  // Looks the caption's key up again (the language changed) and centres it anew.
+  void recaption();
 
  private:
   void onTouch(lumo::TouchEvent& event);
@@ -37,6 +40,8 @@ class ButtonTB : public lumo::Sprite {
 
   std::shared_ptr<lumo::Image> icon_;
   std::shared_ptr<lumo::Label> caption_;
+  double width_;
+  double height_;
   lumo::Point pressedAt_;
   bool pressed_ = false;
 };

@@ -5,12 +5,17 @@
 #include "platform/display/TouchEvent.hpp"
 #include "src/Game.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <vector>
 #include <stdexcept>
 
 namespace {
 // Inner margin of the caption on every side.
 constexpr double kCaptionPadding = 0.2 * Game::GAP;
+// Each step of shrinking a caption that does not fit.
+constexpr double kCaptionShrinkStep = 0.9;
 }  // namespace
 
 ButtonVantor::ButtonVantor(std::shared_ptr<lumo::Texture> upState, const std::string& text, std::string textStyle)
@@ -38,11 +43,45 @@ void ButtonVantor::setText(const std::string& value) {
   if (value.empty() && !caption_) return;
   if (!caption_) createCaption();
   caption_->setText(value);
-  caption_->setWidth(body_->width());
-  caption_->validate();
+  fitCaption();
   caption_->setPivotX(caption_->actualWidth() / 2);
   caption_->setPivotY(caption_->actualHeight() / 2);
-  caption_->setPosition(textBounds_.width / 2, textBounds_.height / 2);
+  caption_->setPosition(textBounds_.x + textBounds_.width / 2, textBounds_.y + textBounds_.height / 2);
+}
+
+void ButtonVantor::setTextBounds(const lumo::Rectangle& bounds) {
+  textBounds_ = bounds;
+  if (caption_) setText(caption_->text());
+}
+
+// The caption wraps at the bounds' width divided by its scale, so a smaller scale
+// gives it more room on each line.
+void ButtonVantor::fitCaption() {
+  double scale = 1;
+  while (true) {
+    caption_->setScale(scale);
+    caption_->setWidth(textBounds_.width / scale);
+    caption_->validate();
+    if (scale <= MIN_CAPTION_SCALE || captionFits(scale)) return;
+    scale = std::max(MIN_CAPTION_SCALE, scale * kCaptionShrinkStep);
+  }
+}
+
+// Every word of the text stands whole on one line, and the lines stay inside the height.
+bool ButtonVantor::captionFits(double scale) {
+  if (caption_->actualHeight() * scale > textBounds_.height) return false;
+  const std::vector<std::string> lines = caption_->textRenderer().lines();
+  std::istringstream words(caption_->text());
+  for (std::string word; words >> word;) {
+    const bool whole = std::ranges::any_of(lines, [&](const std::string& line) {
+      std::istringstream lineWords(line);
+      for (std::string shown; lineWords >> shown;)
+        if (shown == word) return true;
+      return false;
+    });
+    if (!whole) return false;
+  }
+  return true;
 }
 
 void ButtonVantor::createCaption() {

@@ -22,6 +22,7 @@ class ButtonVantor : public lumo::Sprite {
  public:
   // How far (units) a press may move from its start before it is dropped.
   static constexpr double MOVE_LIMIT = 30;
+  static constexpr double MIN_CAPTION_SCALE = 0.55;
 
   // Fails with "Texture 'upState' cannot be null" when upState is empty.
   explicit ButtonVantor(std::shared_ptr<lumo::Texture> upState, const std::string& text = "",
@@ -29,7 +30,8 @@ class ButtonVantor : public lumo::Sprite {
   ~ButtonVantor() override;
 
   // The caption ("" without one). Setting it measures the caption and centres it on
-  // the text bounds.
+  // the text bounds; a caption that would break a word or run past the bounds' height
+  // is shrunk in steps until it fits (to MIN_CAPTION_SCALE at most).
   std::string text() const;
   void setText(const std::string& value);
   const std::string& textStyle() const { return textStyle_; }
@@ -71,7 +73,13 @@ class ButtonVantor : public lumo::Sprite {
   const std::shared_ptr<lumo::Label>& caption() const { return caption_; }
   const lumo::Rectangle& textBounds() const { return textBounds_; }
 
+ protected:
+  // The caption's area within the body (the whole body at first).
+  void setTextBounds(const lumo::Rectangle& bounds);
+
  private:
+  void fitCaption();
+  bool captionFits(double scale);
   void onTouch(lumo::TouchEvent& event);
   void createCaption();
   void showTexture(const std::shared_ptr<lumo::Texture>& texture);

@@ -35,10 +35,7 @@ double positionOf(const boost::json::value& category) {
 }
 
 std::string nameOf(const boost::json::value& category) {
-  const boost::json::value* languages = json::walk(category, {"name", "language"});
-  const boost::json::array* list = languages != nullptr ? languages->if_array() : nullptr;
-  if (list == nullptr || list->size() <= static_cast<std::size_t>(Game::langID)) return "";
-  return json::toText((*list)[Game::langID]);
+  return Game::shownText(json::member(category, "name"));
 }
 
 // One white square needs no more pixels than a few.

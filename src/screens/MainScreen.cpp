@@ -76,6 +76,14 @@ void MainScreen::addBottomButtons() {
   _buttons->readjustLayout();
 }
 
+void MainScreen::captionBars() {
+  for (const auto& slot : {_products, _myaccount, _stores}) {
+    if (!slot) continue;
+    for (const auto& child : slot->children())
+      if (auto button = std::dynamic_pointer_cast<ButtonTB>(child)) button->recaption();
+  }
+}
+
 // ---- activation events ----
 
 void MainScreen::onTriggered(lumo::Event& event) {

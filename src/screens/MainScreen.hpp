@@ -31,6 +31,8 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   MainScreen();
 
   void init();
+  // The bottom bar's captions in the current language.
+  void captionBars();
 
   void showCategoriesList(bool show = true);
   void showlastProd();

@@ -65,7 +65,6 @@ MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
   totals_->setTouchable(false);
   sections_.insert(sections_.begin() + 1, totals_);
   spanStage();
-  listHeight_ = _cartitems->height();
   if (!Game::settingsHas({"countries"})) Game::reqConstantsAndVariables();
 }
 
@@ -109,12 +108,9 @@ void MyCartPage::refresh() {
   Game::removeMessage();
 }
 
-// With a delivery address chosen the list reaches down to the strip; before, it keeps
-// the document's height, but never reaches under the strip (a tablet's stage is lower).
-void MyCartPage::fitListAboveStrip() {
-  const double room = placeOrder_->y() - _cartitems->y();
-  _cartitems->setHeight(selection(kDeliveryAddress).empty() ? std::min(listHeight_, room) : room);
-}
+// The list reaches down to the strip, so that its last section (the payment methods)
+// can be scrolled into view above it on every screen.
+void MyCartPage::fitListAboveStrip() { _cartitems->setHeight(placeOrder_->y() - _cartitems->y()); }
 
 void MyCartPage::emptyPage() {
   _cartitems->removeChildren();
@@ -153,7 +149,7 @@ std::vector<MyCartPage::Choice> MyCartPage::choicesFor(const std::string& key) {
     for (const json::value& address : listAt({"address"}))
       if (address.is_object()) choices.push_back({textOrEmpty(address, "id"), Game::addressText(&address), address});
   } else if (key == kPayment) {
-    for (const Game::PaymentMethod& method : Game::paymentMethods()) choices.push_back({method.module, method.label, {}});
+    for (const Game::PaymentMethod& method : Game::paymentMethods()) choices.push_back({method.module, Game::l.getLang(method.label), {}});
   } else {
     for (const json::value& carrier : listAt({"carriers", "carrier"}))
       if (carrier.is_object()) choices.push_back({textOrEmpty(carrier, "id"), textOrEmpty(carrier, "name"), carrier});

@@ -104,8 +104,6 @@ class MyCartPage : public PageTB {
   std::vector<std::shared_ptr<lumo::DisplayObject>> sections_;
   std::vector<ChoiceRow> rows_;
   double netTotal_ = 0;
-  // The list's height as the document draws it.
-  double listHeight_ = 0;
   std::shared_ptr<StripButton> placeOrder_;
   std::shared_ptr<lumo::Label> totals_;
 };

@@ -65,7 +65,8 @@ void MyThemeNew::styleStepperButton(lumo::Button& button, const std::string& tex
 
 void MyThemeNew::styleStepperValueField(lumo::TextInput& input) const {
   if (auto white = assetTexture("white")) input.setBackgroundSkin(std::make_shared<lumo::Image>(white));
-  input.setPadding(STEPPER_FIELD_PADDING);
+  input.setPadding({STEPPER_FIELD_VERTICAL_PADDING, STEPPER_FIELD_PADDING, STEPPER_FIELD_VERTICAL_PADDING,
+                    STEPPER_FIELD_PADDING});
   input.setIsEditable(false);
   input.setFontStyle({STEPPER_FIELD_FONT, STEPPER_FIELD_FONT_SIZE, STEPPER_FIELD_COLOR, false});
 }

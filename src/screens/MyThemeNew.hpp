@@ -28,10 +28,13 @@ class MyThemeNew : public lumo::MobileTheme {
   static constexpr std::uint32_t GRAY = 0xAAAAAA;
   static constexpr std::uint32_t WHITE = 0xFFFFFF;
   static constexpr double STEPPER_BUTTON_WIDTH = 40;
+  // The quantity reads as large and dark as the strips' captions: the padding is
+  // beside the number, not above and below it.
   static constexpr double STEPPER_FIELD_PADDING = 20;
+  static constexpr double STEPPER_FIELD_VERTICAL_PADDING = 6;
   inline static const std::string STEPPER_FIELD_FONT = "Helvetica";
-  static constexpr double STEPPER_FIELD_FONT_SIZE = 4;
-  static constexpr std::uint32_t STEPPER_FIELD_COLOR = 0x9A9A9A;
+  static constexpr double STEPPER_FIELD_FONT_SIZE = 20;
+  static constexpr std::uint32_t STEPPER_FIELD_COLOR = 0x000000;
 
   // The registered label styles.
   static const std::vector<LabelStyle>& labelStyles();

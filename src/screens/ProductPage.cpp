@@ -14,6 +14,7 @@
 #include "src/screens/ColourSwatch.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/SelectSizeColor.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/screens/TouchSheetIgnit.hpp"
@@ -118,14 +119,17 @@ void ProductPage::buildLayout() {
   alignWithStage(*_tsContainer);
   alignWithStage(*_sale_lg);
   _sale_lg->setWidth(Game::stageWidth);
-  // The swatches peek in at the stage's right edge as far as on a phone.
-  _layoutColor->setX(_layoutColor->x() + Game::documentLeft());
+  // The swatches stand wholly on the stage, along its right edge beside the pictures.
+  const lumo::Point rightEdge{Game::stageWidth - SWATCH_SIZE - SWATCH_MARGIN, 0};
+  if (lumo::DisplayObject* column = _layoutColor->parent()) _layoutColor->setX(column->globalToLocal(rightEdge).x);
   _scrollContainer->setHorizontalScrollPolicy(lumo::ScrollPolicy::Off);
   _scrollContainer->setHeight(Game::stageHeight - STRIP_HEIGHT - _scrollContainer->y());
   _sale_lg->setY(Game::stageHeight - STRIP_HEIGHT - SALE_BAND_HEIGHT);
   _closebutton->setName("exit");
   _pname->setStyleName("blackboldnorm");
   _description->setStyleName("blackboldnorm");
+  // As wide as the pictures below it, so that the swatches beside them never cover it.
+  _description->setWidth(PICTURE_WIDTH);
 }
 
 // One empty slot per picture at the end of the column, in picture order; each picture
@@ -147,17 +151,15 @@ void ProductPage::startPictureLoaders() {
 }
 
 void ProductPage::showTexts() {
-  const json::value* name = lumo::json::walk(product_, {"name", "language", std::to_string(Game::langID)});
-  _pname->setText(name != nullptr && name->is_string() ? std::string(name->get_string()) : "");
-  const json::value* description = lumo::json::walk(product_, {"description", "language"});
-  _description->setText(descriptionText(Game::getFirstAvaliableString(description, Game::langID)));
+  _pname->setText(ProductsListScreen::shownName(product_));
+  _description->setText(descriptionText(Game::shownText(lumo::json::member(product_, "description"))));
 }
 
 void ProductPage::showSaleBand(double basePrice, double netPrice) {
   const bool onSale = ProductThumbnailRenderer::isOnSale(product_);
   _sale_lg->setVisible(onSale);
   if (!onSale) return;
-  oldPrice_ = saleText("OldPrice:" + lumo::json::numberText(Game::addTax(basePrice)) + "Ft ");
+  oldPrice_ = saleText(Game::l.getLang("OldPrice:") + lumo::json::numberText(Game::addTax(basePrice)) + "Ft ");
   discount_ = saleText(" -" + lumo::json::numberText(roundHalfUp(100 - netPrice / basePrice * 100)) + "% ");
   _sale_lg->addChildAt(discount_, 0);
   _sale_lg->addChildAt(oldPrice_, 0);

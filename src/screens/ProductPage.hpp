@@ -34,7 +34,8 @@ class TryLocalImageLoader;
 class ProductPage : public PageTB {
  public:
   static constexpr double PICTURE_WIDTH = 230;
-  static constexpr double SWATCH_SIZE = 60;
+  static constexpr double SWATCH_SIZE = 40;
+  static constexpr double SWATCH_MARGIN = 4;
   static constexpr double STRIP_HEIGHT = 40;
   static constexpr double SALE_BAND_HEIGHT = 26;
   static constexpr double ZOOM_MAX_SCALE = 3;

@@ -133,7 +133,7 @@ void ProductThumbnailRenderer::showTexts() {
     _price->setText(productName());
     return;
   }
-  _name->setText(productName() + (hasSeveralCombinations() ? " +colors" : ""));
+  _name->setText(productName() + (hasSeveralCombinations() ? " " + Game::l.getLang("+colors") : ""));
   _name->setTouchable(false);
   _price->setText(lumo::json::numberText(Game::addTax(Game::calcPrice(id_))) + " Ft");
 }

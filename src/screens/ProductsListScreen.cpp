@@ -84,8 +84,7 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
 ProductsListScreen::~ProductsListScreen() = default;
 
 std::string ProductsListScreen::shownName(const boost::json::value& record) {
-  const boost::json::value* name = lumo::json::walk(record, {"name", "language", std::to_string(Game::langID)});
-  return name != nullptr && name->is_string() ? std::string(name->get_string()) : "";
+  return Game::shownText(lumo::json::member(record, "name"));
 }
 
 void ProductsListScreen::declareLayoutFields(lumo::LayoutFields& fields) {

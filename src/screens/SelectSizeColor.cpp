@@ -13,6 +13,7 @@
 #include "src/screens/StripButtonATC.hpp"
 #include "src/utils/ButtonName.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -128,6 +129,16 @@ void SelectSizeColor::addOptionButtons() {
       _layoutSize->addChild(sizeChip(valueId));
     }
   }
+  centreRow(*_scrollColor, *_layoutColor);
+  centreRow(*_scrollSize, *_layoutSize);
+}
+
+// A row narrower than the stage lies in its middle; a wider one starts at the left
+// edge and scrolls.
+void SelectSizeColor::centreRow(lumo::ScrollContainer& scroller, lumo::LayoutGroup& row) {
+  scroller.setWidth(Game::stageWidth);
+  row.validate();
+  row.setX(std::max(0.0, (Game::stageWidth - row.width()) / 2));
 }
 
 void SelectSizeColor::addStrips() {
@@ -138,8 +149,10 @@ void SelectSizeColor::addStrips() {
   showStripState("PleaseSelectColorSize", "");
   _layoutRoot->addChild(atcStrip_);
 
+  // Adding, the top strip names the product (a tap on it closes the selector, as the
+  // close button does); editing a line, it removes the line.
   removeStrip_ = std::make_shared<StripButtonATC>(Game::stageWidth, STRIP_HEIGHT);
-  removeStrip_->setText(Game::l.getLang("RemoveFromCart"));
+  removeStrip_->setText(ProductsListScreen::shownName(product_));
   removeStrip_->setName("del");
   _layoutRoot->addChildAt(removeStrip_, 1);
 }
@@ -156,6 +169,7 @@ void SelectSizeColor::chooseSingleOptions() {
 void SelectSizeColor::setup(const boost::json::value& cartLine) {
   editing_ = true;
   setLifetime(Lifetime::DisposedWhenRemoved);
+  removeStrip_->setText(Game::l.getLang("RemoveFromCart"));
   editedLine_ = json::object{};
   for (const char* member : {"id_product", "id_product_attribute", "quantity"}) {
     const json::value* v = lumo::json::member(cartLine, member);
@@ -215,6 +229,8 @@ void SelectSizeColor::chooseColour(const std::string& valueId) {
   swatch->setTouchable(false);
   atcStrip_->atcCol->addChild(swatch);
   colour_ = valueId;
+  for (const auto& child : _layoutColor->children())
+    if (auto row = std::dynamic_pointer_cast<ColourSwatch>(child)) row->setMarked(ButtonName(row->name()).id() == valueId);
   if (!size_.empty()) {
     completeChoice();
   } else {
@@ -229,6 +245,8 @@ void SelectSizeColor::chooseSize(const std::string& valueId) {
   chip->setX(Game::stageWidth - SWATCH_SIZE);
   atcStrip_->atcSize->addChild(chip);
   size_ = valueId;
+  for (const auto& child : _layoutSize->children())
+    if (auto row = std::dynamic_pointer_cast<StripButton>(child)) row->setSelected(ButtonName(row->name()).id() == valueId);
   if (!colour_.empty()) {
     completeChoice();
   } else {

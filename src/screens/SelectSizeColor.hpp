@@ -79,6 +79,7 @@ class SelectSizeColor : public PageTB {
 
   void setUpStepper();
   void addOptionButtons();
+  static void centreRow(lumo::ScrollContainer& scroller, lumo::LayoutGroup& row);
   void addStrips();
   void chooseSingleOptions();
   void takeLineQuantity();

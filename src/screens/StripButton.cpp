@@ -29,6 +29,9 @@ StripButton::StripButton(double width, double height, bool plus, const std::stri
   auto add = std::make_shared<lumo::Image>(addPicture());
   add->setPosition(static_cast<int>(width) - add->width() - 0.5 * Game::GAP, 0.4 * Game::GAP);
   addChild(add);
+  // The caption keeps below the picture.
+  const double captionTop = add->y() + add->height();
+  setTextBounds({0, captionTop, static_cast<double>(static_cast<int>(width)), static_cast<int>(height) - captionTop});
 }
 
 void StripButton::setSelected(bool value) {

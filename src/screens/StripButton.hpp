@@ -2,7 +2,8 @@
 // A flat rectangular button of one light colour with a caption: 0xEEEEEE at rest,
 // 0xAAAAAA while pressed, never shrinking. It can carry a record for its handler and
 // show itself selected (dark body, white caption) or deselected (light-grey body,
-// grey caption). With `plus` it shows the "add" picture near its right edge.
+// grey caption). With `plus` it shows the "add" picture near its right edge and the
+// caption below it.
 #include "src/screens/ButtonVantor.hpp"
 
 #include <boost/json/value.hpp>

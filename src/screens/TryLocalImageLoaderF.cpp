@@ -1,8 +1,16 @@
 #include "src/screens/TryLocalImageLoaderF.hpp"
 
+#include "platform/display/Event.hpp"
+#include "src/Game.hpp"
 #include "src/utils/PictureAddress.hpp"
+#include "src/utils/PictureCache.hpp"
 
-TryLocalImageLoaderF::TryLocalImageLoaderF() { setPixelSnapping(true); }
+TryLocalImageLoaderF::TryLocalImageLoaderF() {
+  setPixelSnapping(true);
+  addEventListener(lumo::Event::COMPLETE, [this](lumo::Event&) {
+    if (!cacheFile().empty()) Game::pictureCache().stored(cacheFile());
+  });
+}
 
 void TryLocalImageLoaderF::prestaProdPic(const std::string& id) {
   load(PictureAddress::ofShop().prestaProdPic(id));
@@ -34,6 +42,10 @@ void TryLocalImageLoaderF::load(std::string address) {
     return !loader || loader.get() == this || loader->isDisposed();
   });
   started_.push_back(weakAs<TryLocalImageLoaderF>());
+  // No cache before the controller has its storage.
+  std::optional<std::filesystem::path> file;
+  if (!Game::contentDir.empty()) file = PictureAddress::localFile(address, Game::contentDir);
+  setCacheFile(file.value_or(std::filesystem::path()));
   setSource(std::move(address));
   validate();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The controls kit's image loader with setters that build shop picture addresses.
-// It always loads from the server and keeps nothing in the picture cache or in the
-// loaded-picture registry; it owns its texture until disposeTexture() or dispose().
+// A picture comes from the picture cache under Game::contentDir when it is there, and
+// is downloaded into it otherwise, so that it shows without a connection later; each
+// shown picture counts as a use of the cache (Game::pictureCache). Nothing goes into
+// the loaded-picture registry; the loader owns its texture until disposeTexture() or
+// dispose().
 // Events: "complete" when the picture is shown, "ioError" when it cannot be loaded.
 #include "platform/controls/ImageLoader.hpp"
 

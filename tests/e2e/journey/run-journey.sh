@@ -24,8 +24,8 @@ second=$(combination 62 M Red)
   { echo "the sample shop no longer has two pieces of product 63 in S/Orange"; exit 1; }
 [ "$(sql "SELECT quantity >= 1 FROM combination WHERE id = '$second'")" = 1 ] ||
   { echo "the sample shop no longer has product 62 in M/Red"; exit 1; }
-name1=$(sql "SELECT name_hu FROM product WHERE id = 63")
-name2=$(sql "SELECT name_hu FROM product WHERE id = 62")
+name1=$(sql "SELECT name_en FROM product WHERE id = 63")
+name2=$(sql "SELECT name_en FROM product WHERE id = 62")
 net1=$(sql "SELECT my_price FROM product WHERE id = 63")
 gross1=$(sql "SELECT CAST(my_price * 1.27 + 0.5 AS INTEGER) FROM product WHERE id = 63")
 total=$((2 * gross1))

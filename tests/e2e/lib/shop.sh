@@ -70,12 +70,15 @@ stop_shop() {
 }
 
 # Replays SCRIPT in the emulator, headless on a 1080 x 1920 phone against the shop, with
-# the app's storage in the work folder's STORAGE; further emulator options follow (a later
-# --device wins).
+# the app's storage in the work folder's STORAGE and English as the device language; further
+# emulator options follow (a later --device or --lang wins). The device host takes its
+# languages from the system, as a phone does, so it is given English there.
 run_app() {
-  local storage=$1 script=$2
+  local storage=$1 script=$2 language=(--lang en)
   shift 2
-  "$emulator" --headless --device 1080x1920 --shop "$shop_url" --storage "$work/$storage" --script "$script" "$@"
+  [ "$(basename "$emulator")" = lumo_phone ] && language=()
+  LANG=en_US.UTF-8 LANGUAGE=en "$emulator" --headless --device 1080x1920 "${language[@]}" --shop "$shop_url" \
+    --storage "$work/$storage" --script "$script" "$@"
 }
 
 # Fails unless each NAME.png was written.

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/shop.sh"
 begin_e2e "$@"
 start_shop shop.log
 
-xvfb-run -a -s "-screen 0 1080x1920x24" \
+LANG=en_US.UTF-8 LANGUAGE=en xvfb-run -a -s "-screen 0 1080x1920x24" \
   "$emulator" --shop "$shop_url" --storage "$work/app" --script "$scripts/phone.script" 2> app.log ||
   { cat app.log; exit 1; }
 

@@ -15,7 +15,7 @@ run_app app "$scripts/productpage.script"
 require_screenshots page swatch zoom-tap zoom-closed zoom-pinch zoom-3 zoom-pinched-in zoom-again closed account
 grep -q "reqProdStock 200" shop.log || { echo "the page did not ask for the stock"; exit 1; }
 # 3.375 pixels a unit; the stage is 568 units high. The band lies right above the strip,
-# the first swatch peeks in at the right edge, and the column's left margin is white.
+# the first swatch stands at the right edge, and the column's left margin is white.
 "$png_check" colour page.png 34 1738 FD0000 8
 "$png_check" colour page.png 34 1850 EEEEEE 4
 "$png_check" not-colour page.png 1060 380 FFFFFF 8

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Later starts against the reference shop, all with the storage of one first start:
-# a restart with the shop up (timed against the first start, pictures counted), one with
-# the shop stopped (the stored catalogue browsed), one after the shop's category stamp
+# a restart with the shop up (timed against the first start, pictures counted, then a
+# product list seen), one with the shop stopped (the stored catalogue browsed, its
+# pictures from the disk cache), one after the shop's category stamp
 # changed, and a first start and a product list on a 1536 x 2048 tablet.
 # Usage: run-restart.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
@@ -29,9 +30,10 @@ stop_shop
 start_shop_on "$port" online.log
 timed_run app online.script
 restart_ms=$elapsed_ms
+restart_pictures=$(pictures_in online.log)
+run_app app "$scripts/browse.script"
 stop_shop
 first_pictures=$(pictures_in first.log)
-restart_pictures=$(pictures_in online.log)
 echo "first start: idle after ${first_ms} ms, ${first_pictures} picture requests"
 echo "restart: idle after ${restart_ms} ms, ${restart_pictures} picture requests"
 
@@ -62,6 +64,11 @@ stop_shop
 "$png_check" colour offline-product.png 540 1000 FFFFFF 4
 "$png_check" same offline-home.png offline-list.png 0 1790 1080 130
 "$png_check" same offline-home.png offline-back.png 0 0 1080 135
+# Without the shop the pictures come from the disk cache: the first category's picture,
+# and the list's first thumbnail and its first scrolled one, not white placeholders.
+"$png_check" not-colour offline-home.png 540 400 FFFFFF 8
+"$png_check" not-colour offline-list.png 270 400 FFFFFF 8
+"$png_check" not-colour offline-scrolled.png 270 1100 FFFFFF 8
 # After the stamp changed, the home screen is the one of the first start (same
 # categories, same pictures), not a white content area.
 "$png_check" same first.png stamp.png 0 0 1080 135

@@ -60,7 +60,7 @@ rows=$(sql "SELECT r.id_product || '/' || r.id_product_attribute || '/' || r.qua
 "$png_check" not-colour colours-only.png 100 1211 EEEEEE 20
 "$png_check" colour colours-only.png 1000 1211 EEEEEE 4
 # The belt's pictures stand 230 x 77 in the column, 10 apart: picture, gap, picture.
-"$png_check" not-colour wide-picture.png 540 600 FFFFFF 8
-"$png_check" colour wide-picture.png 540 741 FFFFFF 4
-"$png_check" not-colour wide-picture.png 540 800 FFFFFF 8
+"$png_check" not-colour wide-picture.png 540 650 FFFFFF 8
+"$png_check" colour wide-picture.png 540 805 FFFFFF 4
+"$png_check" not-colour wide-picture.png 540 900 FFFFFF 8
 echo "selector end to end: all checks passed"

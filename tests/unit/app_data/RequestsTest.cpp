@@ -369,13 +369,36 @@ TEST_F(RequestsTest, LanguagePositions) {
   EXPECT_EQ(Game::getLangArrayItem(2), 0);
   EXPECT_EQ(Game::getLangArrayItem(7), 1);
   EXPECT_EQ(Game::getLangArrayItem(9), 3);
+}
 
-  json::value texts = json::parse(R"([false,"English","Magyar"])");
-  Game::settings = json::parse(R"({"langs":[{"id":"0"},{"id":"1"},{"id":"2"}]})");
-  EXPECT_EQ(Game::getFirstAvaliableString(&texts, 1), "English");
-  EXPECT_EQ(Game::getFirstAvaliableString(&texts, 0), "English");  // first language has no text
-  json::value none = json::parse("[null,false]");
-  EXPECT_EQ(Game::getFirstAvaliableString(&none, 0), "");
+TEST_F(RequestsTest, PerLanguageTextsShowTheShownLanguagesEntryElseTheFirstText) {
+  const char* shopLanguages = R"({"langs":[{"id":"1","iso_code":"hu"},{"id":"2","iso_code":"en"}]})";
+  struct Case {
+    const char* settings;
+    const char* lang;
+    const char* record;
+    const char* shown;
+  } cases[] = {
+      {shopLanguages, "en", R"({"language":["Pulóver","Jumper"]})", "Jumper"},
+      {shopLanguages, "hu", R"({"language":["Pulóver","Jumper"]})", "Pulóver"},
+      {shopLanguages, "en", R"({"language":["Pulóver"]})", "Pulóver"},             // list shorter than the position
+      {shopLanguages, "en", R"({"language":["Pulóver",false]})", "Pulóver"},       // no text there
+      {shopLanguages, "hu", R"({"language":[null,"Jumper"]})", "Jumper"},          // first text of the list
+      {shopLanguages, "en", R"({"language":"Pulóver"})", "Pulóver"},               // a list of one as its element
+      {shopLanguages, "en", R"({"language":[null,false]})", ""},
+      {shopLanguages, "en", R"({"other":["x"]})", ""},
+      {R"({})", "en", R"({"language":["Pulóver","Jumper"]})", "Pulóver"},          // no language list stored
+      {R"({"langs":[{"id":"2","iso_code":"en"},{"id":"1","iso_code":"hu"}]})", "en",
+       R"({"language":["Jumper","Pulóver"]})", "Jumper"},                          // the shop's order decides
+  };
+  for (const Case& c : cases) {
+    Game::settings = json::parse(c.settings);
+    Game::lang = c.lang;
+    const json::value record = json::parse(c.record);
+    EXPECT_EQ(Game::shownText(&record), c.shown) << c.lang << " " << c.record;
+  }
+  EXPECT_EQ(Game::shownText(nullptr), "");
+  Game::lang = "en";
 }
 
 }  // namespace

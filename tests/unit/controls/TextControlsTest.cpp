@@ -33,6 +33,47 @@ TEST_F(LabelTest, MeasuresItsTextOnOneLineAndWrapsToAnExplicitWidth) {
   EXPECT_DOUBLE_EQ(label->height(), oneLineHeight + 10);
 }
 
+TEST_F(LabelTest, AOneLineLabelNarrowerThanItsTextEndsWithAnEllipsis) {
+  const std::string ellipsis = "\u2026";
+  struct Case {
+    const char* text;
+    double width;
+    bool shortened;
+  } cases[] = {
+      {"Postai kézbesítés", 400, false},
+      {"Postai kézbesítés", 60, true},
+      {"Új cím hozzáadása", 45, true},   // cut after whole characters, never inside one
+      {"Személyes átvétel az üzletben", 2, true},
+  };
+  for (const Case& c : cases) {
+    auto label = std::make_shared<Label>();
+    label->setText(c.text);
+    label->setWidth(c.width);
+    label->validate();
+    const std::string shown = label->textRenderer().text();
+    EXPECT_EQ(label->text(), c.text) << "the label keeps its whole text";
+    if (!c.shortened) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    ASSERT_GE(shown.size(), ellipsis.size()) << c.text;
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << c.text;
+    const std::string start = shown.substr(0, shown.size() - ellipsis.size());
+    EXPECT_EQ(std::string(c.text).substr(0, start.size()), start) << c.text;
+    // Even the ellipsis alone may not fit the narrowest; anything longer does.
+    if (!start.empty()) {
+      EXPECT_NE(static_cast<unsigned char>(start.back()) & 0xC0, 0xC0) << "a split character";
+      EXPECT_LE(label->textRenderer().textBounds().width, c.width) << c.text;
+    }
+  }
+  // With word wrap on, the text wraps instead.
+  auto wrapped = std::make_shared<Label>();
+  wrapped->setText("Postai kézbesítés");
+  wrapped->setWordWrap(true);
+  wrapped->setWidth(60);
+  EXPECT_EQ(wrapped->textRenderer().text(), "Postai kézbesítés");
+}
+
 TEST_F(LabelTest, StyleNameSelectsARegisteredStyleAndRestylesWhenChanged) {
   theme_->setStyle<Label>("redbig", [](Label& label) { label.setFontStyle({"", 30, 0xFF0000, true}); });
   auto label = std::make_shared<Label>();

@@ -214,7 +214,7 @@ TEST_F(LaunchTest, AFirstStartWithoutTheShopSaysSoAndLoadsWhenItAnswers) {
                    ? std::dynamic_pointer_cast<CenteredLabelBox>(Game::messageLayer->getChildAt(1))
                    : nullptr;
   ASSERT_NE(label, nullptr) << "a message shows";
-  EXPECT_EQ(label->text(), Game::kShopUnreachable);
+  EXPECT_EQ(label->text(), Game::l.getLang(Game::kShopUnreachable));
   loop_.advance(Lumo_Mobile::kSplashRecheckMs + Lumo_Mobile::kFirstSplashCheckMs);
   EXPECT_EQ(overlayChildren(), 0) << "the splash is gone, the message can be read";
 

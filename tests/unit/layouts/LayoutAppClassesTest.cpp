@@ -25,7 +25,7 @@ TEST_F(LayoutAppClassesTest, EmbeddedAssetsJoinTheAssetSet) {
     EXPECT_DOUBLE_EQ(texture->width(), 16) << region;
   }
   EXPECT_EQ(assets.getText("ui_xml"), std::string(EmbeddedAssets::uiXml()));
-  EXPECT_EQ(assets.getObject("strings").at("deliveryAddress").at("en_US"), "Delivery Address");
+  EXPECT_EQ(assets.getObject("words").at("deliveryAddress").at("hu"), "Szállítási cím");
 }
 
 TEST_F(LayoutAppClassesTest, TheMediatorGivesTexturesOfTheSetAndParsedDocuments) {

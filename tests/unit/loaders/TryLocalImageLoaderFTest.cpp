@@ -2,7 +2,9 @@
 
 #include "platform/display/Button.hpp"
 #include "platform/display/Texture.hpp"
+#include "platform/runtime/FileIO.hpp"
 #include "src/Game.hpp"
+#include "src/utils/PictureCache.hpp"
 #include "tests/unit/loaders/LoaderFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -51,7 +53,9 @@ TEST_F(TryLocalImageLoaderFTest, SettersAskTheServerAtOnceOffTheDisplayTree) {
   EXPECT_EQ(http_.requests().size(), cases.size());
 }
 
-TEST_F(TryLocalImageLoaderFTest, LoadsFromTheServerOnlyKeepingNothingBehind) {
+TEST_F(TryLocalImageLoaderFTest, KeepsTheDownloadInThePictureCacheAndShowsItFromThereWithoutTheServer) {
+  Game::sclaleFactor = 2;
+  const std::filesystem::path file = storage_ / "content" / kHost / "img/c/14-appCateg2.jpg";
   auto loader = makeLoader();
   loader->setWidth(320);
   loader->prestaOLDCatPicBig("14");
@@ -63,11 +67,32 @@ TEST_F(TryLocalImageLoaderFTest, LoadsFromTheServerOnlyKeepingNothingBehind) {
   EXPECT_DOUBLE_EQ(loader->width(), 320);
   EXPECT_DOUBLE_EQ(loader->height(), 160);
   EXPECT_TRUE(Game::loadedTextures.empty());
-  EXPECT_FALSE(std::filesystem::exists(storage_ / "content"));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(Game::pictureCache().bytes(), std::filesystem::file_size(file));
 
   auto again = makeLoader();
   again->prestaOLDCatPicBig("14");
-  EXPECT_EQ(http_.requests().size(), 2u);
+  settle();
+  EXPECT_EQ(http_.requests().size(), 1u);
+  EXPECT_EQ(completed_, 2);
+  EXPECT_TRUE(again->isLoaded());
+}
+
+TEST_F(TryLocalImageLoaderFTest, ADamagedCacheFileIsDroppedAndFetchedAgain) {
+  Game::sclaleFactor = 1;
+  const std::filesystem::path file = storage_ / "content" / kHost / "img/p/9/9-home.jpg";
+  std::filesystem::create_directories(file.parent_path());
+  lumo::fileio::writeFile(file, "half a picture");
+  auto loader = makeLoader();
+  loader->prestaProdPic("9");
+  settle();
+  ASSERT_EQ(http_.requests().size(), 1u);
+  const std::string picture = jpeg(8, 8);
+  answerOldest(picture);
+  settle();
+  EXPECT_EQ(completed_, 1);
+  EXPECT_EQ(failed_, 0);
+  EXPECT_EQ(lumo::fileio::readFile(file).value_or(""), picture);
 }
 
 TEST_F(TryLocalImageLoaderFTest, FailureIsReportedAndLeavesNoPicture) {

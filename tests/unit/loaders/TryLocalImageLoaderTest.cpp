@@ -180,22 +180,28 @@ TEST_F(TryLocalImageLoaderTest, WidthRequestedEarlyIsAppliedOnArrivalWithProport
   EXPECT_DOUBLE_EQ(loader->scaleX(), 1);
 }
 
-TEST_F(TryLocalImageLoaderTest, UnreadableStoredFileIsDroppedSoTheNextRequestDownloadsAgain) {
+TEST_F(TryLocalImageLoaderTest, UnreadableStoredFileIsDroppedAndDownloadedAgainOnce) {
   lumo::fileio::writeFile(bigPictureFile("3/3"), "not a picture");
   auto loader = makeLoader();
   loader->prestaOLDProdPicBig("3");
   settle();
   EXPECT_EQ(loader->image(), nullptr);
   EXPECT_EQ(loadedEvents_, 0);
-  EXPECT_TRUE(http_.requests().empty());
-  EXPECT_FALSE(std::filesystem::exists(bigPictureFile("3/3")));
-
-  auto again = makeLoader();
-  again->prestaOLDProdPicBig("3");
   ASSERT_EQ(http_.requests().size(), 1u);
   answerOldest(jpeg(8, 8));
   settle();
   EXPECT_EQ(loadedEvents_, 1);
+  EXPECT_NE(loader->image(), nullptr);
+
+  // A download that does not decode either is not asked for a third time.
+  lumo::fileio::writeFile(bigPictureFile("4/4"), "not a picture");
+  auto broken = makeLoader();
+  broken->prestaOLDProdPicBig("4");
+  settle();
+  answerOldest("still not a picture");
+  settle();
+  EXPECT_EQ(http_.requests().size(), 2u);
+  EXPECT_EQ(broken->image(), nullptr);
 }
 
 TEST_F(TryLocalImageLoaderTest, IdsThatWouldLeaveTheCacheLoadNothing) {

@@ -166,6 +166,34 @@ TEST_F(ProductsListScreenTest, SearchKeepsProductsWhoseShownNameOrReferenceHolds
   }
 }
 
+TEST_F(ProductsListScreenTest, SearchMatchesTheNameInTheShownLanguage) {
+  setCatalogue({
+      {.id = 1, .names = {"Summer Dress", "Nyári ruha"}},
+      {.id = 2, .names = {"Winter Coat", "Téli kabát"}},
+      {.id = 3, .names = {"Dress shirt", "Ing"}},
+  });
+  Game::settings.as_object()["langs"] = boost::json::parse(R"([{"id":"2","iso_code":"en"},{"id":"1","iso_code":"hu"}])");
+  struct Case {
+    const char* lang;
+    const char* search;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"en", "dre", {"3", "1"}}, {"en", "RUHA", {}},    {"en", "winter c", {"2"}}, {"en", "", {"3", "2", "1"}},
+      {"hu", "RUHA", {"1"}},     {"hu", "téli", {"2"}}, {"hu", "TÉLI KAB", {"2"}},  {"hu", "nyÁRI", {"1"}},
+      {"hu", "dre", {}},         {"hu", "zzz", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + c.search);
+    Game::lang = c.lang;
+    showList(2, 255);
+    list_->_searchInput->setText(c.search);
+    EXPECT_THAT(listedIds(), ElementsAreArray(c.expected));
+    for (const std::string& id : c.expected) EXPECT_TRUE(list_->isShown(id));
+    stage_->removeChildren(true);
+  }
+  Game::lang = "en";
+}
+
 // Typing narrows the last result; deleting, replacing or a product update starts from
 // the whole category again. Each step must list what a fresh list would.
 TEST_F(ProductsListScreenTest, TypingDeletingAndReplacingGiveWhatAFreshSearchGives) {

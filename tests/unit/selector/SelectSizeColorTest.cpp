@@ -5,7 +5,9 @@
 #include "platform/display/Button.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Game.hpp"
 #include "src/screens/ColourSwatch.hpp"
+#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/StripButtonATC.hpp"
 #include "tests/unit/selector/SelectorFixture.hpp"
 
@@ -129,7 +131,7 @@ TEST_F(SelectorTest, OptionButtonsFollowTheProductsOrderAndShowTheirValues) {
   ASSERT_EQ(selector_->_layoutRoot->numChildren(), 6);
   EXPECT_EQ(selector_->_layoutRoot->getChildAt(1), selector_->removeStrip());
   EXPECT_EQ(selector_->_layoutRoot->getChildAt(5), selector_->addToCartStrip());
-  EXPECT_EQ(selector_->removeStrip()->text(), "RemoveFromCart");
+  EXPECT_NE(selector_->removeStrip()->text(), "RemoveFromCart");  // adding: the product's name
 }
 
 // ---- the stock check ----
@@ -570,3 +572,42 @@ TEST(ColourSwatchTest, ReadsTheOptionValuesColourText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value ids whose row button shows itself chosen.
+std::vector<std::string> markedOptions(const SelectSizeColor& selector) {
+  std::vector<std::string> marked;
+  for (const auto& child : selector._layoutColor->children())
+    if (auto swatch = std::dynamic_pointer_cast<ColourSwatch>(child); swatch && swatch->marked())
+      marked.push_back(swatch->name());
+  for (const auto& child : selector._layoutSize->children())
+    if (auto chip = std::dynamic_pointer_cast<StripButton>(child); chip && chip->selected())
+      marked.push_back(chip->name());
+  return marked;
+}
+
+}  // namespace
+
+TEST_F(SelectorTest, TheChosenColourAndSizeAreMarkedInTheirRowsAndOnlyThey) {
+  openAdding("8");
+  EXPECT_THAT(markedOptions(*selector_), testing::IsEmpty());
+  const std::pair<const char*, std::vector<std::string>> steps[] = {
+      {"selcol#101", {"selcol#101"}},
+      {"selsize#2", {"selcol#101", "selsize#2"}},
+      {"selcol#102", {"selcol#102", "selsize#2"}},
+      {"selsize#1", {"selcol#102", "selsize#1"}},
+  };
+  for (const auto& [tap, marked] : steps) {
+    tapOption(tap);
+    EXPECT_EQ(markedOptions(*selector_), marked) << tap;
+  }
+}
+
+TEST_F(SelectorTest, TheTopStripNamesTheProductWhileAddingAndRemovesTheLineWhileEditing) {
+  openAdding("8");
+  EXPECT_EQ(selector_->removeStrip()->text(), ProductsListScreen::shownName(Game::settings.at("products").at("8")));
+  openEditing(json::parse(R"({"id_product":"8","id_product_attribute":"13","quantity":"2"})"));
+  EXPECT_EQ(selector_->removeStrip()->text(), "RemoveFromCart");
+  EXPECT_THAT(markedOptions(*selector_), testing::ElementsAre("selcol#101", "selsize#2"));
+}

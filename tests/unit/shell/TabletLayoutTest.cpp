@@ -137,7 +137,8 @@ TEST_F(TabletLayoutTest, TheProductPageCentresItsColumnAndItsBandStripAndZoomVie
   EXPECT_NEAR(centreX(*page->_pname->parent()), 192, 0.5) << "the name row";
   EXPECT_NEAR(centreX(*page->_scrollContainer), 192, 0.5) << "the column";
   EXPECT_NEAR(page->_closebutton->getBounds(nullptr).x, 32 + 291, 0.5) << "the close button, as on a phone";
-  EXPECT_NEAR(page->_layoutColor->getBounds(nullptr).x, 384 - 25, 0.5) << "the swatches peek in as on a phone";
+  EXPECT_NEAR(page->_layoutColor->getBounds(nullptr).x, 384 - ProductPage::SWATCH_SIZE - ProductPage::SWATCH_MARGIN, 0.5)
+      << "the swatches wholly on the stage at its right edge";
   expectSpansStage(*page->_addToCartC, "the strip");
   ASSERT_TRUE(page->_sale_lg->visible());
   expectSpansStage(*page->_sale_lg, "the sale band");
@@ -192,11 +193,13 @@ TEST_F(TabletLayoutTest, TheAccountAndRegistrationPagesCentreTheirFormsOnAWhiteS
   EXPECT_NEAR(centreX(*registration->_loginCont), 192, 0.5) << "the send strip";
 }
 
-TEST_F(TabletLayoutTest, TheAddressPageIsShiftedAsFarAsItsDocumentAndItsStripSpansTheStage) {
+TEST_F(TabletLayoutTest, TheAddressPageCentresItsFieldsAndItsStripSpansTheStage) {
   auto page = std::make_shared<AddressEdit>(nullptr);
   expectWhiteStage(*page);
-  // The document's leading space is trimmed, so its inputs stand 12 units from its left.
-  EXPECT_NEAR(page->_euFirstName->getBounds(nullptr).x, 32 + 12, 0.5);
+  // The inputs keep the document's equal margins of 20 units, like the account page's.
+  const lumo::Rectangle field = page->_euFirstName->getBounds(nullptr);
+  EXPECT_NEAR(field.x, 32 + 20, 0.5);
+  EXPECT_NEAR(field.x + field.width / 2, 192, 0.5);
   bool stripFound = false;
   for (const auto& child : page->children()) {
     if (dynamic_cast<StripButton*>(child.get()) == nullptr) continue;

@@ -113,11 +113,11 @@ TEST_F(MyThemeNewTest, StepperValueFieldIsAWhiteUneditableFieldInTinyGreyText) {
   auto background = std::dynamic_pointer_cast<lumo::Image>(field.backgroundSkin());
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->texture(), Game::assets->getTexture("white"));
-  EXPECT_EQ(field.padding(), lumo::Padding::all(20));
+  EXPECT_EQ(field.padding(), (lumo::Padding{6, 20, 6, 20}));
   EXPECT_FALSE(field.isEditable());
   EXPECT_EQ(field.fontStyle().fontName, "Helvetica");
-  EXPECT_DOUBLE_EQ(field.fontStyle().size, 4);
-  EXPECT_EQ(field.fontStyle().color, 0x9A9A9Au);
+  EXPECT_DOUBLE_EQ(field.fontStyle().size, 20);
+  EXPECT_EQ(field.fontStyle().color, 0x000000u);
   EXPECT_EQ(field.textRenderer().text(), "3");
 }
 
@@ -133,7 +133,7 @@ TEST_F(MyThemeNewTest, OtherTextInputsKeepTheStockLook) {
 // The stepper as the selector shows it (200 x 40, value 1), drawn at 3 pixels a unit
 // into the build folder. The value's text at size 4 is a few pixels high: the sample
 // finds its grey among the white field's pixels but only in a small band.
-TEST_F(MyThemeNewTest, StepperRendersWithItsTinyValueText) {
+TEST_F(MyThemeNewTest, StepperRendersItsValueLargeAndDark) {
   auto stage = std::make_shared<lumo::Stage>(220, 60);
   stage->setViewPort({0, 0, 660, 180});
   auto stepper = stage->addChild(std::make_shared<NumericStepper>());
@@ -154,7 +154,7 @@ TEST_F(MyThemeNewTest, StepperRendersWithItsTinyValueText) {
     bool rowHasText = false;
     for (int x = 150; x < 510; ++x) {
       const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-      if (p[0] < 0xE0 && p[0] == p[1] && p[1] == p[2]) rowHasText = true;
+      if (p[0] < 0x40 && p[0] == p[1] && p[1] == p[2]) rowHasText = true;
     }
     textRows += rowHasText ? 1 : 0;
   }
@@ -162,8 +162,9 @@ TEST_F(MyThemeNewTest, StepperRendersWithItsTinyValueText) {
   EXPECT_GT(red[0], 200);
   EXPECT_LT(red[1], 60);
   SDL_FreeSurface(rgba);
-  EXPECT_GT(textRows, 0);
-  EXPECT_LT(textRows, 20);
+  // A digit of the 20-unit face is about 14 units high: 3 pixels a unit.
+  EXPECT_GT(textRows, 30);
+  EXPECT_LT(textRows, 70);
 }
 
 }  // namespace
