@@ -88,9 +88,11 @@ void MainScreen::followSafeArea() {
     if (list->type() == 1) showprodlist1();
     else if (list->type() == 2) showprodlist2();
     else showprodlist4();
-    return;
+  } else if (shownCartPage()) {
+    showCart();
+  } else if (categoryScreen_ && container->contains(categoryScreen_.get())) {
+    showCategoriesList();
   }
-  showCategoriesList(false);
 }
 
 void MainScreen::addBottomButtons() {
