@@ -42,11 +42,13 @@ class SafeAreaBarsTest : public ShellFixture {
             screen.contentHeight()};
   }
 
+  // Within a tenth of a pixel: the safe area comes in whole pixels.
   static void expectShifted(const Frame& moved, const Frame& unmoved, double top, double bottom) {
-    EXPECT_DOUBLE_EQ(moved.backTop, unmoved.backTop + top);
-    EXPECT_DOUBLE_EQ(moved.barsBottom, unmoved.barsBottom - bottom);
-    EXPECT_DOUBLE_EQ(moved.contentTop, unmoved.contentTop + top);
-    EXPECT_DOUBLE_EQ(moved.contentHeight, unmoved.contentHeight - top - bottom);
+    constexpr double kTenthOfAPixel = 0.05;
+    EXPECT_NEAR(moved.backTop, unmoved.backTop + top, kTenthOfAPixel);
+    EXPECT_NEAR(moved.barsBottom, unmoved.barsBottom - bottom, kTenthOfAPixel);
+    EXPECT_NEAR(moved.contentTop, unmoved.contentTop + top, kTenthOfAPixel);
+    EXPECT_NEAR(moved.contentHeight, unmoved.contentHeight - top - bottom, kTenthOfAPixel);
   }
 };
 
@@ -72,6 +74,18 @@ TEST_F(SafeAreaBarsTest, ASafeAreaKnownAtTheStartPlacesTheBarsAtOnce) {
   EXPECT_DOUBLE_EQ(moved.barsBottom, Game::stageHeight - 48);
   runtime_->setSafeArea(0, 0);
   expectShifted(moved, frame(), 60, 48);
+}
+
+TEST_F(SafeAreaBarsTest, TheStatusBarGapOfAnIPhoneCountsTowardsTheTopBand) {
+  Game::ios = true;
+  startWithSafeArea(0, 0);
+  const Frame withGap = frame();
+  ASSERT_GT(Game::statusBarHeight, 0);
+  // A band within the gap leaves the bars where they are; one beyond it moves them by the rest.
+  runtime_->setSafeArea(int(Game::statusBarHeight * 2), 0);
+  expectShifted(frame(), withGap, 0, 0);
+  runtime_->setSafeArea(int(Game::statusBarHeight * 2) + 20, 0);
+  expectShifted(frame(), withGap, 10, 0);
 }
 
 TEST_F(SafeAreaBarsTest, AProductListOnShowKeepsItsDensityAndTakesTheNewHeight) {
