@@ -1,6 +1,7 @@
 #include "platform/device/DeviceHost.hpp"
 
 #include "platform/controls/TextInput.hpp"
+#include "platform/device/SafeArea.hpp"
 #include "platform/display/Stage.hpp"
 
 #include <SDL.h>
@@ -62,6 +63,7 @@ DeviceHost::DeviceHost(const host::HostOptions& options, Runtime& runtime)
     : SdlHost(withDeviceHints(options), runtime, "lumo_phone") {
   openOutput();
   runtime_.device() = deviceFacts();
+  readSafeArea();
   keyboardToken_ = runtime_.softKeyboardChanged.connect([this] { followSoftKeyboard(); });
   SDL_StopTextInput();
   std::cerr << programName() << ": assets from " << runtime_.installDir().string() << "\n";
@@ -133,10 +135,25 @@ void DeviceHost::placeTextInput() const {
   SDL_SetTextInputRect(&rect);
 }
 
+void DeviceHost::readSafeArea() {
+  if (window() == nullptr) return;
+  const int display = SDL_GetWindowDisplayIndex(window());
+  const SafeArea area = display < 0 ? SafeArea{} : SafeArea::ofDisplay(display, pixelsPerWindowUnit_);
+  runtime_.setSafeArea(area.top, area.bottom);
+}
+
+void DeviceHost::displayChanged() { readSafeArea(); }
+
+// A window that changes size or moves to another display may have other bars around it.
+void DeviceHost::windowChanged(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) readSafeArea();
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) followShrunkWindow(event);
+}
+
 // A system that makes room for its keyboard shrinks the window from the bottom: what it
 // took away is the height the keyboard covers.
-void DeviceHost::windowChanged(const SDL_WindowEvent& event) {
-  if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED || !runtime_.softKeyboardVisible()) return;
+void DeviceHost::followShrunkWindow(const SDL_WindowEvent& event) {
+  if (!runtime_.softKeyboardVisible()) return;
   const int shown = int(event.data2 * pixelsPerWindowUnit_);
   runtime_.setSoftKeyboardHeight(std::clamp(screenHeight_ - shown, 0, screenHeight_));
 }

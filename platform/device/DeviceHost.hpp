@@ -3,8 +3,9 @@
 // full screen at the display's own size in physical pixels, the platform's name and
 // preferred languages from SDL, and the on-screen keyboard: a focused text input starts
 // SDL's text input over the input's rectangle, and while it shows, a window that the
-// system shrinks for the keyboard gives the height the keyboard covers. Headless it
-// draws in software at --device's size. A script drives it through SDL's event queue:
+// system shrinks for the keyboard gives the height the keyboard covers; the safe area
+// comes from the display's usable bounds, read at the start and whenever the display or
+// the window changes. Headless it draws in software at --device's size, with no safe area. A script drives it through SDL's event queue:
 // its touches are pushed as finger events and its background and foreground as the
 // system's lifecycle reports, so they take the way a device's events take.
 #include "platform/host/SdlHost.hpp"
@@ -34,6 +35,7 @@ class DeviceHost : public host::SdlHost {
 
  protected:
   void windowChanged(const SDL_WindowEvent& event) override;
+  void displayChanged() override;
 
  private:
   void openOutput();
@@ -42,6 +44,10 @@ class DeviceHost : public host::SdlHost {
   void followSoftKeyboard();
   // The focused text input's rectangle in window coordinates.
   void placeTextInput() const;
+  // What the system bars and cut-outs of the window's display cover, to the runtime.
+  void readSafeArea();
+  // The keyboard's height from a window that the system shrank for it.
+  void followShrunkWindow(const SDL_WindowEvent& event);
 
   int screenWidth_ = 0;   // physical pixels
   int screenHeight_ = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -10,12 +11,17 @@ namespace lumo::host {
 
 namespace {
 
-int positiveInt(std::string_view text, const std::string& option) {
+// A whole number of at least `least`; `expected` says what the option takes.
+int wholeNumber(std::string_view text, const std::string& option, int least, const std::string& expected) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value <= 0)
-    throw OptionError(option + ": expected a positive whole number, got \"" + std::string(text) + "\"");
+  if (error != std::errc() || end != text.data() + text.size() || value < least)
+    throw OptionError(option + ": expected " + expected + ", got \"" + std::string(text) + "\"");
   return value;
+}
+
+int positiveInt(std::string_view text, const std::string& option) {
+  return wholeNumber(text, option, 1, "a positive whole number");
 }
 
 void readDeviceSize(const std::string& value, HostOptions& options) {
@@ -23,6 +29,14 @@ void readDeviceSize(const std::string& value, HostOptions& options) {
   if (x == std::string::npos) throw OptionError("--device: expected WIDTHxHEIGHT, got \"" + value + "\"");
   options.deviceWidth = positiveInt(std::string_view(value).substr(0, x), "--device");
   options.deviceHeight = positiveInt(std::string_view(value).substr(x + 1), "--device");
+}
+
+void readSafeArea(const std::string& value, HostOptions& options) {
+  const auto comma = value.find(',');
+  if (comma == std::string::npos) throw OptionError("--safe-area: expected TOP,BOTTOM, got \"" + value + "\"");
+  const std::string expected = "TOP,BOTTOM in whole pixels";
+  options.safeAreaTop = wholeNumber(std::string_view(value).substr(0, comma), "--safe-area", 0, expected);
+  options.safeAreaBottom = wholeNumber(std::string_view(value).substr(comma + 1), "--safe-area", 0, expected);
 }
 
 void readPlatform(const std::string& value, HostOptions& options) {
@@ -52,7 +66,8 @@ using ValueReader = std::function<void(const std::string&, HostOptions&)>;
 
 // Options that only the emulator takes: a device reports these facts itself.
 bool emulatorOnly(const std::string& option) {
-  return option == "--platform" || option == "--lang" || option == "--zoom" || option == "--keyboard";
+  return option == "--platform" || option == "--lang" || option == "--zoom" || option == "--keyboard" ||
+         option == "--safe-area";
 }
 
 const char* programName(HostProgram program) { return program == HostProgram::Phone ? "lumo_phone" : "lumo_mobile"; }
@@ -68,6 +83,7 @@ const std::map<std::string, ValueReader>& valueOptions() {
       {"--shop", [](const std::string& v, HostOptions& o) { o.shopUrl = v; }},
       {"--script", [](const std::string& v, HostOptions& o) { o.scriptFile = v; }},
       {"--keyboard", [](const std::string& v, HostOptions& o) { o.keyboardHeight = positiveInt(v, "--keyboard"); }},
+      {"--safe-area", readSafeArea},
   };
   return readers;
 }
@@ -95,6 +111,9 @@ HostOptions parseHostOptions(const std::vector<std::string>& arguments, HostProg
   if (options.keyboardHeight > options.deviceHeight)
     throw OptionError("--keyboard: the keyboard cannot be higher than the screen's " +
                       std::to_string(options.deviceHeight) + " pixels");
+  if (std::int64_t(options.safeAreaTop) + options.safeAreaBottom >= options.deviceHeight)
+    throw OptionError("--safe-area: the bars must leave some of the screen's " +
+                      std::to_string(options.deviceHeight) + " pixels");
   return options;
 }
 
@@ -105,6 +124,8 @@ DeviceFacts deviceFactsOf(const HostOptions& options) {
   facts.screenWidth = options.deviceWidth;
   facts.screenHeight = options.deviceHeight;
   facts.desktop = false;  // the emulator plays a phone
+  facts.safeAreaTop = options.safeAreaTop;
+  facts.safeAreaBottom = options.safeAreaBottom;
   return facts;
 }
 
@@ -128,6 +149,8 @@ std::string hostUsage(HostProgram program) {
          "  --shop URL            the shop's base address (default: the build's)\n"
          "  --keyboard PX         an on-screen keyboard PX pixels high shows while a text input has\n"
          "                        the focus, drawn over the screen's bottom (default: none)\n"
+         "  --safe-area TOP,BOTTOM  physical pixels that system bars cover at the screen's top and\n"
+         "                        bottom; the app keeps its bars clear of them (default: 0,0)\n"
          "  --headless            no window: SDL's offscreen video driver, software rendering\n"
          "  --script FILE         replay FILE, one step a line, then exit:\n"
          "      tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS [CX2 CY2] | type TEXT | key NAME\n"

@@ -27,6 +27,8 @@ struct HostOptions {
   std::string shopUrl;                // empty: the build's shop address
   std::filesystem::path scriptFile;   // empty: interactive
   int keyboardHeight = 0;             // physical pixels the on-screen keyboard covers; 0: none
+  int safeAreaTop = 0;                // physical pixels system bars cover at the top; 0: none
+  int safeAreaBottom = 0;             // and at the bottom
   bool headless = false;
   bool helpRequested = false;
 };

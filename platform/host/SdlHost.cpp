@@ -184,6 +184,9 @@ void SdlHost::handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showFrameInWindow();
       windowChanged(event.window);
       break;
+    case SDL_DISPLAYEVENT:
+      displayChanged();
+      break;
     default:
       break;
   }
@@ -253,6 +256,8 @@ void SdlHost::deliver(const std::vector<Finger>& fingers) {
 }
 
 void SdlHost::windowChanged(const SDL_WindowEvent&) {}
+
+void SdlHost::displayChanged() {}
 
 Stage* SdlHost::stage() const { return stage_ ? stage_() : nullptr; }
 

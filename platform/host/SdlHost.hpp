@@ -100,6 +100,8 @@ class SdlHost : public ScriptHost {
   virtual void deliver(const std::vector<Finger>& fingers);
   // After the shared handling of a window event.
   virtual void windowChanged(const SDL_WindowEvent& event);
+  // A display turned, was connected or went away.
+  virtual void displayChanged();
 
   Stage* stage() const;
   // A point of the screen in physical pixels, in stage units; and back.

@@ -58,6 +58,13 @@ void Runtime::setSoftKeyboardHeight(int pixels) {
   if (softKeyboard_) softKeyboardChanged.emit();
 }
 
+void Runtime::setSafeArea(int top, int bottom) {
+  if (top == device_.safeAreaTop && bottom == device_.safeAreaBottom) return;
+  device_.safeAreaTop = top;
+  device_.safeAreaBottom = bottom;
+  safeAreaChanged.emit();
+}
+
 void Runtime::reportLowMemory() {
   lowMemory.emit();
   requestGarbageCollection();

@@ -71,6 +71,11 @@ class Runtime {
   // The pixels covered now: the keyboard's height while it shows, else 0.
   int coveredByKeyboard() const { return softKeyboard_ ? softKeyboardHeight_ : 0; }
 
+  // The platform reports a new safe area (physical pixels, see DeviceFacts);
+  // safeAreaChanged follows every change.
+  void setSafeArea(int top, int bottom);
+  Signal<> safeAreaChanged;
+
   // Asks for an immediate garbage collection: returns free heap to the system and
   // tells listeners. Counted, for tests.
   void requestGarbageCollection();

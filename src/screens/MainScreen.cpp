@@ -6,6 +6,7 @@
 #include "platform/display/Event.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -17,6 +18,8 @@
 #include "src/screens/ProductPage.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/ButtonName.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,16 +39,14 @@ void MainScreen::declareLayoutFields(lumo::LayoutFields& fields) {
 
 void MainScreen::init() {
   addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, kWhite));
-  auto top = addChild(Game::buildLayout("top", true, this));
-  auto bottom = Game::buildLayout("bottom", true, this);
+  topBar_ = addChild(Game::buildLayout("top", true, this));
+  bottomBar_ = Game::buildLayout("bottom", true, this);
   addBottomButtons();
 
   // The bars are as high as their backgrounds: the top bar's rectangle and the bottom
   // bar's group (the back button reaches below the top bar's rectangle).
-  const double topHeight = std::static_pointer_cast<lumo::Sprite>(top)->getChildByName("quad")->height();
-  const double bottomHeight = _buttons->height();
-  container->setY(topHeight);
-  contentHeight_ = Game::stageHeight - topHeight - bottomHeight;
+  topBarHeight_ = std::static_pointer_cast<lumo::Sprite>(topBar_)->getChildByName("quad")->height();
+  bottomBarHeight_ = _buttons->height();
 
   _back->setUpState(Game::assets->getTexture("back_sec"));
   _back->setY(_back->y() - kBackLift);
@@ -55,11 +56,43 @@ void MainScreen::init() {
   _searchButton->setVisible(false);
 
   // The bars are WIDTH-wide documents, centred on a wider stage.
-  top->setX(Game::documentLeft());
-  bottom->setPosition(Game::documentLeft(), Game::stageHeight - bottomHeight);
+  topBar_->setX(Game::documentLeft());
+  bottomBar_->setX(Game::documentLeft());
+  placeBars();
   addChild(container);
-  addChild(bottom);
+  addChild(bottomBar_);
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& e) { onTriggered(e); });
+  std::weak_ptr<MainScreen> self = weakAs<MainScreen>();
+  lumo::Runtime::current().safeAreaChanged.connect([self] {
+    if (auto screen = self.lock()) screen->followSafeArea();
+  });
+}
+
+// The safe area comes in physical pixels, the stage's scale apart from stage units. The
+// top band already left free for a status bar is not left free twice.
+void MainScreen::placeBars() {
+  const lumo::DeviceFacts& device = lumo::Runtime::current().device();
+  const lumo::Stage* display = stage();
+  const double pixelsPerUnit = display ? display->viewPort().width / display->stageWidth() : 1;
+  const double topInset = std::max(0.0, device.safeAreaTop / pixelsPerUnit - Game::statusBarHeight);
+  const double bottomInset = device.safeAreaBottom / pixelsPerUnit;
+  topBar_->setY(topInset);
+  bottomBar_->setY(Game::stageHeight - bottomBarHeight_ - bottomInset);
+  container->setY(topInset + topBarHeight_);
+  contentHeight_ = Game::stageHeight - topBarHeight_ - bottomBarHeight_ - topInset - bottomInset;
+}
+
+void MainScreen::followSafeArea() {
+  placeBars();
+  if (auto list = shownProductList()) {
+    if (list->type() == 1) showprodlist1();
+    else if (list->type() == 2) showprodlist2();
+    else showprodlist4();
+  } else if (shownCartPage()) {
+    showCart();
+  } else if (categoryScreen_ && container->contains(categoryScreen_.get())) {
+    showCategoriesList();
+  }
 }
 
 void MainScreen::addBottomButtons() {

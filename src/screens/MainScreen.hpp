@@ -2,7 +2,8 @@
 // The frame of the app and the lowest layer: the top bar (logo, back button), the
 // bottom bar (catalogue, account, cart) and the content area between them, which shows
 // one screen at a time: the categories screen, a product list at one, two or four
-// products per row, or the cart page. It keeps the category back stack in Game,
+// products per row, or the cart page. The bars stay clear of the device's safe area (the
+// system bars and cut-outs at the screen's edges), following its changes. It keeps the category back stack in Game,
 // switches the list density on a pinch and passes refresh requests on.
 #include "platform/display/Sprite.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
@@ -77,7 +78,15 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   void showProductList(int perRow, double rowPitch);
   void showScreen(const std::shared_ptr<lumo::DisplayObject>& screen);
   void centreContent();
+  // The bars inside the safe area and the content area between them.
+  void placeBars();
+  // A new safe area: the bars move and the screen on show is rebuilt to the new height.
+  void followSafeArea();
 
+  std::shared_ptr<lumo::DisplayObject> topBar_;
+  std::shared_ptr<lumo::DisplayObject> bottomBar_;
+  double topBarHeight_ = 0;
+  double bottomBarHeight_ = 0;
   double contentHeight_ = 0;
   std::shared_ptr<CategoriesList> categoryScreen_;
 };

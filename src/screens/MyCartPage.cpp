@@ -8,6 +8,7 @@
 #include "src/Game.hpp"
 #include "src/screens/AddressEdit.hpp"
 #include "src/screens/CartLine.hpp"
+#include "src/screens/MainScreen.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/utils/ButtonName.hpp"
 
@@ -84,7 +85,7 @@ void MyCartPage::spanStage() {
     if (section != _cartlist) section->setWidth(Game::stageWidth);
 }
 
-double MyCartPage::pageHeight() const { return Game::stageHeight - BARS_HEIGHT; }
+double MyCartPage::pageHeight() const { return Game::_mainScreen->contentHeight(); }
 
 // ---- refresh ----
 

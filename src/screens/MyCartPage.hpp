@@ -22,8 +22,6 @@ class StripButton;
 
 class MyCartPage : public PageTB {
  public:
-  // The page fills the content area: the stage less the top and bottom bars.
-  static constexpr double BARS_HEIGHT = 80;
   static constexpr double PLACE_ORDER_HEIGHT = 40;
   static constexpr double ADDRESS_HEIGHT = 80;
   static constexpr double CHOICE_HEIGHT = 40;
@@ -50,6 +48,7 @@ class MyCartPage : public PageTB {
   // Made at the first refresh that finds a cart; nullptr before.
   const std::shared_ptr<StripButton>& placeOrderButton() const { return placeOrder_; }
   const std::shared_ptr<lumo::Label>& totals() const { return totals_; }
+  // The page fills the main screen's content area, between its bars.
   double pageHeight() const;
 
   std::shared_ptr<lumo::ScrollContainer> _cartitems;

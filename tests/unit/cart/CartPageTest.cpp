@@ -1,6 +1,7 @@
 // The cart page: its lines, the four choices with their defaults and marks, the
 // place-order strip, and when it is rebuilt.
 #include "platform/controls/Label.hpp"
+#include "platform/controls/LayoutGroup.hpp"
 #include "platform/controls/ScrollContainer.hpp"
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
@@ -226,6 +227,21 @@ TEST_F(CartPageTest, ACartThatLosesItsLastLineTakesThePlaceOrderStripAway) {
   Game::refreshScreen("mycart");
   EXPECT_THAT(lines(), IsEmpty());
   EXPECT_FALSE(cartPage()->contains(cartPage()->placeOrderButton().get()));
+}
+
+// The strip lies just above the bottom bar, which the safe area may lift; a page on show
+// follows a change of it.
+TEST_F(CartPageTest, ThePlaceOrderStripEndsWhereTheBottomBarBegins) {
+  startApp();
+  openCart();
+  for (const auto& [top, bottom] : {std::pair{0, 0}, std::pair{30, 48}, std::pair{0, 20}}) {
+    SCOPED_TRACE(std::to_string(top) + "," + std::to_string(bottom));
+    runtime_->setSafeArea(top, bottom);
+    ASSERT_NE(cartPage(), nullptr);
+    const lumo::Rectangle strip = cartPage()->placeOrderButton()->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(strip.y + strip.height, mainScreen()._buttons->getBounds(nullptr).y);
+    EXPECT_DOUBLE_EQ(cartPage()->getBounds(nullptr).y, mainScreen().container->y());
+  }
 }
 
 TEST_F(CartPageTest, DismissingTheEmptyCartMessageShowsTheCategories) {
