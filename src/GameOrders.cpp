@@ -76,9 +76,7 @@ std::optional<double> Game::deliveryPrice() {
 bool Game::namesStoredAddress(const std::string& selectionKey) {
   const std::string chosen = settingText(selectionKey.c_str());
   if (chosen.empty()) return false;
-  const json::value* stored = lumo::json::member(settings, "address");
-  const json::array list = stored == nullptr ? json::array{} : stored->is_array() ? stored->get_array() : json::array{*stored};
-  return std::ranges::any_of(list, [&](const json::value& address) {
+  return std::ranges::any_of(lumo::json::listOf(lumo::json::member(settings, "address")), [&](const json::value& address) {
     return address.is_object() && lumo::json::textOrEmpty(address, "id") == chosen;
   });
 }

@@ -1,6 +1,6 @@
 #include "src/Lang.hpp"
 
-#include <iostream>
+#include "platform/runtime/Trace.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string Lang::getLang(const std::string& key) const {
   if (!key.empty() && key.front() == '@') return key.substr(1);
   if (std::optional<std::string> text = find(key)) return *text;
   // One line per key, however often it is asked for.
-  if (traced_.insert(key).second) std::cerr << "[lumo] no text for the key \"" << key << "\" in " << currentLang_ << '\n';
+  if (traced_.insert(key).second) lumo::trace("no text for the key \"" + key + "\" in " + currentLang_);
   return key;
 }
 

@@ -192,6 +192,12 @@ value* walkMutable(value& root, std::initializer_list<std::string_view> path) {
 
 const value* member(const value& v, std::string_view key) { return step(&v, key); }
 
+array listOf(const value* v) {
+  if (v == nullptr || v->is_null()) return {};
+  if (const array* list = v->if_array()) return *list;
+  return array{*v};
+}
+
 bool replaceNonFiniteNumbers(value& v) {
   bool replaced = false;
   if (v.is_double()) {

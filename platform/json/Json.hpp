@@ -72,6 +72,9 @@ const value* walk(const value& root, std::initializer_list<std::string_view> pat
 const value* walk(const value& root, const std::vector<std::string>& path);
 value* walkMutable(value& root, std::initializer_list<std::string_view> path);
 const value* member(const value& v, std::string_view key);
+// A list-valued member as a list: a list as it is, one record alone as a list of one,
+// absent or null as an empty list.
+array listOf(const value* v);
 
 // JSON has no NaN or infinity: a stored record holds null there, as writing it out
 // and reading it back would give (and the file stays valid JSON). Gives whether it

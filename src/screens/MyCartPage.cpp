@@ -29,10 +29,7 @@ std::string selection(const std::string& key) { return lumo::json::textOrEmpty(G
 
 // A list member of the settings record, a single record counting as a list of one.
 json::array listAt(std::initializer_list<std::string_view> path) {
-  const json::value* v = lumo::json::walk(Game::settings, path);
-  if (v == nullptr || v->is_null()) return {};
-  if (const json::array* list = v->if_array()) return *list;
-  return json::array{*v};
+  return lumo::json::listOf(lumo::json::walk(Game::settings, path));
 }
 
 }  // namespace

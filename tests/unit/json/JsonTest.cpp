@@ -149,6 +149,25 @@ TEST(Json, WalkPathsSafely) {
   EXPECT_EQ(toNumber(walk(root, {"list", "1", "a"})), 2);
 }
 
+TEST(Json, ListOfTakesARecordAloneAsAListOfOne) {
+  const struct {
+    const char* json;
+    const char* expected;
+  } cases[] = {
+      {"null", "[]"},
+      {"[]", "[]"},
+      {R"([{"id":"1"},{"id":"2"}])", R"([{"id":"1"},{"id":"2"}])"},
+      {R"({"id":"1"})", R"([{"id":"1"}])"},
+      {R"("x")", R"(["x"])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const value v = parsed(c.json);
+    EXPECT_EQ(value(listOf(&v)), parsed(c.expected));
+  }
+  EXPECT_TRUE(listOf(nullptr).empty());
+}
+
 TEST(Json, ParseOrFallsBack) {
   EXPECT_TRUE(parseOr("{\"a\":1}").is_object());
   EXPECT_EQ(parseOr("{bad"), value(object{}));
