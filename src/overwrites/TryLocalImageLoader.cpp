@@ -63,6 +63,7 @@ void TryLocalImageLoader::localsource(const std::string& address) {
     readFromDisk_ = true;
     decodeLocalFile();
   } else {
+    readFromDisk_ = false;
     download(address);
   }
 }
@@ -131,7 +132,11 @@ void TryLocalImageLoader::onDecoded(std::shared_ptr<lumo::Texture> texture) {
     if (std::exchange(readFromDisk_, false)) download(source_);
     return;
   }
-  Game::pictureCache().stored(localFile_);
+  // A read from the cache is a use of its file; a download was written into it.
+  if (readFromDisk_)
+    Game::pictureCache().used(localFile_);
+  else
+    Game::pictureCache().stored(localFile_);
   Game::loadedTextures[indexText_] =
       Game::LoadedTexture{texture, texture->nativeWidth(), texture->nativeHeight(), kind_, {}, nullptr};
   showFromRegistry();
