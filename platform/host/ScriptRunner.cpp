@@ -45,14 +45,13 @@ bool ScriptRunner::update() {
   while (!failed() && next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_];
     const double now = clock_.nowMs();
-    const bool starting = !stepStarted_;
-    starting_ = starting;
-    if (starting) {
+    starting_ = !stepStarted_;
+    if (starting_) {
       stepStarted_ = true;
       stepStart_ = now;
       idleSince_ = -1;
     }
-    if (!advanceStep(step, starting ? 0 : now - stepStart_)) return !failed();
+    if (!advanceStep(step, now - stepStart_)) return !failed();
     stepStarted_ = false;
     ++next_;
   }
