@@ -178,6 +178,9 @@ class Game : public lumo::Sprite {
   // Takes the answer: its records move into the change record, and what the parsing
   // worker prepared of it is used instead of being made again.
   static void aa_loaded(boost::json::value answer, PreparedAnswer prepared = {});
+  // Runs on the parsing worker right after the parse: what the dispatch table's rows
+  // prepare of the answer's members (their records may move out of the answer).
+  static PreparedAnswer prepareAnswer(boost::json::value& answer);
   // The product map of a "reqProductsUpdate" answer; its records move into the map.
   // Touches nothing but the records, so the parsing worker can run it.
   static ProductMap buildProductMap(boost::json::value& records);

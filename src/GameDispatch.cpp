@@ -1,5 +1,7 @@
 // The response dispatcher: every answer's known members are handled in one fixed order,
-// what they bring is collected into one change record and merged into the store.
+// what they bring is collected into one change record and merged into the store. A row
+// may also name what the parsing worker prepares of its member before the answer
+// reaches the event thread.
 #include "src/Game.hpp"
 
 #include "platform/json/Json.hpp"
@@ -139,9 +141,16 @@ void lastCatModification(Dispatch& d, json::value& v) {
 
 void productsImageOrder(Dispatch& d, json::value& v) { d.changes["pImOrder"] = std::move(v); }
 
+// The product attribute lists of "reqPAI", stored as they came.
+constexpr const char* attributeLists[] = {"pai", "pac"};
+
+void preparePai(PreparedAnswer& prepared, json::value& v) {
+  for (const char* list : attributeLists)
+    if (json::value* member = takeable(v, list)) prepared.serialize(list, *member);
+}
+
 void pai(Dispatch& d, json::value& v) {
-  d.put("pai", takeable(v, "pai"));
-  d.put("pac", takeable(v, "pac"));
+  for (const char* list : attributeLists) d.put(list, takeable(v, list));
 }
 
 void newCart(Dispatch&, json::value&) { Game::removeAddToCart(); }
@@ -374,15 +383,26 @@ void flattenAssociations(json::object& product) {
   a["categories"] = std::move(categories);
 }
 
+// The settings member that holds the product map.
+constexpr const char* productsMember = "products";
+
+// The product map is built and serialized on the worker: for a large catalogue that is
+// most of an answer's work.
+void prepareProductsUpdate(PreparedAnswer& prepared, json::value& v) {
+  ProductMap products = Game::buildProductMap(v);
+  prepared.serialize(productsMember, products.map);
+  prepared.putProducts(std::move(products));
+}
+
 void productsUpdate(Dispatch& d, json::value& v) {
   std::optional<ProductMap> built = d.prepared.takeProducts();
   if (!built) built = Game::buildProductMap(v);
   for (const std::string& line : built->skipped) Game::trace(line);
   Game::maxProdId = std::max(Game::maxProdId, built->highestId);
-  json::value& products = settingsMap(d, "products");
+  json::value& products = settingsMap(d, productsMember);
   Game::disposeInBackground(std::exchange(products, std::move(built->map)));
-  if (std::optional<SettingsFile::Bytes> bytes = d.prepared.takeBytes("products"))
-    d.serialized.insert_or_assign("products", std::move(*bytes));
+  if (std::optional<SettingsFile::Bytes> bytes = d.prepared.takeBytes(productsMember))
+    d.serialized.insert_or_assign(productsMember, std::move(*bytes));
   d.putNow("lastProdUpdate");
   Game::prodlistUpdate();
 }
@@ -480,40 +500,45 @@ const ListBound* exceededBound(const json::object& answer) {
   return nullptr;
 }
 
+// What the parsing worker prepares of a member, right after the parse. It runs off the
+// event thread, so it touches nothing but the member and what it prepares.
+using Prepare = void (*)(PreparedAnswer&, json::value&);
+
 struct Row {
   const char* key;
-  void (*handle)(Dispatch&, json::value&);
+  Prepare prepare;  // on the parsing worker; nullptr: nothing is prepared
+  void (*handle)(Dispatch&, json::value&);  // on the event thread
 };
 
 // The fixed order in which the members of an answer are handled.
 constexpr Row rows[] = {
-    {"reqLastCatModification", lastCatModification},
-    {"reqProductsImageOrder", productsImageOrder},
-    {"reqPAI", pai},
-    {"reqNewCart", newCart},
-    {"loadCountries", countries},
-    {"reqTranslation", translation},
-    {"reqProdStock", prodStock},
-    {"reqStock", prodStock},
-    {"reqAddNewAddress", addNewAddress},
-    {"reqPlaceOrder", placeOrder},
-    {"reqUpdateChart", updateChart},
-    {"reqLogin", login},
-    {"createNewCustomer", newCustomer},
-    {"reqUserUpdate", userUpdate},
-    {"reqLangs", langs},
-    {"reqCarriers", carriers},
-    {"reqDeliveries", deliveries},
-    {"reqOrders", ordersRule},
-    {"reqCarts", cartChoice},
-    {"reqAddToCart", addToCart},
-    {"reqAddress", addresses},
-    {"reqImagesUpdate", imagesUpdate},
-    {"reqProductOptionsUpdate", optionsUpdate},
-    {"reqProductOptionValuesUpdate", optionValuesUpdate},
-    {"reqCategoriesUpdate", categoriesUpdate},
-    {"reqSpecificPrices", specificPrices},
-    {"reqProductsUpdate", productsUpdate},
+    {"reqLastCatModification", nullptr, lastCatModification},
+    {"reqProductsImageOrder", nullptr, productsImageOrder},
+    {"reqPAI", preparePai, pai},
+    {"reqNewCart", nullptr, newCart},
+    {"loadCountries", nullptr, countries},
+    {"reqTranslation", nullptr, translation},
+    {"reqProdStock", nullptr, prodStock},
+    {"reqStock", nullptr, prodStock},
+    {"reqAddNewAddress", nullptr, addNewAddress},
+    {"reqPlaceOrder", nullptr, placeOrder},
+    {"reqUpdateChart", nullptr, updateChart},
+    {"reqLogin", nullptr, login},
+    {"createNewCustomer", nullptr, newCustomer},
+    {"reqUserUpdate", nullptr, userUpdate},
+    {"reqLangs", nullptr, langs},
+    {"reqCarriers", nullptr, carriers},
+    {"reqDeliveries", nullptr, deliveries},
+    {"reqOrders", nullptr, ordersRule},
+    {"reqCarts", nullptr, cartChoice},
+    {"reqAddToCart", nullptr, addToCart},
+    {"reqAddress", nullptr, addresses},
+    {"reqImagesUpdate", nullptr, imagesUpdate},
+    {"reqProductOptionsUpdate", nullptr, optionsUpdate},
+    {"reqProductOptionValuesUpdate", nullptr, optionValuesUpdate},
+    {"reqCategoriesUpdate", nullptr, categoriesUpdate},
+    {"reqSpecificPrices", nullptr, specificPrices},
+    {"reqProductsUpdate", prepareProductsUpdate, productsUpdate},
 };
 
 }  // namespace
@@ -552,6 +577,17 @@ boost::json::array Game::cleanArray(const boost::json::value* listOrValue) {
     element = id != nullptr ? *id : json::value(nullptr);
   }
   return ids;
+}
+
+PreparedAnswer Game::prepareAnswer(boost::json::value& answer) {
+  PreparedAnswer prepared;
+  json::object* members = answer.if_object();
+  if (members == nullptr) return prepared;
+  for (const Row& row : rows) {
+    if (row.prepare == nullptr) continue;
+    if (json::value* v = members->if_contains(row.key)) row.prepare(prepared, *v);
+  }
+  return prepared;
 }
 
 void Game::aa_loaded(boost::json::value answer, PreparedAnswer prepared) {

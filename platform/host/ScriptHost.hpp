@@ -1,5 +1,7 @@
 #pragma once
 // What a script drives: the emulated phone as the script runner sees it.
+#include "platform/host/ShownText.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +35,9 @@ class ScriptHost {
   virtual std::string saveScreenshot(const std::filesystem::path& file) = 0;
   // Foreground (true) or background (false).
   virtual void setActive(bool active) = 0;
-  // Some visible text on the stage (or the native overlay) contains text.
-  virtual bool showsText(const std::string& text) const = 0;
+  // The texts a user sees on the stage (or the native overlay) that contain text, in
+  // drawing order.
+  virtual std::vector<ShownText> textsShowing(const std::string& text) const = 0;
 };
 
 }  // namespace lumo::host

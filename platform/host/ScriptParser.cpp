@@ -14,8 +14,8 @@ namespace lumo::host {
 namespace {
 
 // How a step's arguments are written: a list of numbers, the rest of the line as
-// text, or nothing.
-enum class Arguments { Numbers, Text, None };
+// text, that text with an optional time as its last word, or nothing.
+enum class Arguments { Numbers, Text, TextThenTime, None };
 
 struct StepGrammar {
   StepKind kind;
@@ -41,6 +41,8 @@ const std::map<std::string, StepGrammar, std::less<>>& grammar() {
       {"foreground", {StepKind::Foreground, Arguments::None, 0, "foreground"}},
       {"expect-text", {StepKind::ExpectText, Arguments::Text, 0, "expect-text TEXT"}},
       {"expect-no-text", {StepKind::ExpectNoText, Arguments::Text, 0, "expect-no-text TEXT"}},
+      {"tap-text", {StepKind::TapText, Arguments::Text, 0, "tap-text TEXT"}},
+      {"wait-for-text", {StepKind::WaitForText, Arguments::TextThenTime, 0, "wait-for-text TEXT [MS]"}},
   };
   return steps;
 }
@@ -73,7 +75,8 @@ std::string rangeFault(StepKind kind, const std::vector<double>& n) {
       if (n[2] <= 0 || n[3] <= 0) return "FROM and TO must be above 0";
       return n[4] < 0 ? "MS must not be negative" : "";
     case StepKind::Wait:
-      return n[0] < 0 ? "MS must not be negative" : "";
+    case StepKind::WaitForText:
+      return !n.empty() && n[0] < 0 ? "MS must not be negative" : "";
     default:
       return "";
   }
@@ -120,6 +123,19 @@ ScriptStep ScriptParser::parseLine(const std::string& source, int line, const st
       if (rest.empty()) fail("missing text");
       parsed.text = rest;
       break;
+    case Arguments::TextThenTime: {
+      // A last word that is a number is the time, when a text comes before it.
+      if (rest.empty()) fail("missing text");
+      parsed.text = rest;
+      const auto lastWord = rest.find_last_of(" \t");
+      double time = 0;
+      if (lastWord != std::string::npos && readNumber(rest.substr(lastWord + 1), time)) {
+        parsed.text = trimmed(std::string_view(rest).substr(0, lastWord));
+        parsed.numbers.push_back(time);
+      }
+      if (const std::string fault = rangeFault(step.kind, parsed.numbers); !fault.empty()) fail(fault);
+      break;
+    }
     case Arguments::Numbers: {
       const auto words = wordsOf(rest);
       if (words.size() != step.numberCount && (step.longerNumberCount == 0 || words.size() != step.longerNumberCount))

@@ -3,6 +3,7 @@
 // are skipped. Steps (coordinates in logical stage units, times in milliseconds):
 //   tap X Y | drag X1 Y1 X2 Y2 MS | pinch CX CY FROM TO MS | type TEXT | wait MS
 //   wait-until-idle | screenshot NAME.png | background | foreground | expect-text TEXT
+//   expect-no-text TEXT | tap-text TEXT | wait-for-text TEXT [MS] | key NAME | clear
 #include "platform/host/ScriptStep.hpp"
 
 #include <filesystem>

@@ -3,6 +3,8 @@
 #include "platform/host/ScriptError.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace lumo::host {
 
@@ -13,6 +15,20 @@ double progressOf(double elapsed, double duration) {
 }
 
 double between(double from, double to, double progress) { return from + (to - from) * progress; }
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string noTextContains(const std::string& text) { return "no visible text contains " + quoted(text); }
+
+// Names every match and where it shows, so that the script can name one alone.
+std::string severalTextsContain(const std::string& text, const std::vector<ShownText>& found) {
+  std::ostringstream reason;
+  reason << found.size() << " visible texts contain " << quoted(text) << ":";
+  for (std::size_t i = 0; i < found.size(); ++i)
+    reason << (i == 0 ? " " : "; ") << quoted(found[i].text) << " at " << std::lround(found[i].centre.x) << ","
+           << std::lround(found[i].centre.y);
+  return reason.str();
+}
 
 // The two fingers of a pinch lie on a horizontal line through the centre.
 std::vector<Finger> pinchFingers(FingerPhase phase, double cx, double cy, double distance) {
@@ -29,13 +45,13 @@ bool ScriptRunner::update() {
   while (!failed() && next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_];
     const double now = clock_.nowMs();
-    const bool starting = !stepStarted_;
-    if (starting) {
+    starting_ = !stepStarted_;
+    if (starting_) {
       stepStarted_ = true;
       stepStart_ = now;
       idleSince_ = -1;
     }
-    if (!advanceStep(step, starting ? 0 : now - stepStart_)) return !failed();
+    if (!advanceStep(step, now - stepStart_)) return !failed();
     stepStarted_ = false;
     ++next_;
   }
@@ -45,7 +61,11 @@ bool ScriptRunner::update() {
 bool ScriptRunner::advanceStep(const ScriptStep& step, double elapsed) {
   switch (step.kind) {
     case StepKind::Tap:
-      return advanceTap(step, elapsed);
+      return advanceTap({step.numbers[0], step.numbers[1]}, elapsed);
+    case StepKind::TapText:
+      return advanceTapText(step, elapsed);
+    case StepKind::WaitForText:
+      return advanceWaitForText(step, elapsed);
     case StepKind::Drag:
       return advanceDrag(step, elapsed);
     case StepKind::Pinch:
@@ -73,29 +93,48 @@ bool ScriptRunner::advanceStep(const ScriptStep& step, double elapsed) {
       host_.setActive(true);
       return true;
     case StepKind::ExpectText:
-      if (!host_.showsText(step.text)) fail(step, "no visible text contains \"" + step.text + "\"");
+      if (host_.textsShowing(step.text).empty()) fail(step, noTextContains(step.text));
       return true;
     case StepKind::ExpectNoText:
-      if (host_.showsText(step.text)) fail(step, "a visible text contains \"" + step.text + "\"");
+      if (!host_.textsShowing(step.text).empty()) fail(step, "a visible text contains " + quoted(step.text));
       return true;
   }
   return true;
 }
 
-bool ScriptRunner::advanceTap(const ScriptStep& step, double elapsed) {
-  const double x = step.numbers[0], y = step.numbers[1];
-  if (elapsed == 0) {
-    host_.touch({{0, FingerPhase::Down, x, y}});
+bool ScriptRunner::advanceTap(Point at, double elapsed) {
+  if (starting_) {
+    host_.touch({{0, FingerPhase::Down, at.x, at.y}});
     return false;
   }
   if (elapsed < kTapHoldMs) return false;
-  host_.touch({{0, FingerPhase::Up, x, y}});
+  host_.touch({{0, FingerPhase::Up, at.x, at.y}});
   return true;
+}
+
+// The text is looked for once, when the step begins; the finger stays where it was.
+bool ScriptRunner::advanceTapText(const ScriptStep& step, double elapsed) {
+  if (starting_) {
+    const std::vector<ShownText> found = host_.textsShowing(step.text);
+    if (found.size() != 1) {
+      fail(step, found.empty() ? noTextContains(step.text) : severalTextsContain(step.text, found));
+      return true;
+    }
+    tapTextAt_ = found.front().centre;
+  }
+  return advanceTap(tapTextAt_, elapsed);
+}
+
+bool ScriptRunner::advanceWaitForText(const ScriptStep& step, double elapsed) {
+  if (!host_.textsShowing(step.text).empty()) return true;
+  const double timeout = step.numbers.empty() ? kTextTimeoutMs : step.numbers[0];
+  if (elapsed >= timeout) fail(step, noTextContains(step.text) + " after " + std::to_string(int(timeout)) + " ms");
+  return failed();
 }
 
 bool ScriptRunner::advanceDrag(const ScriptStep& step, double elapsed) {
   const auto& n = step.numbers;
-  if (elapsed == 0) {
+  if (starting_) {
     host_.touch({{0, FingerPhase::Down, n[0], n[1]}});
     return false;
   }
@@ -111,7 +150,7 @@ bool ScriptRunner::advanceDrag(const ScriptStep& step, double elapsed) {
 // their distance changes.
 bool ScriptRunner::advancePinch(const ScriptStep& step, double elapsed) {
   const auto& n = step.numbers;
-  if (elapsed == 0) {
+  if (starting_) {
     host_.touch(pinchFingers(FingerPhase::Down, n[0], n[1], n[2]));
     return false;
   }

@@ -2,6 +2,7 @@
 // Replays parsed script steps against a ScriptHost, one step after another, driven by
 // update() from the emulator's main loop. Time comes from a Clock: real time in the
 // emulator, a ManualClock in tests.
+#include "platform/display/Point.hpp"
 #include "platform/host/ScriptHost.hpp"
 #include "platform/host/ScriptStep.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -18,6 +19,7 @@ class ScriptRunner {
   // starts after an answer or a picture (such as a relayout 100 ms later) run first.
   static constexpr double kIdleQuietMs = 250;
   static constexpr double kIdleTimeoutMs = 30000; // wait-until-idle gives up after this
+  static constexpr double kTextTimeoutMs = kIdleTimeoutMs;  // wait-for-text without MS
 
   ScriptRunner(std::vector<ScriptStep> steps, std::string fileName, ScriptHost& host, const Clock& clock);
 
@@ -31,7 +33,9 @@ class ScriptRunner {
  private:
   // Works on the current step; gives true when it is complete.
   bool advanceStep(const ScriptStep& step, double elapsed);
-  bool advanceTap(const ScriptStep& step, double elapsed);
+  bool advanceTap(Point at, double elapsed);
+  bool advanceTapText(const ScriptStep& step, double elapsed);
+  bool advanceWaitForText(const ScriptStep& step, double elapsed);
   bool advanceDrag(const ScriptStep& step, double elapsed);
   bool advancePinch(const ScriptStep& step, double elapsed);
   bool advanceWaitUntilIdle(const ScriptStep& step, double elapsed);
@@ -43,8 +47,10 @@ class ScriptRunner {
   const Clock& clock_;
   std::size_t next_ = 0;
   bool stepStarted_ = false;
+  bool starting_ = false;  // the current step is being worked on for the first time
   double stepStart_ = 0;
   double idleSince_ = -1;
+  Point tapTextAt_;  // where the current tap-text step's text showed when it began
   std::string error_;
 };
 

@@ -6,7 +6,8 @@
 namespace lumo::host {
 
 enum class StepKind {
-  Tap, Drag, Pinch, Type, Key, Clear, Wait, WaitUntilIdle, Screenshot, Background, Foreground, ExpectText, ExpectNoText
+  Tap, Drag, Pinch, Type, Key, Clear, Wait, WaitUntilIdle, Screenshot, Background, Foreground, ExpectText, ExpectNoText,
+  TapText, WaitForText
 };
 
 struct ScriptStep {
@@ -14,9 +15,9 @@ struct ScriptStep {
   int line = 0;                 // 1-based line number in the script
   std::string source;           // the line as written, without surrounding blanks
   std::vector<double> numbers;  // tap: X Y; drag: X1 Y1 X2 Y2 MS; pinch: CX CY FROM TO MS [CX2 CY2];
-                                // wait: MS; key: the app's key code
-  std::string text;             // type, expect-text, expect-no-text: the text; screenshot: the file
-                                // name; key: the key's name
+                                // wait: MS; key: the app's key code; wait-for-text: [MS]
+  std::string text;             // type, expect-text, expect-no-text, tap-text, wait-for-text: the
+                                // text; screenshot: the file name; key: the key's name
 };
 
 }  // namespace lumo::host

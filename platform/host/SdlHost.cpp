@@ -349,13 +349,16 @@ void SdlHost::moveToBackground() {
   }
 }
 
-bool SdlHost::showsText(const std::string& text) const {
+// The native overlay (the keyboard) is drawn over the stage, both from the viewport's
+// top-left corner across its width.
+std::vector<ShownText> SdlHost::textsShowing(const std::string& text) const {
   const Stage* current = stage();
-  if (current == nullptr) return false;
-  const Rectangle screen{0, 0, current->stageWidth(), current->stageHeight()};
-  const Rectangle overlayFrame{0, 0, current->nativeOverlayWidth(), current->nativeOverlayHeight()};
-  return VisibleText::contains(*current, text, screen) ||
-         VisibleText::contains(*current->nativeOverlay(), text, overlayFrame);
+  if (current == nullptr) return {};
+  const VisibleText::Layer stageLayer{current, {0, 0, current->stageWidth(), current->stageHeight()}, 1};
+  const VisibleText::Layer overlayLayer{current->nativeOverlay().get(),
+                                        {0, 0, current->nativeOverlayWidth(), current->nativeOverlayHeight()},
+                                        current->stageWidth() / current->nativeOverlayWidth()};
+  return VisibleText::find({stageLayer, overlayLayer}, text);
 }
 
 }  // namespace lumo::host

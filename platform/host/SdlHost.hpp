@@ -79,7 +79,7 @@ class SdlHost : public ScriptHost {
   bool idle() const override;
   std::string saveScreenshot(const std::filesystem::path& file) override;
   void setActive(bool active) override;
-  bool showsText(const std::string& text) const override;
+  std::vector<ShownText> textsShowing(const std::string& text) const override;
 
   // The app asked to go to the background, as the back key on its home screen does: a
   // window is minimised (which reports the app deactivated); headless, the app is

@@ -1,29 +1,12 @@
 #include "src/utils/PreparedAnswer.hpp"
 
 #include "platform/json/Json.hpp"
-#include "src/Game.hpp"
 
-namespace json = boost::json;
+#include <utility>
 
-PreparedAnswer PreparedAnswer::prepare(json::value& answer) {
-  PreparedAnswer prepared;
-  json::object* members = answer.if_object();
-  if (members == nullptr) return prepared;
-  if (json::value* records = members->if_contains("reqProductsUpdate")) {
-    ProductMap products = Game::buildProductMap(*records);
-    prepared.serialize("products", products.map);
-    prepared.products_ = std::move(products);
-  }
-  if (json::value* attributes = members->if_contains("reqPAI")) {
-    for (const char* key : {"pai", "pac"})
-      if (json::value* member = lumo::json::walkMutable(*attributes, {key})) prepared.serialize(key, *member);
-  }
-  return prepared;
-}
+void PreparedAnswer::putProducts(ProductMap products) { products_ = std::move(products); }
 
-// The store keeps no infinite or undefined number: they are made null first, as the
-// store would.
-void PreparedAnswer::serialize(const std::string& key, json::value& member) {
+void PreparedAnswer::serialize(const std::string& key, boost::json::value& member) {
   lumo::json::replaceNonFiniteNumbers(member);
   SettingsFile::Bytes bytes(true);
   bytes.addValue(member);

@@ -1,8 +1,9 @@
 #pragma once
-// What the parsing worker makes of an answer besides its value, so that the answer's
-// turn on the event thread mostly moves things: the product map a "reqProductsUpdate"
-// becomes, and the stored bytes of the change-record members that reach the store
-// unchanged (the product map, "pai" and "pac"), serialized as the store writes them.
+// What the parsing worker made of an answer besides its value, so that the answer's
+// turn on the event thread mostly moves things: the product map of a product update,
+// and the stored bytes of change-record members that reach the store unchanged,
+// serialized as the store writes them. The dispatch table says which member prepares
+// what; this only carries it from the worker to the event thread.
 #include "src/utils/SettingsFile.hpp"
 
 #include <boost/json.hpp>
@@ -27,17 +28,16 @@ using SerializedMembers = std::map<std::string, SettingsFile::Bytes, std::less<>
 
 class PreparedAnswer {
  public:
-  // Runs on the worker right after the parse: the product records move out of the
-  // answer into the product map.
-  static PreparedAnswer prepare(boost::json::value& answer);
+  void putProducts(ProductMap products);
+  // Serializes member as the store writes change member key; the store keeps no
+  // infinite or undefined number, so they are made null in member first, as it would.
+  void serialize(const std::string& key, boost::json::value& member);
 
   std::optional<ProductMap> takeProducts();
   // The stored bytes of change member key, when they were made here.
   std::optional<SettingsFile::Bytes> takeBytes(std::string_view key);
 
  private:
-  void serialize(const std::string& key, boost::json::value& member);
-
   std::optional<ProductMap> products_;
   SerializedMembers bytes_;
 };

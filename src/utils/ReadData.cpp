@@ -109,7 +109,7 @@ void ReadData::onAnswer(std::string body) {
       [self = shared_from_this(), body = std::move(body)]() mutable -> std::function<void()> {
         auto answer = std::make_shared<std::optional<boost::json::value>>(parseAnswer(body));
         std::string().swap(body);
-        auto prepared = std::make_shared<PreparedAnswer>(*answer ? PreparedAnswer::prepare(**answer) : PreparedAnswer{});
+        auto prepared = std::make_shared<PreparedAnswer>(*answer ? Game::prepareAnswer(**answer) : PreparedAnswer{});
         return [self, answer, prepared] { self->onParsed(*answer, *prepared); };
       },
       loop());

@@ -30,12 +30,14 @@ net1=$(sql "SELECT my_price FROM product WHERE id = 63")
 gross1=$(sql "SELECT CAST(my_price * 1.27 + 0.5 AS INTEGER) FROM product WHERE id = 63")
 total=$((2 * gross1))
 post=$(sql "SELECT CAST(price AS INTEGER) FROM carrier WHERE id = 13")
+post_name=$(sql "SELECT name FROM carrier WHERE id = 13")
 cart_sent=$(sql "SELECT en FROM word WHERE key = 'CartSendOk'")
 
 courier=$(sql "SELECT CAST(price AS INTEGER) FROM carrier WHERE id = 12")
 for script in shop checking order; do
   sed -e "s|@NAME1@|$name1|g" -e "s|@NAME2@|$name2|g" -e "s|@GROSS1@|$gross1|g" -e "s|@TOTAL@|$total|g" \
     -e "s|@WITH_COURIER@|$((total + courier))|g" -e "s|@WITH_POST@|$((total + post))|g" -e "s|@POST@|$post|g" \
+    -e "s|@POST_NAME@|$post_name|g" \
     -e "s|@CART_SENT@|$cart_sent|g" "$scripts/$script.script" > "$script.script"
 done
 

@@ -15,6 +15,7 @@ begin_e2e "$@"
 # in a thousand of such (an edge smoothed another way), no more.
 tolerance=16
 permille=0.5
+words="$scripts/../../../src/assets/embedded/words.json"
 screens=(home list product account registration account-signed selector selector-chosen cart cart-line address)
 
 # The promotion band of the home screen steps on with the clock: it is not compared.
@@ -25,14 +26,38 @@ ignored_in() {
   esac
 }
 
-# Shoots SET with SCRIPT and the further emulator options into the folder SET.
+# The text the app shows for KEY in LANG (en or hu): the shop's word, else the app's own
+# (one line a key in words.json).
+word_for() {
+  local key=$1 lang=$2 word group=2
+  [ "$lang" = hu ] && group=1
+  word=$(sql "SELECT $lang FROM word WHERE key = '$key'")
+  [ -n "$word" ] || word=$(sed -n "s|^ *\"$key\": {\"hu\": \"\(.*\)\", \"en\": \"\(.*\)\"},\{0,1\}$|\\$group|p" "$words")
+  [ -n "$word" ] || { echo "no word for $key" >&2; return 1; }
+  echo "$word"
+}
+
+# SCRIPT into OUT with each @KEY@ replaced by the app's text for KEY in LANG: the
+# captions the script taps.
+in_language() {
+  local script=$1 lang=$2 out=$3 placeholder word
+  cp "$script" "$out"
+  grep -v '^#' "$script" | grep -o '@[A-Za-z][A-Za-z ]*@' | sort -u | while IFS= read -r placeholder; do
+    word=$(word_for "${placeholder//@/}" "$lang") || exit 1
+    sed -i "s|$placeholder|$word|g" "$out"
+  done
+}
+
+# Shoots SET (named LAYOUT-LANG) with SCRIPT and the further emulator options into the
+# folder SET.
 shoot() {
   local set=$1 script=$2
   shift 2
   rm -f "$work/shop.db"
   start_shop "$set.log"
   mkdir -p "$work/$set"
-  (cd "$work/$set" && run_app "$set/app" "$scripts/$script" "$@" 2>> "$work/app.log")
+  in_language "$scripts/$script" "${set##*-}" "$work/$set.script"
+  (cd "$work/$set" && run_app "$set/app" "$work/$set.script" "$@" 2>> "$work/app.log")
   stop_shop
   (cd "$work/$set" && require_screenshots "${screens[@]}")
 }

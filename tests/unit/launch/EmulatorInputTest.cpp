@@ -1,4 +1,7 @@
+#include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
 #include "platform/display/Sprite.hpp"
+#include "platform/display/Texture.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/host/KeyCodes.hpp"
 #include "platform/emulator/KeyboardTouches.hpp"
@@ -11,6 +14,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace lumo::emulator;
@@ -104,6 +108,102 @@ TEST(EmulatorInput, OnlyTextAUserCanSeeIsFound) {
       {"Products", false},
   };
   for (const auto& [text, found] : cases) EXPECT_EQ(VisibleText::contains(*root, text, screen), found) << text;
+}
+
+namespace {
+
+std::shared_ptr<lumo::TextField> addField(lumo::Sprite& parent, const std::string& text, lumo::Rectangle box) {
+  auto field = std::make_shared<lumo::TextField>(box.width, box.height, text);
+  field->setPosition(box.x, box.y);
+  parent.addChild(field);
+  return field;
+}
+
+}  // namespace
+
+// A text drawn under a layer that covers what lies below (the backdrop of a dialog or a
+// message, a full page, a message box) is not seen; one drawn above it, or under a layer
+// that is too faint, too small, clipped away or hidden, still is.
+TEST(EmulatorInput, TextUnderACoveringLayerDrawnAboveItIsNotSeen) {
+  using lumo::Rectangle;
+  const Rectangle screen{0, 0, 320, 568};
+  const auto quad = [](Rectangle area, double alpha) {
+    auto cover = std::make_shared<lumo::Quad>(area.width, area.height);
+    cover->setPosition(area.x, area.y);
+    cover->setAlpha(alpha);
+    return std::shared_ptr<lumo::DisplayObject>(cover);
+  };
+  const auto image = [](double textureAlpha, double alpha) {
+    auto cover = std::make_shared<lumo::Image>(lumo::Texture::fromColor(320, 568, 0x000000, textureAlpha));
+    cover->setAlpha(alpha);
+    return std::shared_ptr<lumo::DisplayObject>(cover);
+  };
+  const auto inContainer = [](std::shared_ptr<lumo::DisplayObject> cover, const std::function<void(lumo::Sprite&)>& set) {
+    auto container = std::make_shared<lumo::Sprite>();
+    container->addChild(cover);
+    set(*container);
+    return std::shared_ptr<lumo::DisplayObject>(container);
+  };
+  struct Case {
+    const char* layer;
+    std::shared_ptr<lumo::DisplayObject> cover;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"a dialog's backdrop at half opacity", quad(screen, 0.5), false},
+      {"a quad too faint to cover", quad(screen, 0.4), true},
+      {"a full page: an opaque picture", image(1, 1), false},
+      {"a message's backdrop: an opaque picture at 0.8", image(1, 0.8), false},
+      {"a half-transparent picture", image(0.5, 1), true},
+      {"a box over the text's left half, short of its centre", quad({0, 0, 150, 568}, 1), true},
+      {"a message box around the text's centre", quad({150, 270, 20, 20}, 1), false},
+      {"a page clipped to the screen's top",
+       inContainer(quad(screen, 1), [](lumo::Sprite& s) { s.setClipRect(Rectangle{0, 0, 320, 100}); }), true},
+      {"a page in a hidden layer", inContainer(quad(screen, 1), [](lumo::Sprite& s) { s.setVisible(false); }), true},
+      {"a page in a layer at quarter opacity", inContainer(quad(screen, 1), [](lumo::Sprite& s) { s.setAlpha(0.25); }),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    lumo::Sprite root;
+    addField(root, "Sale", {110, 274, 100, 20});
+    root.addChild(c.cover);
+    EXPECT_EQ(VisibleText::contains(root, "Sale", screen), c.seen);
+  }
+
+  lumo::Sprite root;
+  root.addChild(quad(screen, 1));
+  addField(root, "Sale", {110, 274, 100, 20});
+  EXPECT_TRUE(VisibleText::contains(root, "Sale", screen)) << "a text drawn on its page is seen";
+}
+
+// The texts found are every seen one that contains the text, in drawing order, each with
+// the centre of its glyphs' showing part in stage units; a layer drawn later (the native
+// overlay, in its own units) covers the layers before it.
+TEST(EmulatorInput, SeenTextsComeWithTheCentreATapReaches) {
+  using lumo::Rectangle;
+  lumo::Sprite stage;
+  addField(stage, "Add to cart", {110, 274, 100, 20});
+  addField(stage, "Cart", {217, 539, 100, 20});
+  addField(stage, "My cart is empty", {10, 380, 100, 20});
+  // Two stage units to one overlay unit: a keyboard over the screen's bottom 100 units.
+  lumo::Sprite overlay;
+  auto keyboard = std::make_shared<lumo::Quad>(640, 200);
+  keyboard->setY(936);
+  overlay.addChild(keyboard);
+  addField(overlay, "Cart hint", {200, 200, 200, 40});
+  const std::vector<VisibleText::Layer> layers{{&stage, {0, 0, 320, 568}, 1}, {&overlay, {0, 0, 640, 1136}, 0.5}};
+
+  const auto centres = [&layers](const std::string& text) {
+    std::vector<std::pair<std::string, lumo::Point>> found;
+    for (const ShownText& shown : VisibleText::find(layers, text)) found.emplace_back(shown.text, shown.centre);
+    return found;
+  };
+  using Found = std::vector<std::pair<std::string, lumo::Point>>;
+  EXPECT_EQ(centres("Add to"), (Found{{"Add to cart", {160, 284}}}));
+  EXPECT_EQ(centres("Cart"), (Found{{"Cart hint", {150, 110}}})) << "the bar's caption under the keyboard is hidden";
+  EXPECT_EQ(centres("art"), (Found{{"Add to cart", {160, 284}}, {"My cart is empty", {60, 390}}, {"Cart hint", {150, 110}}}));
+  EXPECT_TRUE(centres("Basket").empty());
 }
 
 TEST(EmulatorInput, OnlyMinimisingTheWindowSendsTheAppToTheBackground) {

@@ -75,6 +75,9 @@ TEST(ScriptParser, BadLineFailsWithFileLineTextAndReason) {
       {"expect-no-text", "missing text"},
       {"background now", "takes no arguments"},
       {"wait-until-idle 5", "takes no arguments"},
+      {"tap-text", "missing text"},
+      {"wait-for-text", "missing text"},
+      {"wait-for-text Sent -5", "MS must not be negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -104,4 +107,26 @@ TEST(ScriptParser, KeyStepsCarryTheAppsKeyCode) {
 
 TEST(ScriptParser, MissingFileIsAnError) {
   EXPECT_THROW(ScriptParser::parseFile("/nonexistent/folder/script.txt"), ScriptError);
+}
+
+// A last word that is a number is wait-for-text's time; a text that ends in a number
+// is waited for by giving the time after it.
+TEST(ScriptParser, TextStepsTakeTheRestOfTheLineAndWaitForTextAnOptionalTime) {
+  const auto steps = ScriptParser::parse(
+      "tap-text Add to cart 5990 Ft\n"
+      "wait-for-text Your cart is empty.\n"
+      "wait-for-text Delivery Address  1500\n"
+      "wait-for-text To pay: 12990 30000\n"
+      "wait-for-text 42\n",
+      "s.txt");
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0].kind, StepKind::TapText);
+  EXPECT_EQ(steps[0].text, "Add to cart 5990 Ft");
+  const std::pair<const char*, std::vector<double>> waits[] = {
+      {"Your cart is empty.", {}}, {"Delivery Address", {1500}}, {"To pay: 12990", {30000}}, {"42", {}}};
+  for (std::size_t i = 0; i < std::size(waits); ++i) {
+    EXPECT_EQ(steps[i + 1].kind, StepKind::WaitForText);
+    EXPECT_EQ(steps[i + 1].text, waits[i].first);
+    EXPECT_EQ(steps[i + 1].numbers, waits[i].second);
+  }
 }

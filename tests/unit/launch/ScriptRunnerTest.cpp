@@ -32,11 +32,16 @@ class RecordingHost : public ScriptHost {
     return screenshotFault;
   }
   void setActive(bool active) override { calls.push_back(active ? "foreground" : "background"); }
-  bool showsText(const std::string& text) const override { return visibleText.find(text) != std::string::npos; }
+  std::vector<ShownText> textsShowing(const std::string& text) const override {
+    std::vector<ShownText> found;
+    for (const ShownText& shown : visibleTexts)
+      if (shown.text.find(text) != std::string::npos) found.push_back(shown);
+    return found;
+  }
 
   std::vector<std::string> calls;
   mutable int busyChecks = 0;
-  std::string visibleText;
+  std::vector<ShownText> visibleTexts;
   std::string screenshotFault;
   bool inputFocused = true;
 };
@@ -126,11 +131,17 @@ TEST(ScriptRunner, FailingStepStopsTheScriptAndNamesItsLine) {
       {"\nwait-until-idle\ntype x", "s.txt:2: wait-until-idle: still busy after 30000 ms"},
       {"expect-no-text Cart\nexpect-no-text world\ntype x", "s.txt:2: expect-no-text world: a visible text contains \"world\""},
       {"clear\ntype x", "s.txt:1: clear: no text input has the focus"},
+      {"tap-text Sent\ntype x", "s.txt:1: tap-text Sent: no visible text contains \"Sent\""},
+      {"tap-text asket\ntype x",
+       "s.txt:1: tap-text asket: 2 visible texts contain \"asket\": \"My basket\" at 267,549; \"Basket total\" at 160,301"},
+      {"wait-for-text Sent\ntype x", "s.txt:1: wait-for-text Sent: no visible text contains \"Sent\" after 30000 ms"},
+      {"wait-for-text Sent 2000\ntype x",
+       "s.txt:1: wait-for-text Sent 2000: no visible text contains \"Sent\" after 2000 ms"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     Replay replay(c.script);
-    replay.host.visibleText = "Hello world";
+    replay.host.visibleTexts = {{"Hello world", {10, 20}}, {"My basket", {267, 549}}, {"Basket total", {160.4, 300.6}}};
     replay.host.screenshotFault = "disk full";
     replay.host.busyChecks = 1 << 30;
     replay.host.inputFocused = false;
@@ -139,4 +150,28 @@ TEST(ScriptRunner, FailingStepStopsTheScriptAndNamesItsLine) {
     EXPECT_EQ(replay.runner.error(), c.message);
     EXPECT_EQ(std::count(replay.host.calls.begin(), replay.host.calls.end(), "type x"), 0);
   }
+}
+
+TEST(ScriptRunner, TapTextTapsTheCentreOfTheOneTextThatContainsIt) {
+  Replay replay("tap-text cart\ntype x");
+  replay.host.visibleTexts = {{"Hello world", {10, 20}}, {"My cart", {267, 549.5}}};
+  replay.runner.update();
+  // The text moving away while the finger is down does not move the finger.
+  replay.host.visibleTexts.clear();
+  replay.run(ScriptRunner::kTapHoldMs);
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"touch 0:D@267,549.5", "touch 0:U@267,549.5", "type x"}));
+  EXPECT_TRUE(replay.runner.finished());
+}
+
+TEST(ScriptRunner, WaitForTextEndsWhenTheTextShowsAndFailsOnlyAfterItsTime) {
+  Replay replay("wait-for-text Sent 1000\ntype x");
+  replay.runner.update();
+  replay.clock.add(990);
+  replay.runner.update();
+  EXPECT_TRUE(replay.host.calls.empty());
+  replay.host.visibleTexts = {{"Sent to the shop", {160, 300}}};
+  replay.clock.add(5);
+  replay.runner.update();
+  EXPECT_EQ(replay.host.calls, (std::vector<std::string>{"type x"}));
+  EXPECT_TRUE(replay.runner.finished());
 }
