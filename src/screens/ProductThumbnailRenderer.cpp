@@ -10,6 +10,7 @@
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
+#include "src/screens/FavouriteHeart.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 
@@ -40,8 +41,9 @@ constexpr double kTextGap = 3;
 }  // namespace
 
 ProductThumbnailRenderer::ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight,
-                                                   int itemWidth)
-    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth) {
+                                                   int itemWidth, bool available)
+    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth),
+      available_(available) {
   id_ = lumo::json::toText(lumo::json::member(product_, "id"));
   addEventListener(lumo::Event::ADDED, [this](lumo::Event&) {
     if (!built_) build();
@@ -70,10 +72,35 @@ void ProductThumbnailRenderer::build() {
   built_ = true;
   addChild(Game::buildLayout(layoutNameOf(type_), true, this));
   addPlaceholderLogo();
-  startPictureLoader();
   _price->setTouchable(false);
+  if (available_) {
+    startPictureLoader();
+    showSaleMark();
+    showTexts();
+  } else {
+    showUnavailable();
+  }
+  addHeart();
+}
+
+void ProductThumbnailRenderer::showUnavailable() {
   showSaleMark();
-  showTexts();
+  const std::string notice = Game::l.getLang("NoLongerAvailable");
+  if (type_ == 4) {
+    _sale->setVisible(false);
+    _price->setText(notice);
+    return;
+  }
+  _name->setText(notice);
+  _name->setTouchable(false);
+  _price->setText("");
+}
+
+void ProductThumbnailRenderer::addHeart() {
+  const double size = type_ == 4 ? SMALL_HEART : HEART;
+  heart_ = std::make_shared<FavouriteHeart>(id_, size);
+  heart_->setPosition(itemWidth_ - size - HEART_MARGIN, HEART_MARGIN);
+  addChild(heart_);
 }
 
 // The shop's logo stands in the picture's place until the picture arrives, and stays
@@ -119,7 +146,7 @@ void ProductThumbnailRenderer::moveTextsUnderPicture() {
 }
 
 void ProductThumbnailRenderer::showSaleMark() {
-  const bool onSale = isOnSale(product_);
+  const bool onSale = available_ && isOnSale(product_);
   if (_sale_lg) _sale_lg->setVisible(onSale);
   if (_sale_sp) {
     _sale_sp->setVisible(onSale);
@@ -171,7 +198,9 @@ void ProductThumbnailRenderer::startFade() {
 // scroll). A touch that the list took over to scroll it ends cancelled and opens nothing.
 void ProductThumbnailRenderer::onTouch(lumo::TouchEvent& event) {
   const lumo::Touch* touch = event.getTouch(this);
-  if (touch == nullptr) return;
+  if (touch == nullptr || !available_) return;
+  // The heart's own tap toggles the favourite and opens nothing.
+  if (heart_ && heart_->contains(dynamic_cast<const lumo::DisplayObject*>(event.target()))) return;
   switch (touch->phase()) {
     case lumo::TouchPhase::Began:
       pinchNoted_ = false;
