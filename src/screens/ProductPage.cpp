@@ -129,7 +129,7 @@ void ProductPage::buildLayout() {
   _closebutton->setName("exit");
   // Under the zoom view, like everything but the close button.
   heart_ = std::make_shared<FavouriteHeart>(productId_, HEART_SIZE);
-  heart_->setPosition(HEART_X, HEART_Y);
+  heart_->setPosition((_pname->parent() ? _pname->parent()->x() : 0) + HEART_X, HEART_Y);
   lumo::Sprite* layers = _tsContainer->parent();
   layers->addChildAt(heart_, layers->getChildIndex(_tsContainer.get()));
   _pname->setStyleName("blackboldnorm");

@@ -44,7 +44,7 @@ class ProductPage : public PageTB {
   static constexpr double ZOOM_MIN_SCALE = 1;
   static constexpr double SCROLL_TO_COLOUR_SECONDS = 0.2;
   static constexpr double HEART_SIZE = 24;
-  // The heart's place in the document, across from the close button.
+  // The heart's place from the name row's left end, across from the close button.
   static constexpr double HEART_X = 5;
   static constexpr double HEART_Y = 2;
 
