@@ -37,6 +37,7 @@ double distance(lumo::Point a, lumo::Point b) { return std::hypot(a.x - b.x, a.y
 
 // Room between a four-per-row picture and the name under it.
 constexpr double kTextGap = 3;
+constexpr std::uint32_t kUnavailableSlotColour = 0xEEEEEE;
 
 }  // namespace
 
@@ -83,8 +84,14 @@ void ProductThumbnailRenderer::build() {
   addHeart();
 }
 
+// The picture's slot becomes a light-grey square (the shape of the shop's pictures)
+// behind the logo, with the notice under it.
 void ProductThumbnailRenderer::showUnavailable() {
   showSaleMark();
+  if (auto slot = std::dynamic_pointer_cast<lumo::Quad>(_imageCont->getChildAt(0))) {
+    slot->setColor(kUnavailableSlotColour);
+    slot->setHeight(std::min(slot->height(), slot->width()));
+  }
   const std::string notice = Game::l.getLang("NoLongerAvailable");
   if (type_ == 4) {
     _sale->setVisible(false);
