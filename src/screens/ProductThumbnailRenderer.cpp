@@ -84,14 +84,16 @@ void ProductThumbnailRenderer::build() {
   addHeart();
 }
 
-// The picture's slot becomes a light-grey square (the shape of the shop's pictures)
-// behind the logo, with the notice under it.
+// A light-grey square (the shape of the shop's pictures) behind the logo stands in the
+// picture's place, with the notice under it.
 void ProductThumbnailRenderer::showUnavailable() {
   showSaleMark();
   if (auto slot = std::dynamic_pointer_cast<lumo::Quad>(_imageCont->getChildAt(0))) {
     slot->setColor(kUnavailableSlotColour);
-    slot->setHeight(std::min(slot->height(), slot->width()));
+  } else {
+    _imageCont->addChildAt(std::make_shared<lumo::Quad>(itemWidth_, itemWidth_, kUnavailableSlotColour), 0);
   }
+  moveTextsUnder(itemWidth_);
   const std::string notice = Game::l.getLang("NoLongerAvailable");
   if (type_ == 4) {
     _sale->setVisible(false);
@@ -125,7 +127,7 @@ void ProductThumbnailRenderer::startPictureLoader() {
   loader_->setMaintainAspectRatio(true);
   loader_->setWidth(itemWidth_);
   _imageCont->addChild(loader_);
-  loader_->addEventListener(lumo::Event::COMPLETE, [this](lumo::Event&) { moveTextsUnderPicture(); });
+  loader_->addEventListener(lumo::Event::COMPLETE, [this](lumo::Event&) { moveTextsUnder(loader_->height()); });
   const std::string pictureId = lumo::json::toText(lumo::json::member(product_, "idi"));
   if (type_ == 4) {
     loader_->prestaProdPicMicro(pictureId);
@@ -138,8 +140,7 @@ void ProductThumbnailRenderer::startPictureLoader() {
 // takes what lies under it up by as much, so that a two-line name and the price stay
 // within the row instead of running under the next one, and the sale band stays at
 // the picture's foot.
-void ProductThumbnailRenderer::moveTextsUnderPicture() {
-  const double pictureHeight = loader_->height();
+void ProductThumbnailRenderer::moveTextsUnder(double pictureHeight) {
   if (type_ == 4) {
     lumo::Sprite* texts = _price->parent();
     texts->setY(std::min(texts->y(), _imageCont->y() + pictureHeight + kTextGap));

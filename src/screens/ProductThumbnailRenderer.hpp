@@ -77,7 +77,7 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   void build();
   void addPlaceholderLogo();
   void startPictureLoader();
-  void moveTextsUnderPicture();
+  void moveTextsUnder(double pictureHeight);
   void showSaleMark();
   void showTexts();
   void showUnavailable();

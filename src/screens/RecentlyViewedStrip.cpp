@@ -12,8 +12,7 @@
 RecentlyViewedStrip::RecentlyViewedStrip() {
   addChild(Game::buildLayout("recentstrip", false, this));
   _recentTitle->setText(Game::l.getLang("RecentlyViewed"));
-  _recentTitleRow->setX(Game::documentLeft());
-  _recentScroll->setWidth(Game::stageWidth);
+  // As wide as the category blocks below; the screen's layout centres it like them.
   _recentScroll->setVerticalScrollPolicy(lumo::ScrollPolicy::Off);
   // A product page opened from the strip reorders it: redrawn at the next turn, as the
   // thumbnail that was tapped is still handling its touch.

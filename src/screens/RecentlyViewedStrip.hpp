@@ -1,6 +1,6 @@
 #pragma once
 // The categories screen's strip of the products opened last, under the promotion strip:
-// a title and a row of four-per-row thumbnails, the latest first, scrolling sideways; a
+// a title and a row of four-per-row thumbnails as wide as the category blocks, the latest first, scrolling sideways; a
 // tap on one opens its product page. Products the catalogue no longer offers are left
 // out, and with none to show the strip is hidden and takes no room in the layout. It
 // follows every change of the list while it lives.
