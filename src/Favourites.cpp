@@ -27,6 +27,8 @@ bool Favourites::isInCatalogue(const std::string& productId) {
 }
 
 lumo::Signal<>& Favourites::changed() {
-  static lumo::Signal<> signal;
-  return signal;
+  // Never destroyed: hearts and lists held by the controller's static state disconnect
+  // from it while the program's statics are torn down.
+  static auto* signal = new lumo::Signal<>();
+  return *signal;
 }

@@ -21,6 +21,8 @@ std::vector<std::string> RecentlyViewed::withOpened(std::vector<std::string> ids
 }
 
 lumo::Signal<>& RecentlyViewed::changed() {
-  static lumo::Signal<> signal;
-  return signal;
+  // Never destroyed: hearts and lists held by the controller's static state disconnect
+  // from it while the program's statics are torn down.
+  static auto* signal = new lumo::Signal<>();
+  return *signal;
 }
