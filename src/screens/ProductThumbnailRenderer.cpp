@@ -154,7 +154,7 @@ void ProductThumbnailRenderer::moveTextsUnder(double pictureHeight) {
 }
 
 void ProductThumbnailRenderer::showSaleMark() {
-  const bool onSale = available_ && isOnSale(product_);
+  const bool onSale = isOnSale(product_);
   if (_sale_lg) _sale_lg->setVisible(onSale);
   if (_sale_sp) {
     _sale_sp->setVisible(onSale);

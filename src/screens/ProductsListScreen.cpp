@@ -151,8 +151,7 @@ void ProductsListScreen::layOut() {
 }
 
 // A search that keeps nothing of a catalogue that holds products says so, with the
-// query, where the first row would stand.
-// An empty favourites list tells how to fill it.
+// query, where the first row would stand; an empty favourites list tells how to fill it.
 void ProductsListScreen::showNoMatch() {
   noMatch_.reset();
   if (!matching_.empty() || waiting_) return;
