@@ -306,6 +306,8 @@ class Game : public lumo::Sprite {
   static void showlastProd();
   static void showCart();
   static void showMyAccount();
+  // The favourites as a product list in the content area.
+  static void showFavourites();
   static void goMyAccountPage();
   static void prodlistUpdate();
   static void refreshScreen(const std::string& screenName);

@@ -210,6 +210,11 @@ void Game::refreshScreen(const std::string& screenName) {
   if (_mainScreen) _mainScreen->refresh(screenName);
 }
 
+void Game::showFavourites() {
+  record("showFavourites()");
+  if (_mainScreen) _mainScreen->showFavourites();
+}
+
 void Game::reqShowProduct(const std::string& productId) {
   record("showProductPage(" + productId + ")");
   if (_mainScreen) _mainScreen->showProductPage(productId);

@@ -11,6 +11,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
+#include "src/screens/RecentlyViewedStrip.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "src/utils/PictureAddress.hpp"
 
@@ -50,6 +51,8 @@ CategoriesList::CategoriesList(int height)
   _scrollContainer->setWidth(Game::stageWidth);
   _scrollContainer->validate();
   _layoutGroup->removeChildren(true);
+  recentStrip_ = std::make_shared<RecentlyViewedStrip>();
+  _scrollContainer->addChildAt(recentStrip_, _scrollContainer->getChildIndex(_layoutGroup.get()));
   addEventListener(lumo::Event::TRIGGERED, [this](lumo::Event& e) { onTriggered(e); });
   root_->addEventListener(lumo::TouchEvent::TOUCH,
                           [this](lumo::Event& e) { onTouch(static_cast<lumo::TouchEvent&>(e)); });
@@ -80,6 +83,7 @@ void CategoriesList::redraw() {
   _layoutGroup->removeChildren(true);
   blocks_.clear();
   rebuildPromotionStrip();
+  recentStrip_->redraw();
   rebuildBlocks();
   disposeUnusedPictures();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: a strip of promotion pictures (the pictures of product "1722") over
-// one block per top-level category, each a title strip and the category's picture.
+// the strip of the products opened last (hidden while there are none) and one block
+// per top-level category, each a title strip and the category's picture.
 // A tap on a block opens that category's product list; a drag of more than
 // TAP_LIMIT units scrolls instead. The scroll position to come back to lives in
 // Game::catPagePos, so a rebuilt screen returns to where the shopper left it.
@@ -25,6 +26,7 @@ class TouchEvent;
 }  // namespace lumo
 
 class CatButtonCont;
+class RecentlyViewedStrip;
 class TryLocalImageLoaderF;
 
 class CategoriesList : public ScreenTB, public lumo::LayoutOwner {
@@ -53,6 +55,7 @@ class CategoriesList : public ScreenTB, public lumo::LayoutOwner {
 
   // The block of a category id (nullptr when it has none).
   std::shared_ptr<CatButtonCont> block(const std::string& categoryId) const;
+  const std::shared_ptr<RecentlyViewedStrip>& recentStrip() const { return recentStrip_; }
 
   std::shared_ptr<lumo::ScrollContainer> _scrollContainer;
   std::shared_ptr<lumo::ScrollContainer> _promoScroll;
@@ -84,6 +87,7 @@ class CategoriesList : public ScreenTB, public lumo::LayoutOwner {
   void onTriggered(lumo::Event& event);
 
   std::shared_ptr<lumo::DisplayObject> root_;
+  std::shared_ptr<RecentlyViewedStrip> recentStrip_;
   std::map<std::string, std::shared_ptr<CatButtonCont>> blocks_;
   std::set<std::shared_ptr<TryLocalImageLoaderF>> loading_;
   std::vector<std::weak_ptr<TryLocalImageLoaderF>> categoryPictures_;  // on show in the blocks

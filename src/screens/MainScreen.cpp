@@ -11,6 +11,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
+#include "src/RecentlyViewed.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MyAccountPage.hpp"
@@ -27,6 +28,14 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::int64_t kBlackIcon = 0x000000;
 constexpr double kBackLift = 2;
 constexpr double kDefaultRowPitch = 0;
+constexpr double kFavouritesButtonSize = 28;
+constexpr double kFavouritesButtonMargin = 8;
+
+double rowPitchOf(int perRow) {
+  if (perRow == 1) return MainScreen::ONE_PER_ROW_PITCH;
+  if (perRow == 2) return MainScreen::TWO_PER_ROW_PITCH;
+  return kDefaultRowPitch;
+}
 
 }  // namespace
 
@@ -47,6 +56,7 @@ void MainScreen::init() {
   // bar's group (the back button reaches below the top bar's rectangle).
   topBarHeight_ = std::static_pointer_cast<lumo::Sprite>(topBar_)->getChildByName("quad")->height();
   bottomBarHeight_ = _buttons->height();
+  addFavouritesButton();
 
   _back->setUpState(Game::assets->getTexture("back_sec"));
   _back->setY(_back->y() - kBackLift);
@@ -85,14 +95,31 @@ void MainScreen::placeBars() {
 void MainScreen::followSafeArea() {
   placeBars();
   if (auto list = shownProductList()) {
-    if (list->type() == 1) showprodlist1();
-    else if (list->type() == 2) showprodlist2();
-    else showprodlist4();
+    showProductList(list->type(), list->source());
   } else if (shownCartPage()) {
     showCart();
   } else if (categoryScreen_ && container->contains(categoryScreen_.get())) {
     showCategoriesList();
   }
+}
+
+// At the top bar's right end, where the hidden search button sits, in the middle of the
+// bar's height.
+void MainScreen::addFavouritesButton() {
+  favouritesButton_ = std::make_shared<lumo::Button>(Game::assets->getTexture("heart"));
+  favouritesButton_->setName("favourites");
+  favouritesButton_->setWidth(kFavouritesButtonSize);
+  favouritesButton_->setHeight(kFavouritesButtonSize);
+  favouritesButton_->setPosition(Game::WIDTH - kFavouritesButtonSize - kFavouritesButtonMargin,
+                                 (topBarHeight_ - kFavouritesButtonSize) / 2);
+  favouritesButton_->setVisible(false);
+  std::static_pointer_cast<lumo::Sprite>(topBar_)->addChild(favouritesButton_);
+}
+
+// The back button shows on every screen but the categories screen, the heart only there.
+void MainScreen::showBackButton(bool show) {
+  _back->setVisible(show);
+  favouritesButton_->setVisible(!show);
 }
 
 void MainScreen::addBottomButtons() {
@@ -135,6 +162,8 @@ void MainScreen::onTriggered(lumo::Event& event) {
     showMyAccount();
   } else if (kind == "MyCart") {
     showCart();
+  } else if (kind == "favourites") {
+    showFavourites();
   }
 }
 
@@ -145,6 +174,14 @@ bool MainScreen::stepBack() {
 }
 
 void MainScreen::goBack() {
+  if (auto list = shownProductList(); list && list->source() == ProductsListScreen::Source::Favourites) {
+    if (favouritesOverCategory_) {
+      showprodlist2();
+    } else {
+      showCategoriesList();
+    }
+    return;
+  }
   if (Game::lastcat.empty()) {
     showCategoriesList();
     return;
@@ -183,26 +220,34 @@ void MainScreen::showCategoriesList(bool show) {
   deleteAllProdPic();
   categoryScreen_ = std::make_shared<CategoriesList>(static_cast<int>(contentHeight_));
   if (!show && !wasShown) return;
-  _back->setVisible(false);
+  showBackButton(false);
   showScreen(categoryScreen_);
   centreContent();
 }
 
 void MainScreen::showlastProd() { showCategoriesList(true); }
 
-void MainScreen::showProductList(int perRow, double rowPitch) {
+void MainScreen::showProductList(int perRow, ProductsListScreen::Source source) {
   Game::firstLoaded = true;
-  _back->setVisible(true);
-  auto list = std::make_shared<ProductsListScreen>(perRow, static_cast<int>(contentHeight_), static_cast<int>(rowPitch));
+  showBackButton(true);
+  auto list = std::make_shared<ProductsListScreen>(perRow, static_cast<int>(contentHeight_),
+                                                   static_cast<int>(rowPitchOf(perRow)), source);
   // Drawn once before it joins the content area and once more on show.
   list->redraw();
   showScreen(list);
   centreContent();
 }
 
-void MainScreen::showprodlist1() { showProductList(1, ONE_PER_ROW_PITCH); }
-void MainScreen::showprodlist2() { showProductList(2, TWO_PER_ROW_PITCH); }
-void MainScreen::showprodlist4() { showProductList(4, kDefaultRowPitch); }
+void MainScreen::showprodlist1() { showProductList(1); }
+void MainScreen::showprodlist2() { showProductList(2); }
+void MainScreen::showprodlist4() { showProductList(4); }
+
+void MainScreen::showFavourites() {
+  auto list = shownProductList();
+  if (list && list->source() == ProductsListScreen::Source::Favourites) return;
+  favouritesOverCategory_ = list != nullptr;
+  showProductList(2, ProductsListScreen::Source::Favourites);
+}
 
 std::shared_ptr<ProductsListScreen> MainScreen::shownProductList() const {
   for (const auto& child : container->children())
@@ -213,15 +258,15 @@ std::shared_ptr<ProductsListScreen> MainScreen::shownProductList() const {
 void MainScreen::zoomIN() {
   auto list = shownProductList();
   if (!list) return;
-  if (list->type() == 2) showprodlist1();
-  else if (list->type() == 4) showprodlist2();
+  if (list->type() == 2) showProductList(1, list->source());
+  else if (list->type() == 4) showProductList(2, list->source());
 }
 
 void MainScreen::zoomOUT() {
   auto list = shownProductList();
   if (!list) return;
-  if (list->type() == 1) showprodlist2();
-  else if (list->type() == 2) showprodlist4();
+  if (list->type() == 1) showProductList(2, list->source());
+  else if (list->type() == 2) showProductList(4, list->source());
 }
 
 void MainScreen::prodlistUpdate() {
@@ -262,6 +307,7 @@ void MainScreen::showMyAccount() { Game::addOverlayFullPage(std::make_shared<MyA
 
 void MainScreen::showProductPage(const std::string& productId) {
   Game::addOverlayFullPage(std::make_shared<ProductPage>(productId));
+  RecentlyViewed::opened(productId);
 }
 
 // ---- pictures ----

@@ -4,9 +4,12 @@
 // one screen at a time: the categories screen, a product list at one, two or four
 // products per row, or the cart page. The bars stay clear of the device's safe area (the
 // system bars and cut-outs at the screen's edges), following its changes. It keeps the category back stack in Game,
-// switches the list density on a pinch and passes refresh requests on.
+// switches the list density on a pinch and passes refresh requests on. On the categories
+// screen a heart in the top bar opens the favourites list.
 #include "platform/display/Sprite.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
+
+#include "src/screens/ProductsListScreen.hpp"
 
 #include <memory>
 #include <string>
@@ -19,7 +22,6 @@ class LayoutGroup;
 
 class CategoriesList;
 class MyCartPage;
-class ProductsListScreen;
 class ScreenTB;
 
 class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
@@ -40,6 +42,9 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   void showprodlist1();
   void showprodlist2();
   void showprodlist4();
+  // The favourites as a product list at two per row; its back button returns to the
+  // category list it was opened over, else to the categories screen.
+  void showFavourites();
   void zoomIN();
   void zoomOUT();
   void showCart();
@@ -63,6 +68,9 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   // The cart page on show (nullptr when the content area holds another screen).
   std::shared_ptr<MyCartPage> shownCartPage() const;
 
+  // The top bar's heart, shown with the categories screen.
+  const std::shared_ptr<lumo::Button>& favouritesButton() const { return favouritesButton_; }
+
   std::shared_ptr<lumo::Button> _back;
   std::shared_ptr<lumo::Button> _searchButton;
   std::shared_ptr<lumo::LayoutGroup> _buttons;
@@ -75,7 +83,9 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   void addBottomButtons();
   void onTriggered(lumo::Event& event);
   void goBack();
-  void showProductList(int perRow, double rowPitch);
+  void showProductList(int perRow, ProductsListScreen::Source source = ProductsListScreen::Source::Category);
+  void addFavouritesButton();
+  void showBackButton(bool show);
   void showScreen(const std::shared_ptr<lumo::DisplayObject>& screen);
   void centreContent();
   // The bars inside the safe area and the content area between them.
@@ -89,4 +99,7 @@ class MainScreen : public lumo::Sprite, public lumo::LayoutOwner {
   double bottomBarHeight_ = 0;
   double contentHeight_ = 0;
   std::shared_ptr<CategoriesList> categoryScreen_;
+  std::shared_ptr<lumo::Button> favouritesButton_;
+  // The favourites list was opened over a category's list: back returns there.
+  bool favouritesOverCategory_ = false;
 };

@@ -41,6 +41,7 @@ MyAccountPage::MyAccountPage() {
   } else {
     showSignIn();
   }
+  addFavouritesStrip();
 }
 
 void MyAccountPage::declareLayoutFields(lumo::LayoutFields& fields) {
@@ -92,6 +93,10 @@ void MyAccountPage::onButton(const ButtonName& button, lumo::Event& event) {
   } else if (name == "signout") {
     event.stopPropagation();
     Game::signOut();
+  } else if (name == "favourites") {
+    event.stopPropagation();
+    Game::removeOverlay();
+    Game::showFavourites();
   }
 }
 
@@ -104,4 +109,13 @@ void MyAccountPage::openRegistration() {
   const std::string email = _newEmailTextInput->text();
   Game::removeOverlay();
   Game::addOverlayFullPage(std::make_shared<NewUserPage>(email));
+}
+
+// Below whichever panel shows, one gap under its last element.
+void MyAccountPage::addFavouritesStrip() {
+  const std::shared_ptr<lumo::LayoutGroup>& shown = _loginPanel->visible() ? _loginPanel : _userInfos;
+  shown->validate();
+  auto favourites = strip("Favourites", "favourites");
+  favourites->setPosition(shown->x() + (Game::WIDTH - STRIP_WIDTH) / 2, shown->y() + shown->height() + Game::GAP);
+  shown->parent()->addChild(favourites);
 }

@@ -4,7 +4,8 @@
 // shows the sign-in panel: e-mail and masked password with "login", which sends the
 // sign-in request as typed (the page stays until the answer signs the customer in),
 // and a new customer's e-mail with "newuser", which closes it and opens the
-// registration page with that e-mail.
+// registration page with that e-mail. Either way "favourites" under the shown panel
+// closes it and shows the favourites list.
 #include "src/screens/PageTB.hpp"
 
 #include <memory>
@@ -49,4 +50,5 @@ class MyAccountPage : public PageTB {
   void showSignIn();
   void signIn();
   void openRegistration();
+  void addFavouritesStrip();
 };

@@ -12,6 +12,7 @@
 #include "src/Game.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
 #include "src/screens/ColourSwatch.hpp"
+#include "src/screens/FavouriteHeart.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/ProductsListScreen.hpp"
@@ -126,6 +127,11 @@ void ProductPage::buildLayout() {
   _scrollContainer->setHeight(Game::stageHeight - STRIP_HEIGHT - _scrollContainer->y());
   _sale_lg->setY(Game::stageHeight - STRIP_HEIGHT - SALE_BAND_HEIGHT);
   _closebutton->setName("exit");
+  // Under the zoom view, like everything but the close button.
+  heart_ = std::make_shared<FavouriteHeart>(productId_, HEART_SIZE);
+  heart_->setPosition((_pname->parent() ? _pname->parent()->x() : 0) + HEART_X, HEART_Y);
+  lumo::Sprite* layers = _tsContainer->parent();
+  layers->addChildAt(heart_, layers->getChildIndex(_tsContainer.get()));
   _pname->setStyleName("blackboldnorm");
   _description->setStyleName("blackboldnorm");
   // As wide as the pictures below it, so that the swatches beside them never cover it.

@@ -6,7 +6,8 @@
 // price ("atc" opens the size and colour selector, "pli" the account page while nobody
 // is signed in). A still tap or a two-finger gesture on a picture opens the zoom view
 // (TouchSheetLumo) over everything but the close button. Opening the page asks the shop
-// for the product's stock. Leaving the stage disposes the page, its selector and zoom
+// for the product's stock. A heart at the top left toggles the product as a favourite.
+// Leaving the stage disposes the page, its selector and zoom
 // view, and releases its large pictures from the loaded-picture registry.
 #include "src/screens/PageTB.hpp"
 
@@ -26,6 +27,7 @@ class ScrollContainer;
 class TouchEvent;
 }  // namespace lumo
 
+class FavouriteHeart;
 class SelectSizeColor;
 class StripButton;
 class TouchSheetIgnit;
@@ -41,6 +43,10 @@ class ProductPage : public PageTB {
   static constexpr double ZOOM_MAX_SCALE = 3;
   static constexpr double ZOOM_MIN_SCALE = 1;
   static constexpr double SCROLL_TO_COLOUR_SECONDS = 0.2;
+  static constexpr double HEART_SIZE = 24;
+  // The heart's place from the name row's left end, across from the close button.
+  static constexpr double HEART_X = 5;
+  static constexpr double HEART_Y = 2;
 
   // One combination of the product: its picture ids ("pai") and option value ids ("pac").
   struct Combination {
@@ -69,6 +75,7 @@ class ProductPage : public PageTB {
   // the holder (named with the picture id) of its wrapper.
   const std::vector<std::shared_ptr<lumo::DisplayObject>>& pictureSlots() const { return slots_; }
   const std::shared_ptr<StripButton>& addToCartStrip() const { return strip_; }
+  const std::shared_ptr<FavouriteHeart>& favouriteHeart() const { return heart_; }
   const std::shared_ptr<SelectSizeColor>& selector() const { return selector_; }
   bool zoomOpen() const { return zoomPicture_ != nullptr; }
   bool closeTopPart() override;
@@ -113,6 +120,7 @@ class ProductPage : public PageTB {
   std::shared_ptr<lumo::Label> oldPrice_;
   std::shared_ptr<lumo::Label> discount_;
   std::shared_ptr<StripButton> strip_;
+  std::shared_ptr<FavouriteHeart> heart_;
   std::shared_ptr<SelectSizeColor> selector_;
   std::shared_ptr<lumo::DisplayObject> zoomPicture_;
   std::weak_ptr<TouchSheetIgnit> zoomWrapper_;

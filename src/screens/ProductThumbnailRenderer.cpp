@@ -10,6 +10,7 @@
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
+#include "src/screens/FavouriteHeart.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 
@@ -36,12 +37,14 @@ double distance(lumo::Point a, lumo::Point b) { return std::hypot(a.x - b.x, a.y
 
 // Room between a four-per-row picture and the name under it.
 constexpr double kTextGap = 3;
+constexpr std::uint32_t kUnavailableSlotColour = 0xEEEEEE;
 
 }  // namespace
 
 ProductThumbnailRenderer::ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight,
-                                                   int itemWidth)
-    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth) {
+                                                   int itemWidth, bool available)
+    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth),
+      available_(available) {
   id_ = lumo::json::toText(lumo::json::member(product_, "id"));
   addEventListener(lumo::Event::ADDED, [this](lumo::Event&) {
     if (!built_) build();
@@ -70,10 +73,43 @@ void ProductThumbnailRenderer::build() {
   built_ = true;
   addChild(Game::buildLayout(layoutNameOf(type_), true, this));
   addPlaceholderLogo();
-  startPictureLoader();
   _price->setTouchable(false);
+  if (available_) {
+    startPictureLoader();
+    showSaleMark();
+    showTexts();
+  } else {
+    showUnavailable();
+  }
+  addHeart();
+}
+
+// A light-grey square (the shape of the shop's pictures) behind the logo stands in the
+// picture's place, with the notice under it.
+void ProductThumbnailRenderer::showUnavailable() {
   showSaleMark();
-  showTexts();
+  if (auto slot = std::dynamic_pointer_cast<lumo::Quad>(_imageCont->getChildAt(0))) {
+    slot->setColor(kUnavailableSlotColour);
+  } else {
+    _imageCont->addChildAt(std::make_shared<lumo::Quad>(itemWidth_, itemWidth_, kUnavailableSlotColour), 0);
+  }
+  moveTextsUnder(itemWidth_);
+  const std::string notice = Game::l.getLang("NoLongerAvailable");
+  if (type_ == 4) {
+    _sale->setVisible(false);
+    _price->setText(notice);
+    return;
+  }
+  _name->setText(notice);
+  _name->setTouchable(false);
+  _price->setText("");
+}
+
+void ProductThumbnailRenderer::addHeart() {
+  const double size = type_ == 4 ? SMALL_HEART : HEART;
+  heart_ = std::make_shared<FavouriteHeart>(id_, size);
+  heart_->setPosition(itemWidth_ - size - HEART_MARGIN, HEART_MARGIN);
+  addChild(heart_);
 }
 
 // The shop's logo stands in the picture's place until the picture arrives, and stays
@@ -91,7 +127,7 @@ void ProductThumbnailRenderer::startPictureLoader() {
   loader_->setMaintainAspectRatio(true);
   loader_->setWidth(itemWidth_);
   _imageCont->addChild(loader_);
-  loader_->addEventListener(lumo::Event::COMPLETE, [this](lumo::Event&) { moveTextsUnderPicture(); });
+  loader_->addEventListener(lumo::Event::COMPLETE, [this](lumo::Event&) { moveTextsUnder(loader_->height()); });
   const std::string pictureId = lumo::json::toText(lumo::json::member(product_, "idi"));
   if (type_ == 4) {
     loader_->prestaProdPicMicro(pictureId);
@@ -104,8 +140,7 @@ void ProductThumbnailRenderer::startPictureLoader() {
 // takes what lies under it up by as much, so that a two-line name and the price stay
 // within the row instead of running under the next one, and the sale band stays at
 // the picture's foot.
-void ProductThumbnailRenderer::moveTextsUnderPicture() {
-  const double pictureHeight = loader_->height();
+void ProductThumbnailRenderer::moveTextsUnder(double pictureHeight) {
   if (type_ == 4) {
     lumo::Sprite* texts = _price->parent();
     texts->setY(std::min(texts->y(), _imageCont->y() + pictureHeight + kTextGap));
@@ -171,7 +206,9 @@ void ProductThumbnailRenderer::startFade() {
 // scroll). A touch that the list took over to scroll it ends cancelled and opens nothing.
 void ProductThumbnailRenderer::onTouch(lumo::TouchEvent& event) {
   const lumo::Touch* touch = event.getTouch(this);
-  if (touch == nullptr) return;
+  if (touch == nullptr || !available_) return;
+  // The heart's own tap toggles the favourite and opens nothing.
+  if (heart_ && heart_->contains(dynamic_cast<const lumo::DisplayObject*>(event.target()))) return;
   switch (touch->phase()) {
     case lumo::TouchPhase::Began:
       pinchNoted_ = false;

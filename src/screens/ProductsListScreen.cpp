@@ -6,6 +6,8 @@
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "src/Favourites.hpp"
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
@@ -60,7 +62,8 @@ bool isInCategory(const boost::json::value& product, const std::string& category
 
 }  // namespace
 
-ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type), height_(height) {
+ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch, Source source)
+    : type_(type), height_(height), source_(source) {
   const ItemSize size = itemSizeOf(type);
   itemHeight_ = size.height;
   itemWidth_ = size.width;
@@ -79,9 +82,23 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
   });
   _searchInput->addEventListener(lumo::Event::CHANGE, [this](lumo::Event&) { searchChanged(); });
   _layoutGroup->removeChildren(true);
+  if (source_ == Source::Favourites) followFavourites();
 }
 
-ProductsListScreen::~ProductsListScreen() = default;
+ProductsListScreen::~ProductsListScreen() {
+  if (favouritesToken_ != 0) Favourites::changed().disconnect(favouritesToken_);
+}
+
+// A change of the favourites redraws the list at the next turn: the heart that made it
+// may lie on a thumbnail that the redraw drops.
+void ProductsListScreen::followFavourites() {
+  std::weak_ptr<ProductsListScreen> self = lifeRef<ProductsListScreen>();
+  favouritesToken_ = Favourites::changed().connect([self] {
+    lumo::Runtime::current().loop().post([self] {
+      if (auto list = self.lock(); list && !list->isDisposed()) list->redraw();
+    });
+  });
+}
 
 std::string ProductsListScreen::shownName(const boost::json::value& record) {
   return Game::shownText(lumo::json::member(record, "name"));
@@ -119,7 +136,11 @@ void ProductsListScreen::searchChanged() {
 void ProductsListScreen::layOut() {
   redrawing_ = true;
   clearContent();
-  addSubCategoryStrips();
+  if (source_ == Source::Favourites) {
+    addFavouritesHeading();
+  } else {
+    addSubCategoryStrips();
+  }
   rows_.reserve((matching_.size() + type_ - 1) / type_);
   for (std::uint32_t position : matching_) appendToRows(search_.ids()[position]);
   showNoMatch();
@@ -130,16 +151,19 @@ void ProductsListScreen::layOut() {
 }
 
 // A search that keeps nothing of a catalogue that holds products says so, with the
-// query, where the first row would stand.
+// query, where the first row would stand; an empty favourites list tells how to fill it.
 void ProductsListScreen::showNoMatch() {
   noMatch_.reset();
-  if (!matching_.empty() || waiting_ || SearchText::words(_searchInput->text()).empty()) return;
+  if (!matching_.empty() || waiting_) return;
+  const bool searched = !SearchText::words(_searchInput->text()).empty();
+  if (!searched && source_ != Source::Favourites) return;
   noMatch_ = std::make_shared<lumo::Label>();
   noMatch_->setStyleName("blacknormsmall");
   noMatch_->setWordWrap(true);
   noMatch_->setTextAlign(lumo::HorizontalAlign::Center);
   noMatch_->setWidth(Game::WIDTH - 2 * Game::GAP);
-  noMatch_->setText(Game::l.getLang("NoProductsMatch") + " " + _searchInput->text());
+  noMatch_->setText(searched ? Game::l.getLang("NoProductsMatch") + " " + _searchInput->text()
+                             : Game::l.getLang("NoFavourites"));
   noMatch_->setPosition(Game::documentLeft() + Game::GAP, rowsTop_ + Game::GAP);
   noMatch_->setTouchable(false);
   _scrollContainer->addChild(noMatch_);
@@ -176,9 +200,24 @@ void ProductsListScreen::addSubCategoryStrips() {
   rowsTop_ = strips * STRIP_PITCH;
 }
 
+// The favourites list has one strip, its heading, where the sub-categories would be.
+void ProductsListScreen::addFavouritesHeading() {
+  auto heading = std::make_shared<CatButtonCont>();
+  heading->text(Game::l.getLang("Favourites"));
+  heading->setPosition(Game::documentLeft(), 0);
+  _scrollContainer->addChild(heading);
+  rowsTop_ = STRIP_PITCH;
+}
+
 // The category's listed products, newest first: product ids from the highest one
-// received down to 0.
+// received down to 0. The favourites as stored: that list shows what it holds without
+// waiting for the catalogue.
 void ProductsListScreen::collectProducts() {
+  if (source_ == Source::Favourites) {
+    search_.setProducts(Favourites::ids());
+    showWaiting(false);
+    return;
+  }
   const boost::json::value* products = lumo::json::walk(Game::settings, {"products"});
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
   bool catalogueHoldsProducts = false;
@@ -291,11 +330,15 @@ void ProductsListScreen::showThumbnail(const std::string& productId, int column,
   std::shared_ptr<ProductThumbnailRenderer>& thumb = thumbnails_[productId];
   if (!thumb) {
     const boost::json::value* product = lumo::json::walk(Game::settings, {"products", productId});
-    if (product == nullptr) {
+    const bool favourites = source_ == Source::Favourites;
+    if (product == nullptr && !favourites) {
       thumbnails_.erase(productId);
       return;
     }
-    thumb = std::make_shared<ProductThumbnailRenderer>(*product, type_, itemHeight_, itemWidth_);
+    // A favourite that left the catalogue keeps its place, shown as no longer available.
+    const bool available = !favourites || Favourites::isInCatalogue(productId);
+    thumb = std::make_shared<ProductThumbnailRenderer>(available ? *product : boost::json::object{{"id", productId}},
+                                                       type_, itemHeight_, itemWidth_, available);
   }
   thumb->setPosition(columnX(column), top);
   thumb->setAlpha(0);

@@ -2,7 +2,10 @@
 // The products of the current category as a scrolling grid of one, two or four
 // thumbnails per row, newest first, under a search field that keeps the products whose
 // shown name or reference holds every word typed (without regard to case or accents),
-// with strips for the category's sub-categories above the rows.
+// with strips for the category's sub-categories above the rows. The same list shows the
+// shopper's favourites instead (Source::Favourites): the latest added first under a
+// heading, those that left the catalogue as no longer available, and it follows every
+// change of the favourites.
 //
 // The grid is windowed: rows are kept as product ids, and only the rows within one
 // row pitch above and one pitch plus a stage height below the scroll position have
@@ -11,6 +14,7 @@
 // with their pictures at once, and new ones fade in.
 #include "platform/display/Quad.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
+#include "platform/runtime/Signal.hpp"
 #include "src/screens/ScreenTB.hpp"
 #include "src/utils/ListedSearch.hpp"
 
@@ -40,12 +44,16 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   static constexpr double STRIP_PITCH = 55;
   static constexpr double FADE_IN_SECONDS = 1;
 
+  // Which products the list shows: those of the current category, or the favourites.
+  enum class Source { Category, Favourites };
+
   // type: products per row (1, 2 or 4); height: room for the screen; rowPitch: the
   // distance between row tops, or 0 for item height + GAP / 2.
-  ProductsListScreen(int type, int height, int rowPitch = 0);
+  ProductsListScreen(int type, int height, int rowPitch = 0, Source source = Source::Category);
   ~ProductsListScreen() override;
 
   int type() const { return type_; }
+  Source source() const { return source_; }
   int itemHeight() const { return itemHeight_; }
   int itemWidth() const { return itemWidth_; }
   int rowPitch() const { return rowPitch_; }
@@ -95,7 +103,9 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   void showNoMatch();
   void clearContent();
   void addSubCategoryStrips();
+  void addFavouritesHeading();
   void collectProducts();
+  void followFavourites();
   bool isListed(const boost::json::value& product, const std::string& id) const;
   void appendToRows(const std::string& productId);
   void showWaiting(bool waiting);
@@ -114,6 +124,8 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
 
   int type_;
   int height_;
+  Source source_;
+  lumo::Signal<>::Token favouritesToken_ = 0;
   int itemHeight_;
   int itemWidth_;
   int rowPitch_;

@@ -12,6 +12,7 @@ std::shared_ptr<lumo::AssetManager> namedTextures() {
   const std::tuple<const char*, double, double, std::uint32_t> textures[] = {
       {"add", 20, 20, 0x1A1816},      {"back", 40, 36, 0x1A1816},       {"back_sec", 24, 24, 0x1A1816},
       {"black", 8, 8, 0x000000},      {"close", 24, 24, 0x1A1816},      {"lumologo", 90, 30, 0x1A1816},
+      {"heart", 24, 24, 0x1A1816},    {"heartfull", 24, 24, 0xD0021B},
       {"minusz", 40, 40, 0x555555},   {"myacount", 20, 20, 0x1A1816},   {"plusz", 40, 40, 0x555555},
       {"products", 20, 20, 0x1A1816}, {"progressindicator", 40, 40, 0x1A1816},
       {"sale", 36, 16, 0xD0021B},     {"search", 24, 24, 0x1A1816},     {"settings", 24, 24, 0x1A1816},

@@ -70,10 +70,12 @@ stop_shop
 "$png_check" not-colour offline-list.png 270 400 FFFFFF 8
 "$png_check" not-colour offline-scrolled.png 270 1100 FFFFFF 8
 # After the stamp changed, the home screen is the one of the first start (same
-# categories, same pictures), not a white content area.
+# categories, same pictures), not a white content area. The offline run opened a
+# product, so from then on the recently viewed strip stands over the categories: the
+# home screen it came back to is the one to compare with.
 "$png_check" same first.png stamp.png 0 0 1080 135
 "$png_check" not-colour stamp.png 540 1500 FFFFFF 8
-"$png_check" same online.png stamp.png 0 1300 1080 450
+"$png_check" same offline-back.png stamp.png 0 1300 1080 450
 # 4 pixels a unit on the tablet: the bars are centred (the middle destination's icon in
 # the middle), the promotion banner fills the width, the grid lies in the middle.
 "$png_check" not-colour tablet-home.png 768 1945 FFFFFF 8

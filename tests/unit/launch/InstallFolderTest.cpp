@@ -12,7 +12,8 @@ const std::filesystem::path kInstall = LUMO_INSTALL_DIR;
 // Every texture the screens look up by name, with its size in points.
 const std::tuple<const char*, double, double> kTextures[] = {
     {"add", 20, 20},     {"back", 40, 36},     {"back_sec", 24, 24}, {"black", 8, 8},
-    {"close", 24, 24},   {"lumologo", 90, 30}, {"minusz", 40, 40},   {"myacount", 20, 20},
+    {"close", 24, 24},   {"heart", 24, 24},    {"heartfull", 24, 24},
+    {"lumologo", 90, 30}, {"minusz", 40, 40},  {"myacount", 20, 20},
     {"plusz", 40, 40},   {"products", 20, 20}, {"progressindicator", 40, 40},
     {"sale", 36, 16},    {"search", 24, 24},   {"settings", 24, 24}, {"shopbag", 20, 20},
     {"white", 8, 8},

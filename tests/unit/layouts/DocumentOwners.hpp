@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in owners of the sixteen layout documents, each declaring the fields its
+// Stand-in owners of the layout documents, each declaring the fields its
 // screen binds, and the table of documents with the trim flag and bound names.
 #include "platform/controls/DateTimeSpinner.hpp"
 #include "platform/controls/Label.hpp"
@@ -119,6 +119,12 @@ inline FieldsOwner addressEdit() {
   return owner;
 }
 
+inline FieldsOwner recentlyViewedStrip() {
+  FieldsOwner owner;
+  owner.field<LayoutGroup>("_recentTitleRow").field<Label>("_recentTitle").field<ScrollContainer>("_recentScroll");
+  return owner;
+}
+
 struct DocumentCase {
   const char* name;
   bool trim;
@@ -143,6 +149,7 @@ inline const std::vector<DocumentCase> kDocuments = {
     {"myaccountpage", true, myAccountPage, myAccountPage().names()},
     {"newuserpage", true, newUserPage, newUserPage().names()},
     {"addressedit", true, addressEdit, addressEdit().names()},
+    {"recentstrip", false, recentlyViewedStrip, recentlyViewedStrip().names()},
 };
 
 }  // namespace document_owners

@@ -75,7 +75,7 @@ class LayoutDocumentsTest : public AppFixture {
   }
 };
 
-TEST_F(LayoutDocumentsTest, TheAppEmbedsExactlyTheSixteenDocuments) {
+TEST_F(LayoutDocumentsTest, TheAppEmbedsExactlyItsDocuments) {
   std::vector<std::string> expected;
   for (const DocumentCase& document : kDocuments) expected.push_back(document.name);
   EXPECT_EQ(EmbeddedLayouts::names(), expected);
@@ -245,7 +245,8 @@ TEST_F(LayoutDocumentsTest, BothCloseButtonsOfTheRegistrationPageReachThePageAsC
 
 TEST_F(LayoutDocumentsTest, EveryDocumentHasItsDesignCanvas) {
   const std::map<std::string, std::pair<int, int>> unusual = {
-      {"categButton", {320, 800}}, {"searchfield", {320, 40}}, {"prod_thumb", {72, 140}}};
+      {"categButton", {320, 800}}, {"searchfield", {320, 40}}, {"prod_thumb", {72, 140}},
+      {"recentstrip", {320, 169}}};
   for (const DocumentCase& document : kDocuments) {
     auto found = unusual.find(document.name);
     auto [width, height] = found == unusual.end() ? std::make_pair(320, 480) : found->second;
