@@ -13,6 +13,19 @@
 // One pool serves the whole process and all its threads: values moved between trees
 // that use it are moved, not copied, which is what lets an answer parsed on a worker
 // become part of the record without a deep copy.
+//
+// Why not a general allocator made for small blocks (Debian's mimalloc): measured side
+// by side with the whole app headless (bench_start and bench_start_mimalloc, the latter
+// with mimalloc linked in and the records in the general allocator), peak memory with
+// mimalloc was higher at every start, well past 5 %:
+//   10 000 products (prefs.conf 17 MB):  first start 183 / 168 MB (pool), restart with
+//     the shop up 173 / 144 MB, offline restart 134 / 113 MB;
+//   100 000 products (prefs.conf 179 MB): first start 1 192 / 1 110 MB, restart with
+//     the shop up 1 023 / 930 MB, offline restart 823 / 746 MB.
+// Times did not settle it either way (first start to idle 1.21 / 0.78 s and 5.2 / 5.9 s,
+// offline restart to the home screen 0.13 / 0.24 s and 2.1 / 1.3 s). Memory the pool
+// keeps after a tree is freed is taken again by the next tree, which is how the store
+// uses it: the old catalogue goes as the new one comes.
 #include <boost/json/storage_ptr.hpp>
 
 #include <array>
