@@ -100,9 +100,12 @@ std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const
   for (const SettingsFile::MemberPrint& member : known.shape.data) {
     if (isReplaced(member.key)) continue;
     if (const json::value* value = current->if_contains(member.key)) {
-      SettingsFile::Bytes bytes(false);
+      SettingsFile::Bytes bytes(true);
       bytes.addValue(*value);
-      if (bytes.print() == member.print) continue;
+      if (bytes.print() == member.print) {
+        result.serialized.emplace(member.key, std::move(bytes));
+        continue;
+      }
     }
     if (known.wroteSinceRead) SettingsFile::flush();
     std::optional<json::value> stored = SettingsFile::readMember(file, member);
@@ -178,25 +181,16 @@ void storeRoot(const std::filesystem::path& file, const json::object& root, Curr
     known.rootBesideData = std::move(beside);
     return;
   }
-  // Members left as the file holds them are copied over from there when the file is
-  // written, instead of being held serialized meanwhile; unless a write is still queued
-  // or the file does not hold them (then they are serialized as the others).
-  std::vector<SettingsFile::MemberPrint> kept;
-  for (const SettingsFile::MemberPrint& member : current.shape.data)
-    if (untouched(member.key) && !current.serialized.contains(member.key)) kept.push_back(member);
-  const bool copyKept = current.canonical && !kept.empty() && SettingsFile::holdsMembers(file, kept);
   SettingsFile::Bytes out(true);
-  shape = SettingsFile::serialize(root, out, [&](std::string_view key, const json::value& value) {
+  shape = SettingsFile::serialize(root, out, [&current](std::string_view key, const json::value& value) {
     if (auto serialized = current.serialized.find(key); serialized != current.serialized.end())
       return std::move(serialized->second);
-    auto stored = std::ranges::find(kept, key, &SettingsFile::MemberPrint::key);
-    if (copyKept && stored != kept.end()) return SettingsFile::Bytes::stored(*stored);
     SettingsFile::Bytes bytes(true);
     bytes.addValue(value);
     return bytes;
   });
   known = {true, file, std::move(shape), true, std::move(beside), std::nullopt, true};
-  SettingsFile::write(file, out.takePieces(), lumo::Runtime::current().loop(), [](std::optional<SettingsFile::Stamp> stamp) {
+  SettingsFile::write(file, out.takeChunks(), lumo::Runtime::current().loop(), [](std::optional<SettingsFile::Stamp> stamp) {
     if (!stamp) Game::trace("settings file could not be written; keeping the previous one");
   });
 }

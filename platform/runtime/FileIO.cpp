@@ -119,19 +119,12 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
 }
 
 bool writeFileAtomic(const std::filesystem::path& file, const std::vector<std::string>& chunks) {
-  return writeFileAtomic(file, [&chunks](const Put& put) {
-    for (const std::string& chunk : chunks)
-      if (!put(chunk)) return false;
-    return true;
-  });
-}
-
-bool writeFileAtomic(const std::filesystem::path& file, const std::function<bool(const Put& put)>& produce) {
   if (!ensureFolder(folderOf(file))) return false;
   std::string tempPath;
   int fd = createTempBeside(file, tempPath);
   if (fd < 0) return false;
-  const bool written = produce([fd](std::string_view bytes) { return writeAll(fd, bytes); });
+  bool written = true;
+  for (const std::string& chunk : chunks) written = written && writeAll(fd, chunk);
   // Renamed while still locked, so that no cleaner takes the finished file for a leftover.
   const bool replaced = written && ::fsync(fd) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
   if (!replaced) ::unlink(tempPath.c_str());

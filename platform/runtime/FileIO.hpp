@@ -1,7 +1,6 @@
 #pragma once
 // Synchronous whole-file access.
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +19,6 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes);
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 // The same for content given in chunks, written one after the other.
 bool writeFileAtomic(const std::filesystem::path& file, const std::vector<std::string>& chunks);
-// Writes bytes to the file being made; false when they could not be written.
-using Put = std::function<bool(std::string_view bytes)>;
-// The same for content that produce writes piece by piece through put; when produce
-// gives false the old file stays.
-bool writeFileAtomic(const std::filesystem::path& file, const std::function<bool(const Put& put)>& produce);
 // Removes the temporary files that writers of `file` killed mid-write left behind,
 // leaving any that a writer still holds; gives how many it removed.
 int removeLeftoverTemporaries(const std::filesystem::path& file);

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -423,42 +422,6 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
   return true;
 }
 
-// Copies the stored bytes of one piece from `from` through put, checking them against
-// the piece's print on the way.
-bool copyStored(int from, const SettingsFile::Piece& piece, const lumo::fileio::Put& put) {
-  SettingsFile::Bytes copied(false);
-  std::array<char, kChunkBytes> chunk{};
-  std::uint64_t offset = piece.storedOffset;
-  const std::uint64_t end = piece.storedOffset + piece.stored.size;
-  while (offset < end) {
-    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), end - offset));
-    const ssize_t got = ::pread(from, chunk.data(), wanted, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
-    copied.add(bytes);
-    if (!put(bytes)) return false;
-    offset += static_cast<std::uint64_t>(got);
-  }
-  return copied.print() == piece.stored;
-}
-
-// Writes the pieces atomically over file, the stored ones copied from the file it
-// replaces; false (the old file left as it was) when any cannot be written.
-bool writeWithStoredPieces(const std::filesystem::path& file, const std::vector<SettingsFile::Piece>& pieces) {
-  const bool needsOld = std::ranges::any_of(pieces, [](const SettingsFile::Piece& piece) { return piece.stored.size > 0; });
-  const int old = needsOld ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-  if (needsOld && old < 0) return false;
-  const bool written = lumo::fileio::writeFileAtomic(file, [&](const lumo::fileio::Put& put) {
-    for (const SettingsFile::Piece& piece : pieces) {
-      if (!(piece.stored.size > 0 ? copyStored(old, piece, put) : put(piece.bytes))) return false;
-    }
-    return true;
-  });
-  if (old >= 0) ::close(old);
-  return written;
-}
-
 }  // namespace
 
 std::optional<SettingsFile::Stamp> SettingsFile::stampOf(const std::filesystem::path& file) {
@@ -468,23 +431,15 @@ std::optional<SettingsFile::Stamp> SettingsFile::stampOf(const std::filesystem::
                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-SettingsFile::Bytes SettingsFile::Bytes::stored(const MemberPrint& member) {
-  Bytes bytes(true);
-  bytes.pieces_.push_back({{}, member.offset, member.print});
-  bytes.size_ = member.print.size;
-  bytes.storedPrint_ = member.print;
-  return bytes;
-}
-
 void SettingsFile::Bytes::add(std::string_view bytes) {
   if (alsoInto_ != nullptr) alsoInto_->add(bytes);
   size_ += bytes.size();
   if (keep_) {
-    if (pieces_.empty() || pieces_.back().stored.size > 0 || pieces_.back().bytes.size() + bytes.size() > kChunkBytes) {
-      pieces_.emplace_back();
-      pieces_.back().bytes.reserve(std::max(kChunkBytes, bytes.size()));
+    if (chunks_.empty() || chunks_.back().size() + bytes.size() > kChunkBytes) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(std::max(kChunkBytes, bytes.size()));
     }
-    pieces_.back().bytes.append(bytes);
+    chunks_.back().append(bytes);
   }
   while (!bytes.empty()) {
     const std::size_t taken = std::min(kHashBlockBytes - block_.size(), bytes.size());
@@ -508,19 +463,12 @@ void SettingsFile::Bytes::addValue(const json::value& value) {
 }
 
 void SettingsFile::Bytes::append(Bytes&& other) {
-  for (Piece& piece : other.pieces_) {
-    if (alsoInto_ != nullptr) alsoInto_->add(piece.bytes);
-    size_ += piece.stored.size > 0 ? piece.stored.size : piece.bytes.size();
-    if (keep_) pieces_.push_back(std::move(piece));
+  for (std::string& chunk : other.chunks_) {
+    if (alsoInto_ != nullptr) alsoInto_->add(chunk);
+    size_ += chunk.size();
+    if (keep_) chunks_.push_back(std::move(chunk));
   }
-  other.pieces_.clear();
-}
-
-std::vector<std::string> SettingsFile::Bytes::takeChunks() {
-  std::vector<std::string> chunks;
-  for (Piece& piece : pieces_) chunks.push_back(std::move(piece.bytes));
-  pieces_.clear();
-  return chunks;
+  other.chunks_.clear();
 }
 
 void SettingsFile::Bytes::mixBlock() const {
@@ -529,7 +477,6 @@ void SettingsFile::Bytes::mixBlock() const {
 }
 
 SettingsFile::Print SettingsFile::Bytes::print() const {
-  if (storedPrint_) return *storedPrint_;
   if (!block_.empty()) mixBlock();
   return Print{size_, hash_};
 }
@@ -608,17 +555,17 @@ std::optional<SettingsFile::Read> SettingsFile::takePreread(const std::filesyste
   return read;
 }
 
-void SettingsFile::write(const std::filesystem::path& file, std::vector<Piece> pieces, lumo::EventLoop& loop,
+void SettingsFile::write(const std::filesystem::path& file, std::vector<std::string> chunks, lumo::EventLoop& loop,
                          std::function<void(std::optional<Stamp>)> done) {
   auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
   {
     std::lock_guard lock(writes().mutex);
     ++writes().queued;
   }
-  fileWorker().enqueue([file, pieces = std::move(pieces), awaited, done = std::move(done)]() mutable {
+  fileWorker().enqueue([file, chunks = std::move(chunks), awaited, done = std::move(done)]() mutable {
     std::optional<Stamp> stamp;
-    if (writeWithStoredPieces(file, pieces)) stamp = stampOf(file);
-    std::vector<Piece>().swap(pieces);
+    if (lumo::fileio::writeFileAtomic(file, chunks)) stamp = stampOf(file);
+    std::vector<std::string>().swap(chunks);
     {
       std::lock_guard lock(writes().mutex);
       --writes().queued;
@@ -627,20 +574,6 @@ void SettingsFile::write(const std::filesystem::path& file, std::vector<Piece> p
     }
     awaited->post([stamp, done = std::move(done)] { done(stamp); });
   });
-}
-
-bool SettingsFile::holdsMembers(const std::filesystem::path& file, const std::vector<MemberPrint>& members) {
-  {
-    std::lock_guard lock(writes().mutex);
-    if (writes().queued > 0) return false;
-  }
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const auto ignore = [](std::string_view) { return true; };
-  const bool holds = std::ranges::all_of(
-      members, [&](const MemberPrint& member) { return copyStored(fd, {{}, member.offset, member.print}, ignore); });
-  ::close(fd);
-  return holds;
 }
 
 bool SettingsFile::holdsLastWrite(const std::filesystem::path& file) {

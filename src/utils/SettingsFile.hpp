@@ -52,39 +52,25 @@ class SettingsFile {
     bool operator==(const Shape&) const = default;
   };
 
-  // A stretch of the file to write: bytes, or (when `stored` has a size) the bytes the
-  // file being replaced holds at `storedOffset`, copied over when the file is written.
-  struct Piece {
-    std::string bytes;
-    std::uint64_t storedOffset = 0;
-    Print stored;
-  };
-
   // A value serialized in chunks, with its print.
   class Bytes {
    public:
     // keep: hold the chunks (else only the print is made); alsoInto: gets every byte too.
     explicit Bytes(bool keep, Bytes* alsoInto = nullptr) : keep_(keep), alsoInto_(alsoInto) {}
-    // A member's value as the file being replaced holds it: its bytes stay there until
-    // the write copies them.
-    static Bytes stored(const MemberPrint& member);
     void add(std::string_view bytes);
     void addValue(const boost::json::value& value);
     // Takes over another value's chunks (its print is not added to this one's).
     void append(Bytes&& other);
     Print print() const;
     std::uint64_t size() const { return size_; }
-    // The chunks of a value that holds no stored bytes.
-    std::vector<std::string> takeChunks();
-    std::vector<Piece> takePieces() { return std::move(pieces_); }
+    std::vector<std::string> takeChunks() { return std::move(chunks_); }
 
    private:
     void mixBlock() const;
     bool keep_;
     Bytes* alsoInto_;
-    std::vector<Piece> pieces_;
+    std::vector<std::string> chunks_;
     std::uint64_t size_ = 0;
-    std::optional<Print> storedPrint_;
     mutable std::string block_;
     mutable std::uint64_t hash_ = 14695981039346656037ULL;
   };
@@ -115,18 +101,13 @@ class SettingsFile {
   // still the one it read; nothing when there was none or the file changed since.
   static std::optional<Read> takePreread(const std::filesystem::path& file);
 
-  // Queues an atomic write of pieces; done(stamp of the new file, or nothing when it
-  // could not be written) runs on loop's thread. Writes land in the order queued. Stored
-  // pieces are copied from the file it replaces, each checked against its print again:
-  // when the bytes there are not the member's any more, nothing is written.
-  static void write(const std::filesystem::path& file, std::vector<Piece> pieces, lumo::EventLoop& loop,
+  // Queues an atomic write of chunks; done(stamp of the new file, or nothing when it
+  // could not be written) runs on loop's thread. Writes land in the order queued.
+  static void write(const std::filesystem::path& file, std::vector<std::string> chunks, lumo::EventLoop& loop,
                     std::function<void(std::optional<Stamp>)> done);
   // Whether file is what the writes queued so far make it: one is still queued, or the
   // file is the one the last of them wrote (not when that write failed).
   static bool holdsLastWrite(const std::filesystem::path& file);
-  // Whether file, with no write queued, holds each member's bytes at its place: then a
-  // write may take them from there as stored pieces.
-  static bool holdsMembers(const std::filesystem::path& file, const std::vector<MemberPrint>& members);
   // Blocks until every write queued so far has landed (or failed).
   static void flush();
   // The value of one member of the file, read from its place there; nothing when the

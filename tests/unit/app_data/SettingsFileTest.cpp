@@ -1,6 +1,4 @@
-#include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/FileIO.hpp"
-#include "platform/runtime/ManualClock.hpp"
 #include "src/utils/SettingsFile.hpp"
 #include "tests/support/TestStorage.hpp"
 
@@ -99,45 +97,6 @@ TEST_F(SettingsFileTest, AWrittenRecordsMembersAreFoundAtTheirPlaces) {
   ASSERT_EQ(shape.data.size(), 4u);
   for (const SettingsFile::MemberPrint& member : shape.data)
     EXPECT_EQ(SettingsFile::readMember(file_, member), root.at("data").at(member.key)) << member.key;
-}
-
-// A write takes the members a call left alone from the file it replaces (the record
-// beside them is not held serialized meanwhile); bytes there that are no longer the
-// member's are never copied into the new file.
-TEST_F(SettingsFileTest, AWriteCopiesKeptMembersFromTheFileItReplacesOnlyWhileTheyAreThere) {
-  json::array products;
-  for (int id = 0; id < 20000; ++id) products.push_back(json::object{{"id", std::to_string(id)}});
-  json::object root{{"valid", true}, {"data", json::object{{"vers", "a1.0"}, {"products", products}, {"n", 12}}}};
-  const std::string before = json::serialize(root);
-  const SettingsFile::Shape shape = readBack(before).shape;
-  root["data"].as_object()["vers"] = "a2.0";
-  const std::string after = json::serialize(root);
-  auto pieces = [&] {
-    SettingsFile::Bytes out(true);
-    SettingsFile::serialize(root, out, [&](std::string_view key, const json::value& value) {
-      if (key != "vers") return SettingsFile::Bytes::stored(shape.data[key == "products" ? 1 : 2]);
-      SettingsFile::Bytes bytes(true);
-      bytes.addValue(value);
-      return bytes;
-    });
-    return out.takePieces();
-  };
-  lumo::ManualClock clock;
-  lumo::EventLoop loop(clock);
-  const std::vector<SettingsFile::MemberPrint> kept = {shape.data[1], shape.data[2]};
-  ASSERT_TRUE(SettingsFile::holdsMembers(file_, kept));
-  SettingsFile::write(file_, pieces(), loop, [](std::optional<SettingsFile::Stamp>) {});
-  SettingsFile::flush();
-  EXPECT_EQ(lumo::fileio::readFile(file_).value(), after);
-
-  // The same length, other bytes at the products' place.
-  std::string changed = before;
-  changed.replace(changed.find("\"19999\""), 7, "\"99999\"");
-  lumo::fileio::writeFileAtomic(file_, changed);
-  EXPECT_FALSE(SettingsFile::holdsMembers(file_, kept));
-  SettingsFile::write(file_, pieces(), loop, [](std::optional<SettingsFile::Stamp>) {});
-  SettingsFile::flush();
-  EXPECT_EQ(lumo::fileio::readFile(file_).value(), changed);
 }
 
 }  // namespace
