@@ -48,6 +48,12 @@ constexpr const char* kStoppedShop = "http://127.0.0.1:1";  // nothing listens t
 constexpr int kFrameLimit = 100000;
 constexpr int kBaselineRuns = 3;
 constexpr int kFramesWithoutHome = 300;
+#ifndef LUMO_BENCH_FIGURE_PREFIX
+#define LUMO_BENCH_FIGURE_PREFIX ""
+#endif
+// Put before every figure's name: a build of the same starts with another allocator
+// prints its figures beside these.
+constexpr const char* kPrefix = LUMO_BENCH_FIGURE_PREFIX;
 
 struct StartFigures {
   double firstFrameMs = 0;
@@ -178,20 +184,20 @@ void measure(int products, const std::string& suffix) {
     const double parseMs = plainReadAndParseMs(big.path() / "prefs.conf");
     const double parseAndWriteMs = plainParseAndWriteMs(big.path() / "prefs.conf", small.path() / "copy.conf");
 
-    std::cerr << "starts: prefs.conf " << fileBytes / 1e6 << " MB, plain read + parse " << parseMs
+    std::cerr << kPrefix << "starts: prefs.conf " << fileBytes / 1e6 << " MB, plain read + parse " << parseMs
               << " ms; first start longest turn " << first.longestTurnMs << " ms, peak RSS " << first.peakRssBytes / 1e6
               << " MB; restart with the shop up peak RSS " << shopUp.peakRssBytes / 1e6
               << " MB; stopped shop: stored catalogue " << stored.firstFrameMs << " ms to the home screen, peak RSS "
               << stored.peakRssBytes / 1e6 << " MB; 10-product store " << fromSmall.firstFrameMs
               << " ms; empty store peak RSS " << fromEmpty.peakRssBytes / 1e6 << " MB; first start idle after "
               << first.idleMs << " ms, plain parse + write " << parseAndWriteMs << " ms\n";
-    std::cout << "peak-rss-ratio" << suffix << ": " << (stored.peakRssBytes - fromEmpty.peakRssBytes) / fileBytes << '\n'
-              << "longest-turn-ms" << suffix << ": " << shopUp.longestTurnMs << '\n'
-              << "cold-start-ratio" << suffix << ": " << (stored.firstFrameMs - fromSmall.firstFrameMs) / parseMs << '\n'
-              << "firstload-ratio" << suffix << ": " << first.idleMs / parseAndWriteMs << '\n'
-              << "first-longest-turn-ms" << suffix << ": " << first.longestTurnMs << '\n'
-              << "restart-up-peak-rss-ratio" << suffix << ": " << shopUp.peakRssBytes / fileBytes << '\n'
-              << "offline-peak-rss-ratio" << suffix << ": " << stored.peakRssBytes / fileBytes << '\n';
+    std::cout << kPrefix << "peak-rss-ratio" << suffix << ": " << (stored.peakRssBytes - fromEmpty.peakRssBytes) / fileBytes << '\n'
+              << kPrefix << "longest-turn-ms" << suffix << ": " << shopUp.longestTurnMs << '\n'
+              << kPrefix << "cold-start-ratio" << suffix << ": " << (stored.firstFrameMs - fromSmall.firstFrameMs) / parseMs << '\n'
+              << kPrefix << "firstload-ratio" << suffix << ": " << first.idleMs / parseAndWriteMs << '\n'
+              << kPrefix << "first-longest-turn-ms" << suffix << ": " << first.longestTurnMs << '\n'
+              << kPrefix << "restart-up-peak-rss-ratio" << suffix << ": " << shopUp.peakRssBytes / fileBytes << '\n'
+              << kPrefix << "offline-peak-rss-ratio" << suffix << ": " << stored.peakRssBytes / fileBytes << '\n';
   // Out before the next size forks its children, which would write the buffer again.
   std::cout.flush();
 }

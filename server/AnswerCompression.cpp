@@ -16,6 +16,11 @@ constexpr int kLevel = Z_BEST_SPEED;
 // 15 window bits plus 16: a gzip header and trailer instead of zlib's.
 constexpr int kGzipWindow = 15 + 16;
 constexpr int kMemoryLevel = 8;
+// Negative window bits: raw deflate blocks, for pieces of a stream whose header and
+// trailer are written apart.
+constexpr int kRawWindow = -15;
+// A gzip header without name, comment or time (RFC 1952), from an unknown system.
+constexpr unsigned char kGzipHeader[] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 0xff};
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -35,6 +40,10 @@ bool refused(std::string_view parameters) {
   if (q == std::string_view::npos) return false;
   const auto value = trimmed(parameters.substr(q + 2));
   return value.find_first_not_of("0.") == std::string_view::npos;
+}
+
+void appendLittleEndian(std::string& out, std::uint32_t value) {
+  for (int byte = 0; byte < 4; ++byte) out.push_back(static_cast<char>((value >> (8 * byte)) & 0xff));
 }
 
 }  // namespace
@@ -68,6 +77,49 @@ std::optional<std::string> AnswerCompression::gzip(std::string_view bytes) {
   deflateEnd(&stream);
   if (result != Z_STREAM_END) return std::nullopt;
   return packed;
+}
+
+std::optional<AnswerCompression::Piece> AnswerCompression::deflatePiece(std::string_view bytes, bool last) {
+  if (bytes.size() > std::numeric_limits<uInt>::max()) return std::nullopt;
+  z_stream stream{};
+  if (deflateInit2(&stream, kLevel, Z_DEFLATED, kRawWindow, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+  // A full flush ends the blocks on a byte boundary and forgets what came before.
+  const int flush = last ? Z_FINISH : Z_FULL_FLUSH;
+  Piece piece;
+  piece.blocks.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 16);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  int result = Z_OK;
+  do {
+    if (stream.total_out == piece.blocks.size()) piece.blocks.resize(piece.blocks.size() * 2);
+    stream.next_out = reinterpret_cast<Bytef*>(piece.blocks.data() + stream.total_out);
+    stream.avail_out = static_cast<uInt>(piece.blocks.size() - stream.total_out);
+    result = deflate(&stream, flush);
+  } while (result == Z_OK && stream.avail_out == 0);
+  piece.blocks.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != (last ? Z_STREAM_END : Z_OK)) return std::nullopt;
+  piece.crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  piece.length = bytes.size();
+  return piece;
+}
+
+std::string AnswerCompression::gzipOf(const std::vector<const Piece*>& pieces) {
+  std::size_t size = sizeof kGzipHeader + 8;
+  for (const Piece* piece : pieces) size += piece->blocks.size();
+  std::string stream(reinterpret_cast<const char*>(kGzipHeader), sizeof kGzipHeader);
+  stream.reserve(size);
+  uLong crc = crc32(0, nullptr, 0);
+  std::uint64_t length = 0;
+  for (const Piece* piece : pieces) {
+    stream.append(piece->blocks);
+    crc = crc32_combine(crc, piece->crc, static_cast<z_off_t>(piece->length));
+    length += piece->length;
+  }
+  appendLittleEndian(stream, static_cast<std::uint32_t>(crc));
+  appendLittleEndian(stream, static_cast<std::uint32_t>(length));  // the length modulo 2^32
+  return stream;
 }
 
 }  // namespace lumo::shop

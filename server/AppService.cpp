@@ -77,7 +77,8 @@ AppService::Reply AppService::handle(const std::string& data) {
     kept_.clear();
     answer.members["now"] = now;
   }
-  return {joined(answer), std::move(answer.action)};
+  std::string body = joined(answer);
+  return {std::move(body), std::move(answer.action), std::move(answer.kept)};
 }
 
 AppService::Answer AppService::dispatch(const boost::json::value& envelope, Lock& lock) {
@@ -101,11 +102,11 @@ std::string AppService::joined(const Answer& answer) {
   const std::string members = boost::json::serialize(answer.members);
   if (answer.kept.empty()) return members;
   std::size_t size = members.size() + 1;
-  for (const CatalogueCache::Text& text : answer.kept) size += text->size() + 1;
+  for (const CatalogueCache::Text& text : answer.kept) size += text->text.size() + 1;
   std::string body;
   body.reserve(size);
   body.push_back('{');
-  for (const CatalogueCache::Text& text : answer.kept) body.append(*text).push_back(',');
+  for (const CatalogueCache::Text& text : answer.kept) body.append(text->text).push_back(',');
   if (answer.members.empty()) {
     body.back() = '}';
   } else {

@@ -26,6 +26,7 @@ class AppService {
   struct Reply {
     std::string body;
     std::string action;  // for the request log: the request's name, or what went wrong
+    std::vector<CatalogueCache::Text> kept;  // the kept texts the body starts with, after its "{"
   };
 
   AppService(ShopDatabase& db, HashingPool& hashing);

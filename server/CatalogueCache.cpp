@@ -17,6 +17,13 @@ void appendMember(std::string& text, const char* name, boost::json::value value)
   text.append(boost::json::serialize(value));
 }
 
+CatalogueCache::Text kept(std::string text) {
+  auto made = std::make_shared<CatalogueCache::KeptText>();
+  made->deflated = AnswerCompression::deflatePiece(text + ',', false);
+  made->text = std::move(text);
+  return made;
+}
+
 }  // namespace
 
 CatalogueCache::CatalogueCache(CatalogueAnswers& answers) : answers_(answers) {}
@@ -50,8 +57,7 @@ void CatalogueCache::build() {
   appendMember(records, "reqProductOptionValuesUpdate", answers_.optionValues());
   std::string products;
   appendMember(products, "reqProductsUpdate", answers_.products());
-  parts_ = {std::make_shared<const std::string>(std::move(always)), std::make_shared<const std::string>(std::move(structure)),
-            std::make_shared<const std::string>(std::move(records)), std::make_shared<const std::string>(std::move(products))};
+  parts_ = {kept(std::move(always)), kept(std::move(structure)), kept(std::move(records)), kept(std::move(products))};
 }
 
 }  // namespace lumo::shop

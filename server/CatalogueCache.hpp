@@ -6,7 +6,10 @@
 // A change is seen by the catalogue's stamps: the modification stamps of the stamped
 // tables and the categories' modification stamp. The reference shop changes its
 // catalogue only through those tables (and seeding, which stamps them all).
+#include "server/AnswerCompression.hpp"
+
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lumo::shop {
@@ -15,8 +18,13 @@ class CatalogueAnswers;
 
 class CatalogueCache {
  public:
-  // Member texts ("name":value, joined by commas, no braces).
-  using Text = std::shared_ptr<const std::string>;
+  // Member texts ("name":value, joined by commas, no braces), and the same text with the
+  // comma that follows it in an answer, compressed once for the answers that go gzipped.
+  struct KeptText {
+    std::string text;
+    std::optional<AnswerCompression::Piece> deflated;
+  };
+  using Text = std::shared_ptr<const KeptText>;
   struct Parts {
     Text always;     // reqLastCatModification, reqTranslation, reqLangs
     Text structure;  // reqPAI, reqCategoriesUpdate

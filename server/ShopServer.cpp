@@ -101,7 +101,7 @@ ShopServer::Response ShopServer::serveAppService(const Request& request) {
   Response response(http::status::ok, request.version());
   switch (faults_->next()) {
     case FaultInjector::Fault::None:
-      setJson(response, reply.body, gzipAccepted);
+      setJson(response, reply.body, gzipAccepted, reply.kept);
       break;
     case FaultInjector::Fault::Drop:
       response.result(http::status::service_unavailable);
@@ -114,17 +114,36 @@ ShopServer::Response ShopServer::serveAppService(const Request& request) {
   return response;
 }
 
-void ShopServer::setJson(Response& response, const std::string& body, bool gzipAccepted) {
+void ShopServer::setJson(Response& response, const std::string& body, bool gzipAccepted,
+                         const std::vector<CatalogueCache::Text>& kept) {
   response.set(http::field::content_type, "application/json; charset=utf-8");
   response.set(http::field::vary, "Accept-Encoding");
   if (gzipAccepted && body.size() >= AnswerCompression::kSmallestCompressed) {
-    if (auto packed = AnswerCompression::gzip(body)) {
+    if (auto packed = gzipWithKept(body, kept)) {
       response.set(http::field::content_encoding, "gzip");
       response.body() = std::move(*packed);
       return;
     }
   }
   response.body() = body;
+}
+
+// The kept texts go as they were compressed when kept; only the answer's own bytes
+// around them are compressed now.
+std::optional<std::string> ShopServer::gzipWithKept(const std::string& body, const std::vector<CatalogueCache::Text>& kept) {
+  std::size_t rest = 1;  // after the body's "{"
+  for (const CatalogueCache::Text& text : kept) {
+    if (!text->deflated) return AnswerCompression::gzip(body);
+    rest += text->text.size() + 1;
+  }
+  if (kept.empty() || rest >= body.size()) return AnswerCompression::gzip(body);
+  const auto head = AnswerCompression::deflatePiece(std::string_view(body).substr(0, 1), false);
+  const auto tail = AnswerCompression::deflatePiece(std::string_view(body).substr(rest), true);
+  if (!head || !tail) return std::nullopt;
+  std::vector<const AnswerCompression::Piece*> pieces{&*head};
+  for (const CatalogueCache::Text& text : kept) pieces.push_back(&*text->deflated);
+  pieces.push_back(&*tail);
+  return AnswerCompression::gzipOf(pieces);
 }
 
 ShopServer::Response ShopServer::servePicture(const std::string& path, bool product) {

@@ -2,9 +2,12 @@
 // The HTTP face of the shop: POST /appservice/App.php and the picture folders, with the
 // request log, optional latency and fault injection, and HTTPS when given a certificate.
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "server/CatalogueCache.hpp"
 #include "server/HttpSetup.hpp"
 #include "server/ServerOptions.hpp"
 
@@ -42,8 +45,11 @@ class ShopServer {
   Response answer(const Request& request);
   // Answers the form field "data" ("" when the form has none).
   Response serveAppService(const Request& request);
-  // A JSON answer, gzip-compressed when the client accepts it and the answer is big.
-  static void setJson(Response& response, const std::string& body, bool gzipAccepted);
+  // A JSON answer, gzip-compressed when the client accepts it and the answer is big;
+  // kept: the kept catalogue texts the body starts with.
+  static void setJson(Response& response, const std::string& body, bool gzipAccepted,
+                      const std::vector<CatalogueCache::Text>& kept = {});
+  static std::optional<std::string> gzipWithKept(const std::string& body, const std::vector<CatalogueCache::Text>& kept);
   Response servePicture(const std::string& path, bool product);
   void delay() const;
 

@@ -13,6 +13,19 @@
 // One pool serves the whole process and all its threads: values moved between trees
 // that use it are moved, not copied, which is what lets an answer parsed on a worker
 // become part of the record without a deep copy.
+//
+// Why not a general allocator made for small blocks (Debian's mimalloc): measured side
+// by side with the whole app headless (bench_start and bench_start_mimalloc, the latter
+// with mimalloc linked in and the records in the general allocator), peak memory with
+// mimalloc was higher at every start, past 5 % (mimalloc / pool):
+//   10 000 products (prefs.conf 17 MB): first start 182 / 174 MB, restart with the
+//     shop up 165 / 137 MB, offline restart 135 / 113 MB;
+//   100 000 products (prefs.conf 179 MB): first start 1 207 / 1 111 MB, restart with
+//     the shop up 841 / 770 MB, offline restart 815 / 746 MB.
+// Times did not settle it either way (first start to idle 0.54 / 0.82 s and 4.31 / 4.24 s,
+// offline restart to the home screen 0.13 / 0.15 s and 1.63 / 1.59 s). Memory the pool
+// keeps after a tree is freed is taken again by the next tree, which is how the store
+// uses it: the old catalogue goes as the new one comes.
 #include <boost/json/storage_ptr.hpp>
 
 #include <array>

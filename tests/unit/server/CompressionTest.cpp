@@ -5,6 +5,8 @@
 #include "ShopHarness.hpp"
 #include "server/AnswerCompression.hpp"
 
+#include <zlib.h>
+
 namespace {
 
 using lumo::shop::AnswerCompression;
@@ -17,6 +19,53 @@ TEST(AnswerCompressionTest, ReadsAcceptEncoding) {
       {"", false},             {"x-gzip2", false},
   };
   for (const auto& [header, accepted] : cases) EXPECT_EQ(AnswerCompression::acceptsGzip(header), accepted) << header;
+}
+
+// What a client's gzip decoder makes of a stream; nothing when it is not a whole one.
+std::optional<std::string> gunzip(const std::string& packed) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) return std::nullopt;
+  std::string out;
+  char buffer[65536];
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - stream.avail_out);
+  }
+  const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+  inflateEnd(&stream);
+  if (!whole) return std::nullopt;
+  return out;
+}
+
+// Pieces compressed apart (a kept catalogue text once, an answer's own members per
+// answer) join into one gzip stream of their bytes, however long each is.
+TEST(AnswerCompressionTest, PiecesCompressedApartJoinIntoOneStream) {
+  std::string catalogue;
+  for (int id = 0; id < 20000; ++id) catalogue += R"({"id":")" + std::to_string(id) + R"(","name":"Dress"},)";
+  const std::vector<std::vector<std::string>> cases = {
+      {"{", catalogue, R"("now":"2026"})"},
+      {"{", "", catalogue, "}"},
+      {"{", "\"a\":1,", "\"b\":2,", R"("c":3})"},
+      {""},
+  };
+  for (const std::vector<std::string>& texts : cases) {
+    std::vector<lumo::shop::AnswerCompression::Piece> pieces;
+    std::string joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      auto piece = AnswerCompression::deflatePiece(texts[i], i + 1 == texts.size());
+      ASSERT_TRUE(piece);
+      pieces.push_back(std::move(*piece));
+      joined += texts[i];
+    }
+    std::vector<const lumo::shop::AnswerCompression::Piece*> order;
+    for (const auto& piece : pieces) order.push_back(&piece);
+    EXPECT_EQ(gunzip(AnswerCompression::gzipOf(order)), joined) << texts.size() << " pieces";
+  }
 }
 
 std::string firstLoadForm() {
