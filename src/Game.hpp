@@ -173,6 +173,10 @@ class Game : public lumo::Sprite {
   // Runs done once that read has finished (at once when none is running).
   static void afterSettingsPreread(std::function<void()> done);
   static bool settingsHas(const std::vector<std::string>& path);
+  // The member of settings to edit in place (made null when settings lacks it). The
+  // store's next call undoes the edit, reading the member back from the file, as for
+  // every direct edit; editing through here spares it a check of what is unchanged.
+  static boost::json::value& editedSetting(std::string_view member);
 
   // ---- answers and the catalogue ----
   // Takes the answer: its records move into the change record, and what the parsing

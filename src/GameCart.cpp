@@ -9,7 +9,8 @@ namespace {
 namespace json = boost::json;
 
 json::value* cartRowsMember() {
-  json::value* rows = lumo::json::walkMutable(Game::settings, {"currCart", "associations", "cart_rows"});
+  if (lumo::json::member(Game::settings, "currCart") == nullptr) return nullptr;
+  json::value* rows = lumo::json::walkMutable(Game::editedSetting("currCart"), {"associations", "cart_rows"});
   return rows != nullptr && rows->is_object() ? rows : nullptr;
 }
 

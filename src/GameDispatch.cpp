@@ -46,7 +46,7 @@ struct Dispatch {
     std::erase(undefinedMembers, key);
     if (source != nullptr) {
       changes[key] = std::move(*source);
-      if (std::optional<SettingsFile::Bytes> bytes = prepared.takeBytes(key))
+      if (std::optional<SettingsFile::SerializedValue> bytes = prepared.takeBytes(key))
         serialized.insert_or_assign(key, std::move(*bytes));
       return;
     }
@@ -63,14 +63,9 @@ struct Dispatch {
 
 json::value* takeable(json::value& v, std::string_view key) { return lumo::json::walkMutable(v, {key}); }
 
-json::object& settingsRecord() {
-  if (!Game::settings.is_object()) Game::settings = json::object{};
-  return Game::settings.get_object();
-}
-
 json::value& settingsMap(Dispatch& d, const char* name) {
   d.mapsInSettings.emplace_back(name);
-  return settingsRecord()[name];
+  return Game::editedSetting(name);
 }
 
 // A received text as a trace line quotes it: a hostile one can be megabytes long.
@@ -154,7 +149,7 @@ void prodStock(Dispatch& d, json::value& v) { d.changes["stock"] = stockMap(v); 
 
 void addNewAddress(Dispatch& d, json::value& v) {
   if (lumo::json::truthy(member(v, "ok"))) {
-    json::value& stored = settingsRecord()["address"];
+    json::value& stored = Game::editedSetting("address");
     if (!stored.is_array()) stored = json::array{};
     const json::value* added = lumo::json::walk(v, {"answer", "address"});
     stored.get_array().push_back(added != nullptr ? *added : json::value(nullptr));
@@ -381,7 +376,7 @@ void productsUpdate(Dispatch& d, json::value& v) {
   Game::maxProdId = std::max(Game::maxProdId, built->highestId);
   json::value& products = settingsMap(d, "products");
   Game::disposeInBackground(std::exchange(products, std::move(built->map)));
-  if (std::optional<SettingsFile::Bytes> bytes = d.prepared.takeBytes("products"))
+  if (std::optional<SettingsFile::SerializedValue> bytes = d.prepared.takeBytes("products"))
     d.serialized.insert_or_assign("products", std::move(*bytes));
   d.putNow("lastProdUpdate");
   Game::prodlistUpdate();
@@ -570,7 +565,7 @@ void Game::aa_loaded(boost::json::value answer, PreparedAnswer prepared) {
     if (json::value* v = members.if_contains(row.key)) row.handle(d, *v);
   }
   // settings is replaced by the store's copy right after, so its maps can move.
-  for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(settingsRecord()[name]);
+  for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(Game::editedSetting(name));
   // Undefined members alone make no JSON text, so such an answer stores nothing.
   if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes), d.undefinedMembers, std::move(d.serialized));
 }

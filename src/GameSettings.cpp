@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -24,7 +25,10 @@ namespace json = boost::json;
 // (every member's serialized size and hash) of the root last read or written, the
 // root's members beside "data", and whether the file is that root's serialization.
 // While the file is the one it describes, the next call takes the record from
-// settings, checking each member it keeps against its print.
+// settings: a member edited in place since (through Game::editedSetting) is read back
+// from the file, a small one is also checked against its fingerprint (so that an edit
+// made past editedSetting is still undone), and a large unedited one keeps its stored
+// bytes without being serialized again.
 struct KnownFile {
   bool valid = false;
   std::filesystem::path path;
@@ -33,8 +37,22 @@ struct KnownFile {
   json::object rootBesideData{lumo::json::RecordPool::storage()};  // "data" is null here, in its place
   std::optional<SettingsFile::Stamp> stamp;  // as read, when no write was queued since
   bool wroteSinceRead = false;
+  std::set<std::string, std::less<>> edited;  // members of settings edited in place since
 };
 KnownFile known;
+
+// The search texts of the stored products, gathered by the worker that preread the file
+// (so that the event thread does not walk the catalogue for them); handed over with
+// the preread.
+struct PrereadSearchTexts {
+  std::optional<ProductSearchIndex::Gathered> onWorker;  // written on the worker before the preread ends
+  std::optional<ProductSearchIndex::Gathered> taken;     // the event thread's, once it took the preread
+};
+PrereadSearchTexts prereadSearchTexts;
+
+// Stored members up to this size are checked against their fingerprint at every call
+// (a few milliseconds at most); larger ones, the catalogue's maps, only by their edit mark.
+constexpr std::uint64_t kCheckedMemberBytes = 256 * 1024;
 
 // The root of one call, with the members already serialized on the way.
 struct CurrentRoot {
@@ -75,7 +93,7 @@ CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read)
       moveAside(file, "is not a JSON object");
       return {newRoot(), {}, false, {}};
   }
-  known = {true, file, read.shape, read.canonical, recordObject(), read.stamp, false};
+  known = {true, file, read.shape, read.canonical, recordObject(), read.stamp, false, {}};
   for (const auto& member : read.root)
     known.rootBesideData[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
   return {std::move(read.root), std::move(read.shape), read.canonical, {}};
@@ -84,12 +102,24 @@ CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read)
 bool fileIsKnown(const std::filesystem::path& file) {
   if (!known.valid || known.path != file) return false;
   if (known.wroteSinceRead) return SettingsFile::holdsLastWrite(file);
-  return known.stamp && known.stamp == SettingsFile::stampOf(file);
+  return known.stamp && known.stamp == lumo::fileio::stampOf(file);
+}
+
+// Whether settings' value of a stored member is still what the file holds. A small or
+// not canonically stored member is serialized to tell (its bytes kept for the write).
+bool keepsStoredValue(const SettingsFile::MemberFingerprint& member, const json::value& value, CurrentRoot& result) {
+  if (known.edited.contains(member.key)) return false;
+  if (known.canonical && member.fingerprint.size > kCheckedMemberBytes) return true;
+  SettingsFile::SerializedValue bytes(value);
+  if (bytes.fingerprint() != member.fingerprint) return false;
+  result.serialized.emplace(member.key, std::move(bytes));
+  return true;
 }
 
 // The stored record rebuilt from settings: each member the call does not replace must
-// still serialize to the bytes stored; members settings gained meanwhile are dropped.
-// Nothing when a kept member was changed or removed there (then the file is read).
+// still be what is stored; members settings gained meanwhile are dropped. Nothing when
+// a kept member was changed or removed there and cannot be read back from the file
+// (then the file is read whole).
 std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
   json::object* current = Game::settings.if_object();
   if (current == nullptr) return std::nullopt;
@@ -97,16 +127,10 @@ std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const
   auto isReplaced = [&replaced](const std::string& key) { return std::ranges::find(replaced, key) != replaced.end(); };
   // Members edited in settings meanwhile are read back from their place in the file.
   std::map<std::string, json::value, std::less<>> fromFile;
-  for (const SettingsFile::MemberPrint& member : known.shape.data) {
+  for (const SettingsFile::MemberFingerprint& member : known.shape.data) {
     if (isReplaced(member.key)) continue;
-    if (const json::value* value = current->if_contains(member.key)) {
-      SettingsFile::Bytes bytes(true);
-      bytes.addValue(*value);
-      if (bytes.print() == member.print) {
-        result.serialized.emplace(member.key, std::move(bytes));
-        continue;
-      }
-    }
+    const json::value* value = current->if_contains(member.key);
+    if (value != nullptr && keepsStoredValue(member, *value, result)) continue;
     if (known.wroteSinceRead) SettingsFile::flush();
     std::optional<json::value> stored = SettingsFile::readMember(file, member);
     if (!stored) return std::nullopt;
@@ -114,7 +138,7 @@ std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const
   }
   json::object record = recordObject();
   record.reserve(known.shape.data.size());
-  for (const SettingsFile::MemberPrint& member : known.shape.data) {
+  for (const SettingsFile::MemberFingerprint& member : known.shape.data) {
     // A replaced member keeps its place for its new value.
     if (isReplaced(member.key)) {
       record[member.key] = nullptr;
@@ -133,9 +157,20 @@ CurrentRoot readRoot(const std::filesystem::path& file, const std::vector<std::s
     if (std::optional<CurrentRoot> current = fromSettings(file, replaced)) return std::move(*current);
     Game::trace("settings changed outside the store; reading the file again");
   }
-  if (std::optional<SettingsFile::Read> read = SettingsFile::takePreread(file)) return fromRead(file, std::move(*read));
+  if (std::optional<SettingsFile::Read> read = SettingsFile::takePreread(file)) {
+    prereadSearchTexts.taken = std::exchange(prereadSearchTexts.onWorker, std::nullopt);
+    return fromRead(file, std::move(*read));
+  }
   SettingsFile::flush();  // a write still queued lands first
   return fromRead(file, SettingsFile::read(file));
+}
+
+// The stored member key when the call left it as read, else nothing.
+const SettingsFile::MemberFingerprint* storedUntouched(std::string_view key, const CurrentRoot& current,
+                                                       const std::function<bool(std::string_view)>& untouched) {
+  if (!untouched(key)) return nullptr;
+  auto stored = std::ranges::find(current.shape.data, key, &SettingsFile::MemberFingerprint::key);
+  return stored != current.shape.data.end() ? &*stored : nullptr;
 }
 
 // The shape root would serialize to: members the call left as read keep their print,
@@ -146,23 +181,19 @@ SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& curren
   for (const auto& member : root) {
     const json::object* record = member.key() == "data" ? member.value().if_object() : nullptr;
     if (record == nullptr) {
-      SettingsFile::Bytes bytes(false);
-      bytes.addValue(member.value());
-      shape.root.push_back({std::string(member.key()), bytes.print()});
+      shape.root.push_back({std::string(member.key()), SettingsFile::fingerprintOf(member.value())});
       continue;
     }
     shape.root.push_back({"data", {}});
     for (const auto& inner : *record) {
-      auto stored = std::ranges::find(current.shape.data, inner.key(), &SettingsFile::MemberPrint::key);
       auto serialized = current.serialized.find(inner.key());
       if (serialized != current.serialized.end()) {
-        shape.data.push_back({std::string(inner.key()), serialized->second.print()});
-      } else if (untouched(inner.key()) && stored != current.shape.data.end()) {
+        shape.data.push_back({std::string(inner.key()), serialized->second.fingerprint()});
+      } else if (const SettingsFile::MemberFingerprint* stored = storedUntouched(inner.key(), current, untouched)) {
         shape.data.push_back(*stored);
       } else {
-        SettingsFile::Bytes bytes(true);
-        bytes.addValue(inner.value());
-        shape.data.push_back({std::string(inner.key()), bytes.print()});
+        SettingsFile::SerializedValue bytes(inner.value());
+        shape.data.push_back({std::string(inner.key()), bytes.fingerprint()});
         current.serialized.emplace(std::string(inner.key()), std::move(bytes));
       }
     }
@@ -171,7 +202,8 @@ SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& curren
 }
 
 // Queues the write of root unless the file already holds exactly its bytes; the
-// record's members go into the file in chunks, each serialized once.
+// record's members go into the file in chunks, each serialized at most once, and a
+// member left as the file holds it keeps its bytes there.
 void storeRoot(const std::filesystem::path& file, const json::object& root, CurrentRoot& current,
                const std::function<bool(std::string_view)>& untouched) {
   SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
@@ -179,18 +211,28 @@ void storeRoot(const std::filesystem::path& file, const json::object& root, Curr
   for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
   if (current.canonical && shape == current.shape) {
     known.rootBesideData = std::move(beside);
+    known.edited.clear();
     return;
   }
-  SettingsFile::Bytes out(true);
-  shape = SettingsFile::serialize(root, out, [&current](std::string_view key, const json::value& value) {
-    if (auto serialized = current.serialized.find(key); serialized != current.serialized.end())
-      return std::move(serialized->second);
-    SettingsFile::Bytes bytes(true);
-    bytes.addValue(value);
-    return bytes;
+  SettingsFile::FileContent out;
+  const bool spliceable = current.canonical;
+  shape = SettingsFile::serialize(root, out, [&](std::string_view key, const json::value& value, SettingsFile::FileContent& into) {
+    if (auto serialized = current.serialized.find(key); serialized != current.serialized.end()) {
+      const SettingsFile::Fingerprint fingerprint = serialized->second.fingerprint();
+      into.append(std::move(serialized->second));
+      return fingerprint;
+    }
+    if (const SettingsFile::MemberFingerprint* stored = storedUntouched(key, current, untouched); stored && spliceable) {
+      into.keepStored(*stored);
+      return stored->fingerprint;
+    }
+    SettingsFile::SerializedValue bytes(value);
+    const SettingsFile::Fingerprint fingerprint = bytes.fingerprint();
+    into.append(std::move(bytes));
+    return fingerprint;
   });
-  known = {true, file, std::move(shape), true, std::move(beside), std::nullopt, true};
-  SettingsFile::write(file, out.takeChunks(), lumo::Runtime::current().loop(), [](std::optional<SettingsFile::Stamp> stamp) {
+  known = {true, file, std::move(shape), true, std::move(beside), std::nullopt, true, {}};
+  SettingsFile::write(file, std::move(out), lumo::Runtime::current().loop(), [](std::optional<SettingsFile::Stamp> stamp) {
     if (!stamp) Game::trace("settings file could not be written; keeping the previous one");
   });
 }
@@ -321,17 +363,36 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   disposeInBackground(std::exchange(settings, std::move(root["data"])));
   if (!changed) applyStoredRecord(settings.get_object(), fresh);
   if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
-  if (!productSearch.built()) productSearch.rebuild(lumo::json::member(settings, "products"));
+  if (!productSearch.built()) {
+    // Texts gathered at the preread are those of the stored products, unless this call
+    // renewed the record or replaced them.
+    std::optional<ProductSearchIndex::Gathered> gathered = std::exchange(prereadSearchTexts.taken, std::nullopt);
+    const bool storedProducts = !fresh && std::ranges::find(replaced, "products") == replaced.end();
+    productSearch.rebuild(gathered && storedProducts ? std::move(*gathered)
+                                                     : ProductSearchIndex::gather(lumo::json::member(settings, "products")));
+  }
+  prereadSearchTexts.taken.reset();
 }
 
 void Game::flushSettings() { SettingsFile::flush(); }
+
+boost::json::value& Game::editedSetting(std::string_view member) {
+  if (!settings.is_object()) settings = recordObject();
+  known.edited.emplace(member);
+  return settings.get_object()[member];
+}
 
 void Game::disposeInBackground(boost::json::value record) {
   static lumo::BackgroundQueue disposer;
   disposer.enqueue([record = std::make_shared<json::value>(std::move(record))]() mutable { record.reset(); });
 }
 
-void Game::prereadSettings() { SettingsFile::preread(settingsFile()); }
+void Game::prereadSettings() {
+  SettingsFile::preread(settingsFile(), [](const SettingsFile::Read& read) {
+    const json::value* data = read.root.if_contains("data");
+    prereadSearchTexts.onWorker = ProductSearchIndex::gather(data != nullptr ? lumo::json::member(*data, "products") : nullptr);
+  });
+}
 
 void Game::afterSettingsPreread(std::function<void()> done) {
   SettingsFile::afterPreread(lumo::Runtime::current().loop(), std::move(done));

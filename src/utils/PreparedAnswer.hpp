@@ -23,7 +23,7 @@ struct ProductMap {
 };
 
 // Change-record members already serialized, by member name.
-using SerializedMembers = std::map<std::string, SettingsFile::Bytes, std::less<>>;
+using SerializedMembers = std::map<std::string, SettingsFile::SerializedValue, std::less<>>;
 
 class PreparedAnswer {
  public:
@@ -33,7 +33,7 @@ class PreparedAnswer {
 
   std::optional<ProductMap> takeProducts();
   // The stored bytes of change member key, when they were made here.
-  std::optional<SettingsFile::Bytes> takeBytes(std::string_view key);
+  std::optional<SettingsFile::SerializedValue> takeBytes(std::string_view key);
 
  private:
   void serialize(const std::string& key, boost::json::value& member);

@@ -7,8 +7,6 @@
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/SearchText.hpp"
 
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -19,17 +17,19 @@ lumo::BackgroundQueue& folder() {
 
 }  // namespace
 
-void ProductSearchIndex::rebuild(const boost::json::value* products) {
+ProductSearchIndex::Gathered ProductSearchIndex::gather(const boost::json::value* products) {
+  Gathered gathered;
+  const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
+  if (map == nullptr) return gathered;
+  gathered.reserve(map->size());
+  for (const auto& entry : *map) gathered.emplace_back(entry.key(), searchText(entry.value()));
+  return gathered;
+}
+
+void ProductSearchIndex::rebuild(Gathered gathered) {
   state_->texts.reset();
   const std::uint64_t generation = ++state_->generation;
-  const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
-  // The event thread only takes the texts out; folding them and making the map is the
-  // worker's.
-  auto taken = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
-  if (map != nullptr) {
-    taken->reserve(map->size());
-    for (const auto& entry : *map) taken->emplace_back(entry.key(), searchText(entry.value()));
-  }
+  auto taken = std::make_shared<Gathered>(std::move(gathered));
   auto awaited = std::make_shared<lumo::EventLoop::Awaited>(lumo::Runtime::current().loop().await());
   std::weak_ptr<State> state = state_;
   folder().enqueue([state, generation, taken, awaited] {

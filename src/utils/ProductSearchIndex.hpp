@@ -3,21 +3,31 @@
 // reference), by product id, so that a keystroke in the product list's search field
 // compares prepared texts instead of folding the catalogue again.
 //
-// A rebuild takes the texts out of the catalogue on the event thread and folds them on
-// a worker, whose result comes back as a posted call; until it has arrived (and for a
-// product the index does not hold) a reader folds the text itself.
+// The texts are gathered from the catalogue by whichever thread owns it at the time
+// (the worker that read the stored file, or the event thread) and folded on a worker,
+// whose result comes back as a posted call; until it has arrived (and for a product
+// the index does not hold) a reader folds the text itself.
 #include <boost/json/value.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class ProductSearchIndex {
  public:
+  // The search texts of products (a product map, or nullptr for none) by product id,
+  // not yet folded; made on any thread that owns the map meanwhile.
+  using Gathered = std::vector<std::pair<std::string, std::string>>;
+  static Gathered gather(const boost::json::value* products);
+
   // Forgets the texts held and folds those of products (the stored product map, or
   // nullptr for none) anew.
-  void rebuild(const boost::json::value* products);
+  void rebuild(const boost::json::value* products) { rebuild(gather(products)); }
+  // The same for texts gathered already.
+  void rebuild(Gathered gathered);
   // Whether any rebuild was asked for.
   bool built() const { return state_->generation != 0; }
   // Whether the texts of the last rebuild have arrived.

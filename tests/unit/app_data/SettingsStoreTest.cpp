@@ -21,7 +21,7 @@ class SettingsStoreTest : public AppFixture {
   // The file's identity once every write has landed: a rewrite renames a new file over it.
   static SettingsFile::Stamp fileStamp() {
     Game::flushSettings();
-    return SettingsFile::stampOf(Game::settingsFile()).value();
+    return lumo::fileio::stampOf(Game::settingsFile()).value();
   }
 };
 
@@ -219,6 +219,31 @@ TEST_F(SettingsStoreTest, SettingsIsAFreshCopyAndDirectEditsDoNotLast) {
   EXPECT_EQ(*lumo::json::member(storedRecord(), "categories"), categories);
 }
 
+// A catalogue-sized member that a call leaves alone keeps its stored bytes (the writer
+// copies them over); an in-place edit of it is still undone by the next call, in
+// settings and in the file.
+TEST_F(SettingsStoreTest, ALargeMemberLeftAloneKeepsItsBytesAndAnEditOfItIsUndone) {
+  launcherFile();
+  json::object products;
+  for (int id = 1; id <= 8000; ++id)
+    products[std::to_string(id)] = json::object{{"id", std::to_string(id)}, {"name", "Dress \"" + std::to_string(id) + "\""}};
+  ASSERT_GT(json::serialize(products).size(), 256u * 1024);
+  Game::aa_readwriteSOL(json::object{{"products", products}, {"selDeliv", "1"}});
+  const json::value stored = products;
+
+  Game::aa_readwriteSOL(json::object{{"selDeliv", "2"}});
+  EXPECT_EQ(*lumo::json::member(storedRecord(), "products"), stored);
+  EXPECT_EQ(lumo::fileio::readFile(Game::settingsFile()).value(), json::serialize(fileRoot()));
+
+  lumo::json::walkMutable(Game::editedSetting("products"), {"7"})->as_object()["name"] = "edited";
+  Game::aa_readwriteSOL(json::object{{"selDeliv", "3"}});
+  EXPECT_EQ(*setting({"products"}), stored);
+  EXPECT_EQ(*lumo::json::member(storedRecord(), "products"), stored);
+  restartFromFile();
+  EXPECT_EQ(*setting({"products"}), stored);
+  EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "3");
+}
+
 TEST_F(SettingsStoreTest, TheFileIsReadAgainWhenSomethingElseReplacedIt) {
   launcherFile();
   Game::aa_readwriteSOL(json::object{{"selDeliv", "1"}});
@@ -290,8 +315,7 @@ TEST_F(SettingsStoreTest, NumbersOutOfRangeInTheFileReadAsNullAndTheRecordSurviv
   }
 
   // Whatever a value holds, its bytes are JSON.
-  SettingsFile::Bytes bytes(true);
-  bytes.addValue(json::object{{"a", INFINITY}, {"b", json::array{NAN, -INFINITY, 2.5}}});
+  SettingsFile::SerializedValue bytes(json::object{{"a", INFINITY}, {"b", json::array{NAN, -INFINITY, 2.5}}});
   std::string text;
   for (const std::string& chunk : bytes.takeChunks()) text += chunk;
   EXPECT_EQ(text, R"({"a":null,"b":[null,null,2.5E0]})");
