@@ -22,8 +22,6 @@ struct ProductMap {
   std::vector<std::string> skipped;  // trace lines of the records left out
 };
 
-// Change-record members already serialized, by member name.
-using SerializedMembers = std::map<std::string, SettingsFile::SerializedValue, std::less<>>;
 
 class PreparedAnswer {
  public:

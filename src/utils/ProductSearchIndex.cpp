@@ -1,21 +1,11 @@
 #include "src/utils/ProductSearchIndex.hpp"
 
 #include "platform/json/Json.hpp"
-#include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/SearchText.hpp"
 
-
-namespace {
-
-lumo::BackgroundQueue& folder() {
-  static lumo::BackgroundQueue queue;
-  return queue;
-}
-
-}  // namespace
 
 ProductSearchIndex::Gathered ProductSearchIndex::gather(const boost::json::value* products) {
   Gathered gathered;
@@ -32,7 +22,7 @@ void ProductSearchIndex::rebuild(Gathered gathered) {
   auto taken = std::make_shared<Gathered>(std::move(gathered));
   auto awaited = std::make_shared<lumo::EventLoop::Awaited>(lumo::Runtime::current().loop().await());
   std::weak_ptr<State> state = state_;
-  folder().enqueue([state, generation, taken, awaited] {
+  Folder::get().enqueue([state, generation, taken, awaited] {
     auto texts = std::make_shared<Texts>();
     texts->reserve(taken->size());
     for (auto& [id, text] : *taken) texts->emplace(std::move(id), SearchText::fold(text));

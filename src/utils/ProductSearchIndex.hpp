@@ -7,6 +7,9 @@
 // (the worker that read the stored file, or the event thread) and folded on a worker,
 // whose result comes back as a posted call; until it has arrived (and for a product
 // the index does not hold) a reader folds the text itself.
+#include "platform/runtime/BackgroundQueue.hpp"
+#include "platform/runtime/SharedInstance.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -18,6 +21,9 @@
 
 class ProductSearchIndex {
  public:
+  // The worker that folds the texts (see SharedInstance).
+  using Folder = lumo::SharedInstance<lumo::BackgroundQueue, ProductSearchIndex>;
+
   // The search texts of products (a product map, or nullptr for none) by product id,
   // not yet folded; made on any thread that owns the map meanwhile.
   using Gathered = std::vector<std::pair<std::string, std::string>>;

@@ -2,14 +2,10 @@
 
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
-#include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/FileIO.hpp"
 
 #include <array>
-#include <cerrno>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -19,45 +15,6 @@ namespace json = boost::json;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kHashBlockBytes = 4096;
 constexpr std::uint64_t kHashPrime = 1099511628211ULL;
-
-// The one worker for the settings file: the start's read and every write, in order. A
-// forked child has no thread of its parent's but the forking one, so it starts its own
-// worker (the parent's is left untouched).
-lumo::BackgroundQueue& fileWorker() {
-  static std::unique_ptr<lumo::BackgroundQueue> worker;
-  static pid_t owner = 0;
-  if (owner != ::getpid()) {
-    static_cast<void>(worker.release());
-    worker = std::make_unique<lumo::BackgroundQueue>();
-    owner = ::getpid();
-  }
-  return *worker;
-}
-
-// What the queued writes have done so far.
-struct Writes {
-  std::mutex mutex;
-  std::size_t queued = 0;
-  std::filesystem::path lastFile;
-  std::optional<SettingsFile::Stamp> lastStamp;  // nothing when the last write failed
-};
-Writes& writes() {
-  static Writes state;
-  return state;
-}
-
-// The read started at start, handed to the store's first call.
-struct Preread {
-  std::mutex mutex;
-  std::condition_variable done;
-  std::filesystem::path file;
-  bool running = false;
-  std::optional<SettingsFile::Read> result;
-};
-Preread& prereadSlot() {
-  static Preread slot;
-  return slot;
-}
 
 std::string quoted(std::string_view key) { return json::serialize(json::string_view(key.data(), key.size())); }
 
@@ -89,9 +46,9 @@ void serializeFinite(const json::value& value, const std::function<void(std::str
   while (!serializer.done()) take(serializer.read(buffer.data(), buffer.size()));
 }
 
-// Writes the pieces of one write over file; a kept span is copied from file as it
-// stands, and the write is given up when its bytes are not the member's any more.
-bool writePieces(const std::filesystem::path& file, const std::vector<SettingsFile::FileContent::Piece>& pieces) {
+}  // namespace
+
+bool SettingsFile::write(const std::filesystem::path& file, const std::vector<FileContent::Piece>& pieces) {
   return lumo::fileio::writeFileAtomicFrom(file, [&](const lumo::fileio::WriteSink& sink) {
     for (const SettingsFile::FileContent::Piece& piece : pieces) {
       if (!piece.stored) {
@@ -110,6 +67,8 @@ bool writePieces(const std::filesystem::path& file, const std::vector<SettingsFi
     return true;
   });
 }
+
+namespace {
 
 // The bytes json::serialize gives for root, made piece by piece so that every member
 // of its "data" record is serialized (and fingerprinted) on its own: putMember gives the
@@ -512,81 +471,6 @@ SettingsFile::Shape SettingsFile::serialize(const json::object& root, FileConten
   serializeRootInto(root, out, putMember, shape);
   return shape;
 }
-
-void SettingsFile::preread(const std::filesystem::path& file, std::function<void(const Read&)> alsoOnWorker) {
-  Preread& slot = prereadSlot();
-  {
-    std::lock_guard lock(slot.mutex);
-    if (slot.running) return;
-    slot.file = file;
-    slot.running = true;
-    slot.result.reset();
-  }
-  fileWorker().enqueue([file, &slot, alsoOnWorker = std::move(alsoOnWorker)] {
-    Read result = read(file);
-    if (alsoOnWorker) alsoOnWorker(result);
-    std::lock_guard lock(slot.mutex);
-    slot.result = std::move(result);
-    slot.running = false;
-    slot.done.notify_all();
-  });
-}
-
-void SettingsFile::afterPreread(lumo::EventLoop& loop, std::function<void()> done) {
-  bool running = false;
-  {
-    std::lock_guard lock(prereadSlot().mutex);
-    running = prereadSlot().running;
-  }
-  if (!running) {
-    done();
-    return;
-  }
-  // Jobs run in order: this one runs once the read has finished.
-  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
-  fileWorker().enqueue([awaited, done = std::move(done)] { awaited->post(done); });
-}
-
-std::optional<SettingsFile::Read> SettingsFile::takePreread(const std::filesystem::path& file) {
-  Preread& slot = prereadSlot();
-  std::unique_lock lock(slot.mutex);
-  if (slot.file != file) return std::nullopt;
-  slot.done.wait(lock, [&slot] { return !slot.running; });
-  std::optional<Read> read = std::move(slot.result);
-  slot.result.reset();
-  slot.file.clear();
-  if (!read || read->stamp != lumo::fileio::stampOf(file)) return std::nullopt;
-  return read;
-}
-
-void SettingsFile::write(const std::filesystem::path& file, FileContent content, lumo::EventLoop& loop,
-                         std::function<void(std::optional<Stamp>)> done) {
-  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
-  {
-    std::lock_guard lock(writes().mutex);
-    ++writes().queued;
-  }
-  fileWorker().enqueue([file, pieces = content.takePieces(), awaited, done = std::move(done)]() mutable {
-    std::optional<Stamp> stamp;
-    if (writePieces(file, pieces)) stamp = lumo::fileio::stampOf(file);
-    std::vector<FileContent::Piece>().swap(pieces);
-    {
-      std::lock_guard lock(writes().mutex);
-      --writes().queued;
-      writes().lastFile = file;
-      writes().lastStamp = stamp;
-    }
-    awaited->post([stamp, done = std::move(done)] { done(stamp); });
-  });
-}
-
-bool SettingsFile::holdsLastWrite(const std::filesystem::path& file) {
-  std::lock_guard lock(writes().mutex);
-  if (writes().queued > 0) return true;
-  return writes().lastFile == file && writes().lastStamp && writes().lastStamp == lumo::fileio::stampOf(file);
-}
-
-void SettingsFile::flush() { fileWorker().flush(); }
 
 std::optional<json::value> SettingsFile::readMember(const std::filesystem::path& file, const MemberFingerprint& member) {
   std::string bytes;

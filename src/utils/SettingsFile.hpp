@@ -1,11 +1,13 @@
 #pragma once
-// The file side of the settings store. The store keeps one copy of the record (in
+// The format of the settings file. The store keeps one copy of the record (in
 // Game::settings); of the file it keeps only what tells whether a record would change
-// it: the serialized size and hash of every member. The file is read and parsed in
-// chunks (at start on a worker, while the assets load) and written by one background
-// writer, in order, each write atomic, from chunks serialized on the event thread.
+// it: the fingerprint (serialized size and hash) and place of every member. The file is
+// read and parsed in chunks, member by member, and written from pieces serialized on
+// the event thread and spans of the file kept as they are.
 #include "platform/json/RecordPool.hpp"
+#include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/SharedInstance.hpp"
 #include "platform/runtime/FileIO.hpp"
 
 #include <boost/json.hpp>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@
 
 class SettingsFile {
  public:
+
   // One version of the file: the store replaces it by renaming a new file over it, so
   // a changed file always shows a different inode, size or time.
   using Stamp = lumo::fileio::FileStamp;
@@ -114,28 +118,15 @@ class SettingsFile {
   // "data" record through putMember; gives root's shape.
   static Shape serialize(const boost::json::object& root, FileContent& out, const PutMember& putMember);
 
-  // Starts reading the file on the writer's worker; alsoOnWorker, when given, then sees
-  // what was read there (while the worker still owns it).
-  static void preread(const std::filesystem::path& file, std::function<void(const Read&)> alsoOnWorker = {});
-  // Runs done on loop's thread once the preread has finished: at once when none is
-  // running, else at a later turn, so that the event thread never waits for it.
-  static void afterPreread(lumo::EventLoop& loop, std::function<void()> done);
-  // The preread of file (waiting for it when it is still running) when the file is
-  // still the one it read; nothing when there was none or the file changed since.
-  static std::optional<Read> takePreread(const std::filesystem::path& file);
-
-  // Queues an atomic write of content; done(stamp of the new file, or nothing when it
-  // could not be written, a kept span among them) runs on loop's thread. Writes land in
-  // the order queued.
-  static void write(const std::filesystem::path& file, FileContent content, lumo::EventLoop& loop,
-                    std::function<void(std::optional<Stamp>)> done);
-  // Whether file is what the writes queued so far make it: one is still queued, or the
-  // file is the one the last of them wrote (not when that write failed).
-  static bool holdsLastWrite(const std::filesystem::path& file);
-  // Blocks until every write queued so far has landed (or failed).
-  static void flush();
+  // Writes content over file atomically, copying the spans it keeps from file as it
+  // stands; false when it could not be written or a kept span's bytes are not the
+  // member's any more.
+  static bool write(const std::filesystem::path& file, const std::vector<FileContent::Piece>& content);
   // The value of one member of the file, read from its place there; nothing when the
   // bytes there are not the member's any more.
   static std::optional<boost::json::value> readMember(const std::filesystem::path& file,
                                                       const MemberFingerprint& member);
 };
+
+// Change-record members already serialized, by member name.
+using SerializedMembers = std::map<std::string, SettingsFile::SerializedValue, std::less<>>;
