@@ -136,10 +136,14 @@ class Game : public lumo::Sprite {
   // The position of the shown language (`lang`) in the shop's language list "langs",
   // found by its "iso_code"; 0 when the list is not stored or lacks that language.
   static std::size_t shownLanguagePosition();
+  // The same for any language list and code (any thread).
+  static std::size_t languagePosition(const boost::json::value* langs, std::string_view code);
   // The text a per-language record (its "name", "description" ...) shows: the entry of
   // its "language" list at the shown language's position when that is a text, else the
   // first entry that is a text, else "". A list of one may arrive as the text itself.
   static std::string shownText(const boost::json::value* perLanguage);
+  // The same at a given language position (any thread).
+  static std::string shownText(const boost::json::value* perLanguage, std::size_t position);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.

@@ -371,7 +371,12 @@ void flattenAssociations(json::object& product) {
 
 void productsUpdate(Dispatch& d, json::value& v) {
   std::optional<ProductMap> built = d.prepared.takeProducts();
-  if (!built) built = Game::buildProductMap(v);
+  if (built) {
+    if (std::optional<ProductSearchIndex::Gathered> texts = d.prepared.takeSearchTexts())
+      Game::productSearch.offer(std::move(*texts));
+  } else {
+    built = Game::buildProductMap(v);
+  }
   for (const std::string& line : built->skipped) Game::trace(line);
   Game::maxProdId = std::max(Game::maxProdId, built->highestId);
   json::value& products = settingsMap(d, "products");

@@ -146,9 +146,9 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
     // Texts gathered at the preread are those of the stored products, unless this call
     // renewed the record or replaced them.
     std::optional<ProductSearchIndex::Gathered> gathered = store.takePrereadSearchTexts();
-    const bool storedProducts = !fresh && std::ranges::find(replaced, "products") == replaced.end();
-    productSearch.rebuild(gathered && storedProducts ? std::move(*gathered)
-                                                     : ProductSearchIndex::gather(lumo::json::member(settings, "products")));
+    if (gathered && !fresh && std::ranges::find(replaced, "products") == replaced.end())
+      productSearch.offer(std::move(*gathered));
+    productSearch.rebuild(lumo::json::member(settings, "products"));
   }
 }
 
@@ -158,7 +158,17 @@ boost::json::value& Game::editedSetting(std::string_view member) { return Settin
 
 void Game::disposeInBackground(boost::json::value record) { SettingsStore::shared().dispose(std::move(record)); }
 
-void Game::prereadSettings() { SettingsStore::shared().preread(settingsFile()); }
+void Game::prereadSettings() {
+  SettingsStore::shared().preread(settingsFile(), [](const json::object& root) {
+    // In the language the first call will settle on: the stored one when it is "hu",
+    // else "en" (the index checks it).
+    const json::value* data = root.if_contains("data");
+    auto stored = [data](std::string_view name) { return data != nullptr ? lumo::json::member(*data, name) : nullptr; };
+    const json::value* language = stored("lang");
+    const std::string_view code = language != nullptr && language->is_string() && language->get_string() == "hu" ? "hu" : "en";
+    return ProductSearchIndex::gather(stored("products"), languagePosition(stored("langs"), code));
+  });
+}
 
 void Game::afterSettingsPreread(std::function<void()> done) {
   SettingsStore::shared().afterPreread(lumo::Runtime::current().loop(), std::move(done));

@@ -5,13 +5,16 @@
 
 namespace json = boost::json;
 
-PreparedAnswer PreparedAnswer::prepare(json::value& answer) {
+PreparedAnswer PreparedAnswer::prepare(json::value& answer, const std::string& lang, std::size_t shownPosition) {
   PreparedAnswer prepared;
   json::object* members = answer.if_object();
   if (members == nullptr) return prepared;
   if (json::value* records = members->if_contains("reqProductsUpdate")) {
     ProductMap products = Game::buildProductMap(*records);
     prepared.serialize("products", products.map);
+    const json::value* langs = lumo::json::walk(answer, {"reqLangs", "language"});
+    prepared.searchTexts_ = ProductSearchIndex::gather(
+        &products.map, langs != nullptr ? Game::languagePosition(langs, lang) : shownPosition);
     prepared.products_ = std::move(products);
   }
   if (json::value* attributes = members->if_contains("reqPAI")) {

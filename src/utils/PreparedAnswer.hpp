@@ -3,6 +3,7 @@
 // turn on the event thread mostly moves things: the product map a "reqProductsUpdate"
 // becomes, and the stored bytes of the change-record members that reach the store
 // unchanged (the product map, "pai" and "pac"), serialized as the store writes them.
+#include "src/utils/ProductSearchIndex.hpp"
 #include "src/utils/SettingsFile.hpp"
 
 #include <boost/json.hpp>
@@ -26,10 +27,13 @@ struct ProductMap {
 class PreparedAnswer {
  public:
   // Runs on the worker right after the parse: the product records move out of the
-  // answer into the product map.
-  static PreparedAnswer prepare(boost::json::value& answer);
+  // answer into the product map, and their search texts are gathered in the language
+  // lang will show once the answer is stored (shownPosition: the one it shows now).
+  static PreparedAnswer prepare(boost::json::value& answer, const std::string& lang = "en", std::size_t shownPosition = 0);
 
   std::optional<ProductMap> takeProducts();
+  // The search texts of that product map, gathered on the worker.
+  std::optional<ProductSearchIndex::Gathered> takeSearchTexts() { return std::exchange(searchTexts_, std::nullopt); }
   // The stored bytes of change member key, when they were made here.
   std::optional<SettingsFile::SerializedValue> takeBytes(std::string_view key);
 
@@ -37,5 +41,6 @@ class PreparedAnswer {
   void serialize(const std::string& key, boost::json::value& member);
 
   std::optional<ProductMap> products_;
+  std::optional<ProductSearchIndex::Gathered> searchTexts_;
   SerializedMembers bytes_;
 };

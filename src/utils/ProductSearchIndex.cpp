@@ -3,20 +3,26 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "src/screens/ProductsListScreen.hpp"
+#include "src/Game.hpp"
 #include "src/utils/SearchText.hpp"
 
-
-ProductSearchIndex::Gathered ProductSearchIndex::gather(const boost::json::value* products) {
-  Gathered gathered;
+ProductSearchIndex::Gathered ProductSearchIndex::gather(const boost::json::value* products,
+                                                        std::size_t languagePosition) {
+  Gathered gathered{languagePosition, {}};
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
   if (map == nullptr) return gathered;
-  gathered.reserve(map->size());
-  for (const auto& entry : *map) gathered.emplace_back(entry.key(), searchText(entry.value()));
+  gathered.texts.reserve(map->size());
+  for (const auto& entry : *map) gathered.texts.emplace_back(entry.key(), searchText(entry.value(), languagePosition));
   return gathered;
 }
 
-void ProductSearchIndex::rebuild(Gathered gathered) {
+void ProductSearchIndex::rebuild(const boost::json::value* products) {
+  const std::size_t shown = Game::shownLanguagePosition();
+  std::optional<Gathered> offered = std::exchange(offered_, std::nullopt);
+  fold(offered && offered->languagePosition == shown ? std::move(*offered) : gather(products, shown));
+}
+
+void ProductSearchIndex::fold(Gathered gathered) {
   state_->texts.reset();
   const std::uint64_t generation = ++state_->generation;
   auto taken = std::make_shared<Gathered>(std::move(gathered));
@@ -24,9 +30,9 @@ void ProductSearchIndex::rebuild(Gathered gathered) {
   std::weak_ptr<State> state = state_;
   Folder::get().enqueue([state, generation, taken, awaited] {
     auto texts = std::make_shared<Texts>();
-    texts->reserve(taken->size());
-    for (auto& [id, text] : *taken) texts->emplace(std::move(id), SearchText::fold(text));
-    taken->clear();
+    texts->reserve(taken->texts.size());
+    for (auto& [id, text] : taken->texts) texts->emplace(std::move(id), SearchText::fold(text));
+    taken->texts.clear();
     awaited->post([state, generation, texts] {
       std::shared_ptr<State> current = state.lock();
       if (current && current->generation == generation) current->texts = texts;
@@ -35,7 +41,11 @@ void ProductSearchIndex::rebuild(Gathered gathered) {
 }
 
 std::string ProductSearchIndex::searchText(const boost::json::value& product) {
-  std::string text = ProductsListScreen::shownName(product);
+  return searchText(product, Game::shownLanguagePosition());
+}
+
+std::string ProductSearchIndex::searchText(const boost::json::value& product, std::size_t languagePosition) {
+  std::string text = Game::shownText(lumo::json::member(product, "name"), languagePosition);
   const boost::json::value* reference = lumo::json::member(product, "reference");
   if (reference != nullptr && reference->is_string()) {
     text += '\n';

@@ -243,7 +243,7 @@ void SettingsStore::dispose(json::value record) {
 
 // ---- the preread ----
 
-void SettingsStore::preread(const std::filesystem::path& file) {
+void SettingsStore::preread(const std::filesystem::path& file, GatherSearchTexts gatherSearchTexts) {
   {
     std::lock_guard lock(preread_.mutex);
     if (preread_.running) return;
@@ -252,11 +252,9 @@ void SettingsStore::preread(const std::filesystem::path& file) {
     preread_.result.reset();
     preread_.searchTexts.reset();
   }
-  writer_.enqueue([this, file] {
+  writer_.enqueue([this, file, gatherSearchTexts = std::move(gatherSearchTexts)] {
     SettingsFile::Read result = SettingsFile::read(file);
-    const json::value* data = result.root.if_contains("data");
-    ProductSearchIndex::Gathered texts =
-        ProductSearchIndex::gather(data != nullptr ? lumo::json::member(*data, "products") : nullptr);
+    ProductSearchIndex::Gathered texts = gatherSearchTexts(result.root);
     std::lock_guard lock(preread_.mutex);
     preread_.result = std::move(result);
     preread_.searchTexts = std::move(texts);

@@ -58,9 +58,10 @@ class SettingsStore {
   // The member of settings to edit in place; the next take reads it back from the file.
   boost::json::value& edited(boost::json::value& settings, std::string_view member);
 
-  // Starts reading the file on the file's worker, gathering the stored products' search
-  // texts there too.
-  void preread(const std::filesystem::path& file);
+  // Starts reading the file on the file's worker; gatherSearchTexts gathers the stored
+  // products' search texts there too, from the root read.
+  using GatherSearchTexts = std::function<ProductSearchIndex::Gathered(const boost::json::object& root)>;
+  void preread(const std::filesystem::path& file, GatherSearchTexts gatherSearchTexts);
   // Runs done on loop's thread once the preread has finished: at once when none is
   // running, else at a later turn, so that the event thread never waits for it.
   void afterPreread(lumo::EventLoop& loop, std::function<void()> done);
