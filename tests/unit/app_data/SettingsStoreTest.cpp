@@ -165,6 +165,47 @@ TEST_F(SettingsStoreTest, StoringProductsRebuildsTheSearchIndex) {
   EXPECT_TRUE(finds("teli kabat"));
 }
 
+// The texts gathered with the preread at start, and those of an answer's products
+// gathered on the parsing worker, are in the language the app shows once they are
+// stored.
+TEST_F(SettingsStoreTest, SearchTextsGatheredOffTheEventThreadAreInTheShownLanguage) {
+  const char* langs = R"([{"iso_code":"en"},{"iso_code":"hu"}])";
+  auto finds = [](const char* query) {
+    return SearchText::holdsAll(Game::productSearch.texts()->at("7"), SearchText::words(query));
+  };
+  struct Case {
+    const char* storedLang;
+    const char* found;
+    const char* notFound;
+  } cases[] = {{"hu", "ruha", "dress"}, {"de", "dress", "ruha"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedLang);
+    Game::productSearch = ProductSearchIndex{};
+    Game::lang = "en";
+    storeRecord(std::string(R"({"vers":"a1.0","lang":")") + c.storedLang + R"(","langs":)" + langs +
+                R"(,"products":{"7":{"id":"7","name":{"language":["Dress","Ruha"]}}}})");
+    Game::settings = json::object{};
+    Game::prereadSettings();
+    Game::aa_readwriteSOL();
+    pump();
+    ASSERT_TRUE(Game::productSearch.ready());
+    EXPECT_TRUE(finds(c.found));
+    EXPECT_FALSE(finds(c.notFound));
+  }
+
+  // An answer that brings the languages with the products: its texts follow them.
+  Game::lang = "hu";
+  json::value answer = json::parse(R"({"reqLangs":{"language":[{"iso_code":"hu"},{"iso_code":"en"}]},
+      "reqProductsUpdate":[{"id":"7","name":{"language":["Kabát","Coat"]},
+                            "associations":{"images":{"image":[]},"categories":{"category":[]}}}]})");
+  PreparedAnswer prepared = PreparedAnswer::prepare(answer, Game::lang, Game::shownLanguagePosition());
+  Game::aa_loaded(std::move(answer), std::move(prepared));
+  pump();
+  ASSERT_TRUE(Game::productSearch.ready());
+  EXPECT_TRUE(finds("kabat"));
+  EXPECT_FALSE(finds("coat"));
+}
+
 TEST_F(SettingsStoreTest, MembersChangedToUndefinedLeaveTheRecordAndCountAsChanges) {
   struct Case {
     const char* changes;  // nullptr: only the undefined members are given
