@@ -24,10 +24,6 @@
 class SettingsFile {
  public:
 
-  // One version of the file: the store replaces it by renaming a new file over it, so
-  // a changed file always shows a different inode, size or time.
-  using Stamp = lumo::fileio::FileStamp;
-
   // The size and hash of serialized bytes: two values whose fingerprints are equal
   // serialize to the same bytes (as far as a 64-bit hash tells).
   struct Fingerprint {
@@ -102,7 +98,7 @@ class SettingsFile {
   enum class Problem { None, Missing, Unreadable, NotAnObject };
   struct Read {
     Problem problem = Problem::None;
-    std::optional<Stamp> stamp;
+    std::optional<lumo::fileio::FileStamp> stamp;  // of the file read
     boost::json::object root{lumo::json::RecordPool::storage()};
     Shape shape;
     bool canonical = false;  // the file's bytes are the serialization of `root`

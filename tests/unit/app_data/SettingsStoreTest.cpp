@@ -19,7 +19,7 @@ class SettingsStoreTest : public AppFixture {
     lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
   }
   // The file's identity once every write has landed: a rewrite renames a new file over it.
-  static SettingsFile::Stamp fileStamp() {
+  static lumo::fileio::FileStamp fileStamp() {
     Game::flushSettings();
     return lumo::fileio::stampOf(Game::settingsFile()).value();
   }
@@ -380,7 +380,7 @@ TEST_F(SettingsStoreTest, ACallThatChangesNoByteOfTheFileLeavesItAlone) {
   for (const Case& c : cases) {
     launcherFile();
     Game::aa_readwriteSOL(json::object{{"selDeliv", "1"}, {"categories", categories}});
-    const SettingsFile::Stamp before = fileStamp();
+    const lumo::fileio::FileStamp before = fileStamp();
     Game::aa_readwriteSOL(c.changes, c.undefinedMembers);
     EXPECT_EQ(fileStamp() != before, c.rewrites) << c.name;
   }
@@ -399,7 +399,7 @@ TEST_F(SettingsStoreTest, AStartLeavesAFileInTheStoresOwnFormAloneAndRewritesAny
     Game::flushSettings();
     lumo::fileio::writeFileAtomic(Game::settingsFile(), c.file);
     Game::settings = json::object{};
-    const SettingsFile::Stamp before = fileStamp();
+    const lumo::fileio::FileStamp before = fileStamp();
     Game::aa_readwriteSOL();
     EXPECT_EQ(fileStamp() != before, c.rewrites) << c.name;
     EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "1") << c.name;
