@@ -101,4 +101,36 @@ TEST_F(SettingsFileTest, AWrittenRecordsMembersAreFoundAtTheirPlaces) {
     EXPECT_EQ(SettingsFile::readMember(file_, member), root.at("data").at(member.key)) << member.key;
 }
 
+// A member kept from the file is copied only while the file holds its bytes there: a
+// file whose bytes changed meanwhile makes the write fail and stay as it is.
+TEST_F(SettingsFileTest, AWriteKeepsAMembersBytesOnlyWhileTheFileHoldsThem) {
+  auto serialized = [](std::string_view, const json::value& value, SettingsFile::FileContent& into) {
+    SettingsFile::SerializedValue bytes(value);
+    const SettingsFile::Fingerprint fingerprint = bytes.fingerprint();
+    into.append(std::move(bytes));
+    return fingerprint;
+  };
+  const json::object first = json::parse(R"({"valid":true,"data":{"a":"first","b":[1,2,3]}})").as_object();
+  SettingsFile::FileContent out;
+  const SettingsFile::Shape stored = SettingsFile::serialize(first, out, serialized);
+  ASSERT_TRUE(SettingsFile::write(file_, out.takePieces()));
+
+  const json::object second = json::parse(R"({"valid":true,"data":{"a":"second","b":[1,2,3],"c":true}})").as_object();
+  SettingsFile::FileContent next;
+  SettingsFile::serialize(second, next, [&](std::string_view key, const json::value& value, SettingsFile::FileContent& into) {
+    if (key != "b") return serialized(key, value, into);
+    into.keepStored(stored.data[1]);
+    return stored.data[1].fingerprint;
+  });
+  const std::vector<SettingsFile::FileContent::Piece> pieces = next.takePieces();
+  ASSERT_TRUE(SettingsFile::write(file_, pieces));
+  EXPECT_EQ(lumo::fileio::readFile(file_).value(), json::serialize(second));
+
+  // The same places now hold other bytes of the same length.
+  const std::string changed = R"({"valid":true,"data":{"a":"first","b":[9,9,9]}})";
+  ASSERT_TRUE(lumo::fileio::writeFileAtomic(file_, changed));
+  EXPECT_FALSE(SettingsFile::write(file_, pieces));
+  EXPECT_EQ(lumo::fileio::readFile(file_).value(), changed);
+}
+
 }  // namespace
