@@ -1,5 +1,7 @@
 #include "app/AppMain.hpp"
 
+#include "app/AppWorkers.hpp"
+
 #include "platform/display/PictureDecoder.hpp"
 #include "platform/host/HostRuntime.hpp"
 #include "platform/host/ShutdownWatch.hpp"
@@ -23,6 +25,9 @@ int launchAndRun(const host::HostOptions& options, const std::filesystem::path& 
   if (!options.shopUrl.empty()) Game::shopUrl = options.shopUrl;
   host::HostRuntime services(options.storageDir.empty() ? host::HostRuntime::defaultStorageDir() : options.storageDir,
                              options.installDir.empty() ? defaultInstallDir : options.installDir);
+  // Made after the event loop, so that the workers end before it; the store's writer
+  // lands the last writes when they end.
+  const AppWorkers workers;
   const std::unique_ptr<host::SdlHost> phone = makeHost(options, services.runtime());
   Lumo_Mobile launcher;
   // Idle for the app: launched (splash gone) and no request queued.

@@ -1,6 +1,6 @@
 // Starts of the app as the emulator runs it headless, against the reference shop's
-// 10 000- and 100 000-product catalogues, each start in a process of its own (peak
-// resident memory is a process's figure): a first start that stores the catalogue, a
+// 10 000- and 100 000-product catalogues, each start in a process of its own, the
+// program start_bench_child (peak resident memory is a process's figure): a first start that stores the catalogue, a
 // restart with the shop up, and restarts with the shop stopped from the stored
 // catalogue, from a 10-product store and from an empty store. The figures of the big
 // catalogue carry "-100k" after their name; an argument measures another size alone.
@@ -16,38 +16,24 @@
 //   first-longest-turn-ms, restart-up-peak-rss-ratio, offline-peak-rss-ratio: the first
 //     start's longest turn; peak RSS of a restart with the shop up and of one with it
 //     stopped, over prefs.conf's bytes
-#include "bench/HeadlessPhone.hpp"
 #include "bench/ShopProcess.hpp"
+#include "bench/StartFigures.hpp"
 #include "bench/TemporaryFolder.hpp"
+#include "platform/runtime/ChildProcess.hpp"
 #include "platform/runtime/FileIO.hpp"
-#include "src/Game.hpp"
-
-#include <boost/json.hpp>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-constexpr int kDeviceWidth = 1080;
-constexpr int kDeviceHeight = 1920;
 constexpr const char* kStoppedShop = "http://127.0.0.1:1";  // nothing listens there
-constexpr int kFrameLimit = 100000;
 constexpr int kBaselineRuns = 3;
-constexpr int kFramesWithoutHome = 300;
 #ifndef LUMO_BENCH_FIGURE_PREFIX
 #define LUMO_BENCH_FIGURE_PREFIX ""
 #endif
@@ -55,74 +41,29 @@ constexpr int kFramesWithoutHome = 300;
 // prints its figures beside these.
 constexpr const char* kPrefix = LUMO_BENCH_FIGURE_PREFIX;
 
-struct StartFigures {
-  double firstFrameMs = 0;
-  double idleMs = 0;
-  double longestTurnMs = 0;
-  double peakRssBytes = 0;
-};
+using lumo::bench::StartFigures;
 
-double millisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// Runs the child program with args and gives what it printed.
+std::string childOutput(const std::vector<std::string>& args) {
+  lumo::ChildProcess child(LUMO_BENCH_START_CHILD, args);
+  std::string printed = child.readToEnd();
+  if (child.wait() != 0) throw std::runtime_error("a measured child process failed");
+  return printed;
 }
 
-// One start in the storage folder: frames until the home screen's first frame, then
-// until the app is idle (its first load answered or failed, the answer stored). An
-// empty store with the shop stopped has no home screen to show: it runs a few seconds.
-StartFigures start(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome) {
-  const auto begin = Clock::now();
-  lumo::bench::HeadlessPhone phone(shopUrl, kDeviceWidth, kDeviceHeight, LUMO_BENCH_INSTALL_DIR, storage);
-  StartFigures figures;
-  if (showsHome) {
-    for (int frame = 0;; ++frame) {
-      if (frame == kFrameLimit) throw std::runtime_error("the home screen never showed");
-      if (phone.frame({}).drawn && Game::firstLoaded) break;
-    }
-    figures.firstFrameMs = millisecondsSince(begin);
-    if (!phone.settle(600s)) throw std::runtime_error("the app did not settle after its start");
-    figures.idleMs = millisecondsSince(begin);
-  } else {
-    for (int frame = 0; frame < kFramesWithoutHome; ++frame) phone.frame({});
-  }
-  figures.longestTurnMs = std::chrono::duration<double, std::milli>(phone.longestTurn()).count();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  figures.peakRssBytes = static_cast<double>(usage.ru_maxrss) * 1024;
-  return figures;
-}
-
-// Runs measure in a fresh child process, as a program of its own (so that its peak
-// memory is its own too), and gives its figures.
-template <typename Figures>
-Figures inFreshProcess(const std::function<Figures()>& measure) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("no fork");
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    int status = 0;
-    try {
-      const Figures figures = measure();
-      if (::write(pipeFds[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) status = 1;
-    } catch (const std::exception& error) {
-      std::cerr << "bench_start: " << error.what() << '\n';
-      status = 1;
-    }
-    ::_exit(status);
-  }
-  ::close(pipeFds[1]);
-  Figures figures{};
-  const bool got = ::read(pipeFds[0], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!got || status != 0) throw std::runtime_error("a measured child process failed");
-  return figures;
-}
-
+// One start in the storage folder, in a process of its own: frames until the home
+// screen's first frame, then until the app is idle (its first load answered or failed,
+// the answer stored). An empty store with the shop stopped has no home screen to show:
+// it runs a few seconds.
 StartFigures startInChild(const std::string& shopUrl, const std::filesystem::path& storage, bool showsHome = true) {
-  return inFreshProcess<StartFigures>([&] { return start(shopUrl, storage, showsHome); });
+  return StartFigures::fromLine(childOutput({"start", shopUrl, storage.string(), showsHome ? "home" : "no-home"}));
+}
+
+double childMs(const std::vector<std::string>& args) {
+  std::istringstream printed(childOutput(args));
+  double ms = -1;
+  if (!(printed >> ms) || ms < 0) throw std::runtime_error("prefs.conf holds no record");
+  return ms;
 }
 
 void copySettings(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -133,32 +74,14 @@ void copySettings(const std::filesystem::path& from, const std::filesystem::path
 // parses it once (the median of a few such programs).
 double plainReadAndParseMs(const std::filesystem::path& file) {
   std::vector<double> runs;
-  for (int run = 0; run < kBaselineRuns; ++run) {
-    runs.push_back(inFreshProcess<double>([&file] {
-      const auto begin = Clock::now();
-      const std::string bytes = lumo::fileio::readFile(file).value();
-      boost::json::parse_options options;
-      options.max_depth = 128;
-      const boost::json::value parsed = boost::json::parse(bytes, {}, options);
-      return parsed.is_object() ? millisecondsSince(begin) : -1.0;
-    }));
-  }
+  for (int run = 0; run < kBaselineRuns; ++run) runs.push_back(childMs({"parse", file.string()}));
   std::sort(runs.begin(), runs.end());
-  if (runs.front() < 0) throw std::runtime_error("prefs.conf holds no record");
   return runs[runs.size() / 2];
 }
 
 // The same plain program that also serializes the record and writes it to a file.
 double plainParseAndWriteMs(const std::filesystem::path& file, const std::filesystem::path& copy) {
-  return inFreshProcess<double>([&file, &copy] {
-    const auto begin = Clock::now();
-    const std::string bytes = lumo::fileio::readFile(file).value();
-    boost::json::parse_options options;
-    options.max_depth = 128;
-    const boost::json::value parsed = boost::json::parse(bytes, {}, options);
-    const bool written = lumo::fileio::writeFileAtomic(copy, boost::json::serialize(parsed));
-    return written ? millisecondsSince(begin) : -1.0;
-  });
+  return childMs({"parse-write", file.string(), copy.string()});
 }
 
 void measure(int products, const std::string& suffix) {
@@ -198,7 +121,6 @@ void measure(int products, const std::string& suffix) {
               << kPrefix << "first-longest-turn-ms" << suffix << ": " << first.longestTurnMs << '\n'
               << kPrefix << "restart-up-peak-rss-ratio" << suffix << ": " << shopUp.peakRssBytes / fileBytes << '\n'
               << kPrefix << "offline-peak-rss-ratio" << suffix << ": " << stored.peakRssBytes / fileBytes << '\n';
-  // Out before the next size forks its children, which would write the buffer again.
   std::cout.flush();
 }
 

@@ -114,24 +114,28 @@ PictureCache& Game::pictureCache() {
 
 void Game::remeasurePictureCache() { pictureCacheSlot().reset(); }
 
-std::size_t Game::shownLanguagePosition() {
-  const boost::json::value* langs = lumo::json::member(settings, "langs");
+std::size_t Game::shownLanguagePosition() { return languagePosition(lumo::json::member(settings, "langs"), lang); }
+
+std::size_t Game::languagePosition(const boost::json::value* langs, std::string_view code) {
   const boost::json::array* list = langs != nullptr ? langs->if_array() : nullptr;
   if (list == nullptr) return 0;
   for (std::size_t i = 0; i < list->size(); ++i) {
-    const boost::json::value* code = lumo::json::member((*list)[i], "iso_code");
-    if (code != nullptr && code->is_string() && code->get_string() == lang) return i;
+    const boost::json::value* isoCode = lumo::json::member((*list)[i], "iso_code");
+    if (isoCode != nullptr && isoCode->is_string() && isoCode->get_string() == code) return i;
   }
   return 0;
 }
 
 std::string Game::shownText(const boost::json::value* perLanguage) {
+  return shownText(perLanguage, shownLanguagePosition());
+}
+
+std::string Game::shownText(const boost::json::value* perLanguage, std::size_t position) {
   const boost::json::value* languages = perLanguage != nullptr ? lumo::json::member(*perLanguage, "language") : nullptr;
   if (languages == nullptr) return "";
   if (const boost::json::string* only = languages->if_string()) return std::string(*only);
   const boost::json::array* list = languages->if_array();
   if (list == nullptr) return "";
-  const std::size_t position = shownLanguagePosition();
   if (position < list->size() && (*list)[position].is_string()) return std::string((*list)[position].get_string());
   for (const boost::json::value& entry : *list)
     if (entry.is_string()) return std::string(entry.get_string());

@@ -136,10 +136,14 @@ class Game : public lumo::Sprite {
   // The position of the shown language (`lang`) in the shop's language list "langs",
   // found by its "iso_code"; 0 when the list is not stored or lacks that language.
   static std::size_t shownLanguagePosition();
+  // The same for any language list and code (any thread).
+  static std::size_t languagePosition(const boost::json::value* langs, std::string_view code);
   // The text a per-language record (its "name", "description" ...) shows: the entry of
   // its "language" list at the shown language's position when that is a text, else the
   // first entry that is a text, else "". A list of one may arrive as the text itself.
   static std::string shownText(const boost::json::value* perLanguage);
+  // The same at a given language position (any thread).
+  static std::string shownText(const boost::json::value* perLanguage, std::size_t position);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.
@@ -173,6 +177,10 @@ class Game : public lumo::Sprite {
   // Runs done once that read has finished (at once when none is running).
   static void afterSettingsPreread(std::function<void()> done);
   static bool settingsHas(const std::vector<std::string>& path);
+  // The member of settings to edit in place (made null when settings lacks it). The
+  // store's next call undoes the edit, reading the member back from the file, as for
+  // every direct edit; editing through here spares it a check of what is unchanged.
+  static boost::json::value& editedSetting(std::string_view member);
 
   // ---- answers and the catalogue ----
   // Takes the answer: its records move into the change record, and what the parsing
@@ -180,7 +188,10 @@ class Game : public lumo::Sprite {
   static void aa_loaded(boost::json::value answer, PreparedAnswer prepared = {});
   // Runs on the parsing worker right after the parse: what the dispatch table's rows
   // prepare of the answer's members (their records may move out of the answer).
-  static PreparedAnswer prepareAnswer(boost::json::value& answer);
+  // The search texts of an answer's products are gathered in lang, at its position in
+  // the answer's language list, else at shownPosition (the language shown now).
+  static PreparedAnswer prepareAnswer(boost::json::value& answer, const std::string& lang = "en",
+                                      std::size_t shownPosition = 0);
   // The product map of a "reqProductsUpdate" answer; its records move into the map.
   // Touches nothing but the records, so the parsing worker can run it.
   static ProductMap buildProductMap(boost::json::value& records);

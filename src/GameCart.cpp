@@ -1,6 +1,7 @@
 #include "src/Game.hpp"
 
 #include "platform/json/Json.hpp"
+#include "src/utils/SettingsStore.hpp"
 
 #include <cmath>
 
@@ -9,7 +10,8 @@ namespace {
 namespace json = boost::json;
 
 json::value* cartRowsMember() {
-  json::value* rows = lumo::json::walkMutable(Game::settings, {"currCart", "associations", "cart_rows"});
+  if (lumo::json::member(Game::settings, "currCart") == nullptr) return nullptr;
+  json::value* rows = lumo::json::walkMutable(Game::editedSetting("currCart"), {"associations", "cart_rows"});
   return rows != nullptr && rows->is_object() ? rows : nullptr;
 }
 
@@ -24,25 +26,6 @@ bool Game::isPlaceholderRow(const boost::json::value& row) {
   return lumo::json::looseEquals(lumo::json::member(row, "id_product"), &zero);
 }
 
-namespace {
-
-// The list handed out for a cart of a single row: a new list holding that row. The
-// list stands for the row itself, so an edit of its one element reaches the cart's row
-// the next time the rows are read (as long as the cart still holds that row unchanged);
-// the cart record keeps its single-row shape meanwhile.
-struct SingleRowList {
-  json::array list;
-  json::value handedOut;
-};
-SingleRowList singleRow;
-
-void applySingleRowEdit(json::value& row) {
-  if (singleRow.list.size() != 1 || row != singleRow.handedOut) return;
-  if (singleRow.list[0] != row) row = singleRow.list[0];
-}
-
-}  // namespace
-
 boost::json::array* Game::getCartItems() {
   if (!settingsHas({"currCart", "associations", "cart_rows"})) return nullptr;
   json::value* rows = cartRowsMember();
@@ -51,14 +34,9 @@ boost::json::array* Game::getCartItems() {
     cleanProducts();
     return &row->get_array();
   }
-  if (row != nullptr && lumo::json::truthy(*row)) applySingleRowEdit(*row);
-  singleRow.list.clear();
-  singleRow.handedOut = nullptr;
-  if (row != nullptr && lumo::json::truthy(*row) && !isPlaceholderRow(*row)) {
-    singleRow.list.push_back(*row);
-    singleRow.handedOut = *row;
-  }
-  return &singleRow.list;
+  // A single row is handed out as a list of its own, which stands for the row.
+  const bool given = row != nullptr && lumo::json::truthy(*row);
+  return &SettingsStore::shared().singleRowList(given ? row : nullptr, given && !isPlaceholderRow(*row));
 }
 
 void Game::cleanProducts() {

@@ -48,7 +48,7 @@ struct Dispatch {
     std::erase(undefinedMembers, key);
     if (source != nullptr) {
       changes[key] = std::move(*source);
-      if (std::optional<SettingsFile::Bytes> bytes = prepared.takeBytes(key))
+      if (std::optional<SettingsFile::SerializedValue> bytes = prepared.takeBytes(key))
         serialized.insert_or_assign(key, std::move(*bytes));
       return;
     }
@@ -65,14 +65,9 @@ struct Dispatch {
 
 json::value* takeable(json::value& v, std::string_view key) { return lumo::json::walkMutable(v, {key}); }
 
-json::object& settingsRecord() {
-  if (!Game::settings.is_object()) Game::settings = json::object{};
-  return Game::settings.get_object();
-}
-
 json::value& settingsMap(Dispatch& d, const char* name) {
   d.mapsInSettings.emplace_back(name);
-  return settingsRecord()[name];
+  return Game::editedSetting(name);
 }
 
 // A received text as a trace line quotes it: a hostile one can be megabytes long.
@@ -163,7 +158,7 @@ void prodStock(Dispatch& d, json::value& v) { d.changes["stock"] = stockMap(v); 
 
 void addNewAddress(Dispatch& d, json::value& v) {
   if (lumo::json::truthy(member(v, "ok"))) {
-    json::value& stored = settingsRecord()["address"];
+    json::value& stored = Game::editedSetting("address");
     if (!stored.is_array()) stored = json::array{};
     const json::value* added = lumo::json::walk(v, {"answer", "address"});
     stored.get_array().push_back(added != nullptr ? *added : json::value(nullptr));
@@ -391,17 +386,23 @@ constexpr const char* productsMember = "products";
 void prepareProductsUpdate(PreparedAnswer& prepared, json::value& v) {
   ProductMap products = Game::buildProductMap(v);
   prepared.serialize(productsMember, products.map);
-  prepared.putProducts(std::move(products));
+  ProductSearchIndex::Gathered texts = ProductSearchIndex::gather(&products.map, prepared.searchPosition());
+  prepared.putProducts(std::move(products), std::move(texts));
 }
 
 void productsUpdate(Dispatch& d, json::value& v) {
   std::optional<ProductMap> built = d.prepared.takeProducts();
-  if (!built) built = Game::buildProductMap(v);
+  if (built) {
+    if (std::optional<ProductSearchIndex::Gathered> texts = d.prepared.takeSearchTexts())
+      Game::productSearch.offer(std::move(*texts));
+  } else {
+    built = Game::buildProductMap(v);
+  }
   for (const std::string& line : built->skipped) Game::trace(line);
   Game::maxProdId = std::max(Game::maxProdId, built->highestId);
   json::value& products = settingsMap(d, productsMember);
   Game::disposeInBackground(std::exchange(products, std::move(built->map)));
-  if (std::optional<SettingsFile::Bytes> bytes = d.prepared.takeBytes(productsMember))
+  if (std::optional<SettingsFile::SerializedValue> bytes = d.prepared.takeBytes(productsMember))
     d.serialized.insert_or_assign(productsMember, std::move(*bytes));
   d.putNow("lastProdUpdate");
   Game::prodlistUpdate();
@@ -579,10 +580,12 @@ boost::json::array Game::cleanArray(const boost::json::value* listOrValue) {
   return ids;
 }
 
-PreparedAnswer Game::prepareAnswer(boost::json::value& answer) {
-  PreparedAnswer prepared;
+PreparedAnswer Game::prepareAnswer(boost::json::value& answer, const std::string& lang,
+                                   std::size_t shownPosition) {
   json::object* members = answer.if_object();
-  if (members == nullptr) return prepared;
+  if (members == nullptr) return PreparedAnswer(shownPosition);
+  const json::value* langs = lumo::json::walk(answer, {"reqLangs", "language"});
+  PreparedAnswer prepared(langs != nullptr ? languagePosition(langs, lang) : shownPosition);
   for (const Row& row : rows) {
     if (row.prepare == nullptr) continue;
     if (json::value* v = members->if_contains(row.key)) row.prepare(prepared, *v);
@@ -606,7 +609,7 @@ void Game::aa_loaded(boost::json::value answer, PreparedAnswer prepared) {
     if (json::value* v = members.if_contains(row.key)) row.handle(d, *v);
   }
   // settings is replaced by the store's copy right after, so its maps can move.
-  for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(settingsRecord()[name]);
+  for (const std::string& name : d.mapsInSettings) d.changes[name] = std::move(Game::editedSetting(name));
   // Undefined members alone make no JSON text, so such an answer stores nothing.
   if (!d.changes.empty()) aa_readwriteSOL(std::move(d.changes), d.undefinedMembers, std::move(d.serialized));
 }

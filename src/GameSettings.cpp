@@ -2,198 +2,19 @@
 
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
-#include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/BackgroundQueue.hpp"
-#include "src/utils/SettingsFile.hpp"
+#include "src/utils/SettingsStore.hpp"
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <utility>
-#include <system_error>
 
 namespace {
 
 namespace json = boost::json;
-
-// What the store knows of the file without a second copy of the record: the shape
-// (every member's serialized size and hash) of the root last read or written, the
-// root's members beside "data", and whether the file is that root's serialization.
-// While the file is the one it describes, the next call takes the record from
-// settings, checking each member it keeps against its print.
-struct KnownFile {
-  bool valid = false;
-  std::filesystem::path path;
-  SettingsFile::Shape shape;
-  bool canonical = false;
-  json::object rootBesideData{lumo::json::RecordPool::storage()};  // "data" is null here, in its place
-  std::optional<SettingsFile::Stamp> stamp;  // as read, when no write was queued since
-  bool wroteSinceRead = false;
-};
-KnownFile known;
-
-// The root of one call, with the members already serialized on the way.
-struct CurrentRoot {
-  json::object root;
-  SettingsFile::Shape shape;  // of the file
-  bool canonical = false;
-  SerializedMembers serialized;
-};
-
-// The store's objects live in the record pool, like the record read and the answers
-// parsed into it: their members move in without a copy.
-json::object recordObject() { return json::object(lumo::json::RecordPool::storage()); }
-
-json::object newRoot() {
-  json::object root = recordObject();
-  root["valid"] = true;
-  return root;
-}
-
-void moveAside(const std::filesystem::path& file, const std::string& reason) {
-  std::error_code error;
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file.string() + ".broken-" + std::to_string(n);
-    if (std::filesystem::exists(aside, error)) continue;
-    std::filesystem::rename(file, aside, error);
-    Game::trace("settings file " + reason + "; kept as " + aside.filename().string() +
-                (error ? " (move failed: " + error.message() + ")" : "") + ", starting a fresh record");
-    return;
-  }
-}
-
-CurrentRoot fromRead(const std::filesystem::path& file, SettingsFile::Read read) {
-  switch (read.problem) {
-    case SettingsFile::Problem::None: break;
-    case SettingsFile::Problem::Missing: return {newRoot(), {}, false, {}};
-    case SettingsFile::Problem::Unreadable: moveAside(file, "cannot be read"); return {newRoot(), {}, false, {}};
-    case SettingsFile::Problem::NotAnObject:
-      moveAside(file, "is not a JSON object");
-      return {newRoot(), {}, false, {}};
-  }
-  known = {true, file, read.shape, read.canonical, recordObject(), read.stamp, false};
-  for (const auto& member : read.root)
-    known.rootBesideData[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
-  return {std::move(read.root), std::move(read.shape), read.canonical, {}};
-}
-
-bool fileIsKnown(const std::filesystem::path& file) {
-  if (!known.valid || known.path != file) return false;
-  if (known.wroteSinceRead) return SettingsFile::holdsLastWrite(file);
-  return known.stamp && known.stamp == SettingsFile::stampOf(file);
-}
-
-// The stored record rebuilt from settings: each member the call does not replace must
-// still serialize to the bytes stored; members settings gained meanwhile are dropped.
-// Nothing when a kept member was changed or removed there (then the file is read).
-std::optional<CurrentRoot> fromSettings(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
-  json::object* current = Game::settings.if_object();
-  if (current == nullptr) return std::nullopt;
-  CurrentRoot result{known.rootBesideData, known.shape, known.canonical, {}};
-  auto isReplaced = [&replaced](const std::string& key) { return std::ranges::find(replaced, key) != replaced.end(); };
-  // Members edited in settings meanwhile are read back from their place in the file.
-  std::map<std::string, json::value, std::less<>> fromFile;
-  for (const SettingsFile::MemberPrint& member : known.shape.data) {
-    if (isReplaced(member.key)) continue;
-    if (const json::value* value = current->if_contains(member.key)) {
-      SettingsFile::Bytes bytes(true);
-      bytes.addValue(*value);
-      if (bytes.print() == member.print) {
-        result.serialized.emplace(member.key, std::move(bytes));
-        continue;
-      }
-    }
-    if (known.wroteSinceRead) SettingsFile::flush();
-    std::optional<json::value> stored = SettingsFile::readMember(file, member);
-    if (!stored) return std::nullopt;
-    fromFile.emplace(member.key, std::move(*stored));
-  }
-  json::object record = recordObject();
-  record.reserve(known.shape.data.size());
-  for (const SettingsFile::MemberPrint& member : known.shape.data) {
-    // A replaced member keeps its place for its new value.
-    if (isReplaced(member.key)) {
-      record[member.key] = nullptr;
-    } else if (auto stored = fromFile.find(member.key); stored != fromFile.end()) {
-      record[member.key] = std::move(stored->second);
-    } else {
-      record[member.key] = std::move(current->at(member.key));
-    }
-  }
-  result.root["data"] = std::move(record);
-  return result;
-}
-
-CurrentRoot readRoot(const std::filesystem::path& file, const std::vector<std::string>& replaced) {
-  if (fileIsKnown(file)) {
-    if (std::optional<CurrentRoot> current = fromSettings(file, replaced)) return std::move(*current);
-    Game::trace("settings changed outside the store; reading the file again");
-  }
-  if (std::optional<SettingsFile::Read> read = SettingsFile::takePreread(file)) return fromRead(file, std::move(*read));
-  SettingsFile::flush();  // a write still queued lands first
-  return fromRead(file, SettingsFile::read(file));
-}
-
-// The shape root would serialize to: members the call left as read keep their print,
-// the others are serialized now (and kept for the write).
-SettingsFile::Shape shapeAfterCall(const json::object& root, CurrentRoot& current,
-                                   const std::function<bool(std::string_view)>& untouched) {
-  SettingsFile::Shape shape;
-  for (const auto& member : root) {
-    const json::object* record = member.key() == "data" ? member.value().if_object() : nullptr;
-    if (record == nullptr) {
-      SettingsFile::Bytes bytes(false);
-      bytes.addValue(member.value());
-      shape.root.push_back({std::string(member.key()), bytes.print()});
-      continue;
-    }
-    shape.root.push_back({"data", {}});
-    for (const auto& inner : *record) {
-      auto stored = std::ranges::find(current.shape.data, inner.key(), &SettingsFile::MemberPrint::key);
-      auto serialized = current.serialized.find(inner.key());
-      if (serialized != current.serialized.end()) {
-        shape.data.push_back({std::string(inner.key()), serialized->second.print()});
-      } else if (untouched(inner.key()) && stored != current.shape.data.end()) {
-        shape.data.push_back(*stored);
-      } else {
-        SettingsFile::Bytes bytes(true);
-        bytes.addValue(inner.value());
-        shape.data.push_back({std::string(inner.key()), bytes.print()});
-        current.serialized.emplace(std::string(inner.key()), std::move(bytes));
-      }
-    }
-  }
-  return shape;
-}
-
-// Queues the write of root unless the file already holds exactly its bytes; the
-// record's members go into the file in chunks, each serialized once.
-void storeRoot(const std::filesystem::path& file, const json::object& root, CurrentRoot& current,
-               const std::function<bool(std::string_view)>& untouched) {
-  SettingsFile::Shape shape = shapeAfterCall(root, current, untouched);
-  json::object beside = recordObject();
-  for (const auto& member : root) beside[member.key()] = member.key() == "data" ? json::value(nullptr) : member.value();
-  if (current.canonical && shape == current.shape) {
-    known.rootBesideData = std::move(beside);
-    return;
-  }
-  SettingsFile::Bytes out(true);
-  shape = SettingsFile::serialize(root, out, [&current](std::string_view key, const json::value& value) {
-    if (auto serialized = current.serialized.find(key); serialized != current.serialized.end())
-      return std::move(serialized->second);
-    SettingsFile::Bytes bytes(true);
-    bytes.addValue(value);
-    return bytes;
-  });
-  known = {true, file, std::move(shape), true, std::move(beside), std::nullopt, true};
-  SettingsFile::write(file, out.takeChunks(), lumo::Runtime::current().loop(), [](std::optional<SettingsFile::Stamp> stamp) {
-    if (!stamp) Game::trace("settings file could not be written; keeping the previous one");
-  });
-}
 
 bool hasCurrentVersion(const json::object& record) {
   const json::value* vers = record.if_contains("vers");
@@ -276,10 +97,11 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   std::vector<std::string> replaced = undefinedMembers;
   if (changes)
     for (const auto& member : *changes) replaced.emplace_back(member.key());
-  CurrentRoot current = readRoot(file, replaced);
+  SettingsStore& store = SettingsStore::shared();
+  SettingsStore::Call current = store.take(file, settings, replaced);
   json::object& root = current.root;
   json::value& data = root["data"];
-  json::object record = data.is_object() ? std::move(data.get_object()) : recordObject();
+  json::object record = data.is_object() ? std::move(data.get_object()) : json::object(lumo::json::RecordPool::storage());
 
   bool fresh = false;
   if (const json::value* vers = record.if_contains("vers"); vers == nullptr || vers->is_null()) {
@@ -313,28 +135,43 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   for (const std::string& name : undefinedMembers) record.erase(name);
 
   root["data"] = std::move(record);
-  storeRoot(
-      file, root, current,
-      [&](std::string_view key) { return !fresh && std::ranges::find(replaced, key) == replaced.end(); });
+  store.store(file, current,
+              [&](std::string_view key) { return !fresh && std::ranges::find(replaced, key) == replaced.end(); });
   // The record itself becomes settings; the file keeps its own bytes of it. What is left
   // of the old settings (the values this call replaced) goes on a worker.
   disposeInBackground(std::exchange(settings, std::move(root["data"])));
   if (!changed) applyStoredRecord(settings.get_object(), fresh);
   if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
-  if (!productSearch.built()) productSearch.rebuild(lumo::json::member(settings, "products"));
+  if (!productSearch.built()) {
+    // Texts gathered at the preread are those of the stored products, unless this call
+    // renewed the record or replaced them.
+    std::optional<ProductSearchIndex::Gathered> gathered = store.takePrereadSearchTexts();
+    if (gathered && !fresh && std::ranges::find(replaced, "products") == replaced.end())
+      productSearch.offer(std::move(*gathered));
+    productSearch.rebuild(lumo::json::member(settings, "products"));
+  }
 }
 
-void Game::flushSettings() { SettingsFile::flush(); }
+void Game::flushSettings() { SettingsStore::shared().flush(); }
 
-void Game::disposeInBackground(boost::json::value record) {
-  static lumo::BackgroundQueue disposer;
-  disposer.enqueue([record = std::make_shared<json::value>(std::move(record))]() mutable { record.reset(); });
+boost::json::value& Game::editedSetting(std::string_view member) { return SettingsStore::shared().edited(settings, member); }
+
+void Game::disposeInBackground(boost::json::value record) { SettingsStore::shared().dispose(std::move(record)); }
+
+void Game::prereadSettings() {
+  SettingsStore::shared().preread(settingsFile(), [](const json::object& root) {
+    // In the language the first call will settle on: the stored one when it is "hu",
+    // else "en" (the index checks it).
+    const json::value* data = root.if_contains("data");
+    auto stored = [data](std::string_view name) { return data != nullptr ? lumo::json::member(*data, name) : nullptr; };
+    const json::value* language = stored("lang");
+    const std::string_view code = language != nullptr && language->is_string() && language->get_string() == "hu" ? "hu" : "en";
+    return ProductSearchIndex::gather(stored("products"), languagePosition(stored("langs"), code));
+  });
 }
-
-void Game::prereadSettings() { SettingsFile::preread(settingsFile()); }
 
 void Game::afterSettingsPreread(std::function<void()> done) {
-  SettingsFile::afterPreread(lumo::Runtime::current().loop(), std::move(done));
+  SettingsStore::shared().afterPreread(lumo::Runtime::current().loop(), std::move(done));
 }
 
 bool Game::settingsHas(const std::vector<std::string>& path) {

@@ -91,11 +91,6 @@ Decoded storeReadAndDecode(const std::filesystem::path& file, std::optional<std:
 
 }  // namespace
 
-PictureDecoder& PictureDecoder::shared() {
-  static PictureDecoder decoder;
-  return decoder;
-}
-
 PictureDecoder::PictureDecoder() {
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   worker_ = SDL_CreateThread(&PictureDecoder::run, "picture-decoder", this);

@@ -8,6 +8,7 @@
 // (or, when they have none, from their bytes) should the rendering context be lost.
 // Callers hold their target by weak_ptr in `done`: an object gone by then gets nothing.
 #include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/SharedInstance.hpp"
 
 #include <lumo/AppLimits.hpp>
 
@@ -32,8 +33,9 @@ class PictureDecoder {
   // Gets the texture, or nullptr when there is no picture to show.
   using Done = std::function<void(std::shared_ptr<Texture>)>;
 
-  // The decoder the picture loaders share.
-  static PictureDecoder& shared();
+  // The decoder the picture loaders share (see SharedInstance).
+  using Shared = SharedInstance<PictureDecoder>;
+  static PictureDecoder& shared() { return Shared::get(); }
 
   PictureDecoder();
   ~PictureDecoder();

@@ -1,7 +1,5 @@
 #include "platform/json/RecordPool.hpp"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,14 +16,7 @@ constexpr std::size_t kBlockAlignment = 16;
 
 RecordPool& RecordPool::shared() {
   // Never destroyed: trees in static storage may still give their blocks back at exit.
-  static RecordPool* pool = [] {
-    auto* made = new RecordPool();
-    // A child forked while another thread holds the lock would never get it: the lock
-    // is held across a fork and released on both sides.
-    ::pthread_atfork([] { shared().mutex_.lock(); }, [] { shared().mutex_.unlock(); },
-                     [] { shared().mutex_.unlock(); });
-    return made;
-  }();
+  static RecordPool* pool = new RecordPool();
   return *pool;
 }
 

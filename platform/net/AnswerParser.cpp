@@ -20,11 +20,6 @@ class Unanswered {
 
 }  // namespace
 
-AnswerParser& AnswerParser::shared() {
-  static AnswerParser parser;
-  return parser;
-}
-
 void AnswerParser::parse(Work work, EventLoop& loop) {
   auto counted = std::make_shared<Unanswered>(unanswered_);
   auto awaited = std::make_shared<EventLoop::Awaited>(loop.await());

@@ -5,6 +5,7 @@
 // the order they were given.
 #include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/SharedInstance.hpp"
 
 #include <atomic>
 #include <functional>
@@ -16,8 +17,9 @@ class AnswerParser {
   // Parses on the worker and gives what is to run with the result on the loop's thread.
   using Work = std::function<std::function<void()>()>;
 
-  // The parser the app's requests share.
-  static AnswerParser& shared();
+  // The parser the app's requests share (see SharedInstance).
+  using Shared = SharedInstance<AnswerParser>;
+  static AnswerParser& shared() { return Shared::get(); }
 
   // Runs work on the worker, then what it gave on loop's thread; a loop gone by then
   // gets nothing.

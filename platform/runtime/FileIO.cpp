@@ -1,5 +1,6 @@
 #include "platform/runtime/FileIO.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 namespace lumo::fileio {
 
 namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
 
 std::filesystem::path folderOf(const std::filesystem::path& file) {
   std::filesystem::path folder = file.parent_path();
@@ -97,6 +100,50 @@ bool removeUnlessHeld(const std::filesystem::path& temporary) {
 
 }  // namespace
 
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size,
+                   static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+bool readChunks(const std::filesystem::path& file, const std::function<void(std::string_view)>& take) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  std::vector<char> chunk(kChunkBytes);
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      return got == 0;
+    }
+    take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+  }
+}
+
+bool readRange(const std::filesystem::path& file, std::uint64_t offset, std::uint64_t size,
+               const std::function<void(std::string_view)>& take) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(size, kChunkBytes)));
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, chunk.size())),
+                                static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+    offset += static_cast<std::uint64_t>(got);
+    size -= static_cast<std::uint64_t>(got);
+  }
+  ::close(fd);
+  return size == 0;
+}
+
 std::optional<std::string> readFile(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -119,12 +166,19 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
 }
 
 bool writeFileAtomic(const std::filesystem::path& file, const std::vector<std::string>& chunks) {
+  return writeFileAtomicFrom(file, [&chunks](const WriteSink& sink) {
+    for (const std::string& chunk : chunks)
+      if (!sink(chunk)) return false;
+    return true;
+  });
+}
+
+bool writeFileAtomicFrom(const std::filesystem::path& file, const std::function<bool(const WriteSink&)>& produce) {
   if (!ensureFolder(folderOf(file))) return false;
   std::string tempPath;
   int fd = createTempBeside(file, tempPath);
   if (fd < 0) return false;
-  bool written = true;
-  for (const std::string& chunk : chunks) written = written && writeAll(fd, chunk);
+  const bool written = produce([fd](std::string_view bytes) { return writeAll(fd, bytes); });
   // Renamed while still locked, so that no cleaner takes the finished file for a leftover.
   const bool replaced = written && ::fsync(fd) == 0 && ::rename(tempPath.c_str(), file.c_str()) == 0;
   if (!replaced) ::unlink(tempPath.c_str());

@@ -89,9 +89,9 @@ void CategoriesList::redraw() {
 }
 
 void CategoriesList::rebuildBlocks() {
-  boost::json::value* categories = json::walkMutable(Game::settings, {"categories"});
-  if (categories == nullptr || !categories->is_array()) return;
-  boost::json::array& list = categories->get_array();
+  const boost::json::value* stored = json::member(Game::settings, "categories");
+  if (stored == nullptr || !stored->is_array()) return;
+  boost::json::array& list = Game::editedSetting("categories").get_array();
   sortByPosition(list);
   for (const auto& category : list)
     if (isListedTopLevel(category)) makeBlock(category);

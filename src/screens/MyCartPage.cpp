@@ -238,8 +238,7 @@ void MyCartPage::writeChoices() {
 }
 
 void MyCartPage::choose(const ChoiceRow& row, const std::string& id) {
-  if (!Game::settings.is_object()) Game::settings = json::object{};
-  Game::settings.get_object()[row.key] = id;
+  Game::editedSetting(row.key) = id;
 }
 
 // ---- buttons ----

@@ -372,7 +372,7 @@ void SelectSizeColor::applyTo(json::array& lines, json::value& line, const json:
 // A cart's only line goes with its line entry (the cart becomes empty).
 void SelectSizeColor::removeFrom(json::array& lines, json::value& line) {
   if (lines.size() == 1) {
-    lumo::json::walkMutable(Game::settings, {"currCart", "associations", "cart_rows"})->as_object().erase("cart_row");
+    lumo::json::walkMutable(Game::editedSetting("currCart"), {"associations", "cart_rows"})->as_object().erase("cart_row");
   } else {
     lines.erase(lines.begin() + (&line - lines.data()));
   }

@@ -1,9 +1,10 @@
 #pragma once
 // What the parsing worker made of an answer besides its value, so that the answer's
-// turn on the event thread mostly moves things: the product map of a product update,
-// and the stored bytes of change-record members that reach the store unchanged,
+// turn on the event thread mostly moves things: the product map of a product update
+// with its products' search texts, and the stored bytes of change-record members that reach the store unchanged,
 // serialized as the store writes them. The dispatch table says which member prepares
 // what; this only carries it from the worker to the event thread.
+#include "src/utils/ProductSearchIndex.hpp"
 #include "src/utils/SettingsFile.hpp"
 
 #include <boost/json.hpp>
@@ -23,21 +24,30 @@ struct ProductMap {
   std::vector<std::string> skipped;  // trace lines of the records left out
 };
 
-// Change-record members already serialized, by member name.
-using SerializedMembers = std::map<std::string, SettingsFile::Bytes, std::less<>>;
 
 class PreparedAnswer {
  public:
-  void putProducts(ProductMap products);
+  // searchPosition: the position in the shop's language list of the language the
+  // answer's products will be shown in once it is stored; their search texts are
+  // gathered in it.
+  PreparedAnswer() = default;
+  explicit PreparedAnswer(std::size_t searchPosition) : searchPosition_(searchPosition) {}
+  std::size_t searchPosition() const { return searchPosition_; }
+
+  void putProducts(ProductMap products, ProductSearchIndex::Gathered searchTexts);
   // Serializes member as the store writes change member key; the store keeps no
   // infinite or undefined number, so they are made null in member first, as it would.
   void serialize(const std::string& key, boost::json::value& member);
 
   std::optional<ProductMap> takeProducts();
+  // The search texts of that product map, gathered on the worker.
+  std::optional<ProductSearchIndex::Gathered> takeSearchTexts() { return std::exchange(searchTexts_, std::nullopt); }
   // The stored bytes of change member key, when they were made here.
-  std::optional<SettingsFile::Bytes> takeBytes(std::string_view key);
+  std::optional<SettingsFile::SerializedValue> takeBytes(std::string_view key);
 
  private:
+  std::size_t searchPosition_ = 0;
   std::optional<ProductMap> products_;
+  std::optional<ProductSearchIndex::Gathered> searchTexts_;
   SerializedMembers bytes_;
 };

@@ -1,42 +1,38 @@
 #include "src/utils/ProductSearchIndex.hpp"
 
 #include "platform/json/Json.hpp"
-#include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "src/screens/ProductsListScreen.hpp"
+#include "src/Game.hpp"
 #include "src/utils/SearchText.hpp"
 
-#include <utility>
-#include <vector>
-
-namespace {
-
-lumo::BackgroundQueue& folder() {
-  static lumo::BackgroundQueue queue;
-  return queue;
+ProductSearchIndex::Gathered ProductSearchIndex::gather(const boost::json::value* products,
+                                                        std::size_t languagePosition) {
+  Gathered gathered{languagePosition, {}};
+  const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
+  if (map == nullptr) return gathered;
+  gathered.texts.reserve(map->size());
+  for (const auto& entry : *map) gathered.texts.emplace_back(entry.key(), searchText(entry.value(), languagePosition));
+  return gathered;
 }
 
-}  // namespace
-
 void ProductSearchIndex::rebuild(const boost::json::value* products) {
+  const std::size_t shown = Game::shownLanguagePosition();
+  std::optional<Gathered> offered = std::exchange(offered_, std::nullopt);
+  fold(offered && offered->languagePosition == shown ? std::move(*offered) : gather(products, shown));
+}
+
+void ProductSearchIndex::fold(Gathered gathered) {
   state_->texts.reset();
   const std::uint64_t generation = ++state_->generation;
-  const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
-  // The event thread only takes the texts out; folding them and making the map is the
-  // worker's.
-  auto taken = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
-  if (map != nullptr) {
-    taken->reserve(map->size());
-    for (const auto& entry : *map) taken->emplace_back(entry.key(), searchText(entry.value()));
-  }
+  auto taken = std::make_shared<Gathered>(std::move(gathered));
   auto awaited = std::make_shared<lumo::EventLoop::Awaited>(lumo::Runtime::current().loop().await());
   std::weak_ptr<State> state = state_;
-  folder().enqueue([state, generation, taken, awaited] {
+  Folder::get().enqueue([state, generation, taken, awaited] {
     auto texts = std::make_shared<Texts>();
-    texts->reserve(taken->size());
-    for (auto& [id, text] : *taken) texts->emplace(std::move(id), SearchText::fold(text));
-    taken->clear();
+    texts->reserve(taken->texts.size());
+    for (auto& [id, text] : taken->texts) texts->emplace(std::move(id), SearchText::fold(text));
+    taken->texts.clear();
     awaited->post([state, generation, texts] {
       std::shared_ptr<State> current = state.lock();
       if (current && current->generation == generation) current->texts = texts;
@@ -45,7 +41,11 @@ void ProductSearchIndex::rebuild(const boost::json::value* products) {
 }
 
 std::string ProductSearchIndex::searchText(const boost::json::value& product) {
-  std::string text = ProductsListScreen::shownName(product);
+  return searchText(product, Game::shownLanguagePosition());
+}
+
+std::string ProductSearchIndex::searchText(const boost::json::value& product, std::size_t languagePosition) {
+  std::string text = Game::shownText(lumo::json::member(product, "name"), languagePosition);
   const boost::json::value* reference = lumo::json::member(product, "reference");
   if (reference != nullptr && reference->is_string()) {
     text += '\n';

@@ -3,21 +3,43 @@
 // reference), by product id, so that a keystroke in the product list's search field
 // compares prepared texts instead of folding the catalogue again.
 //
-// A rebuild takes the texts out of the catalogue on the event thread and folds them on
-// a worker, whose result comes back as a posted call; until it has arrived (and for a
-// product the index does not hold) a reader folds the text itself.
+// The texts are gathered from the catalogue by whichever thread owns it at the time
+// (the worker that read the stored file, or the event thread) and folded on a worker,
+// whose result comes back as a posted call; until it has arrived (and for a product
+// the index does not hold) a reader folds the text itself.
+#include "platform/runtime/BackgroundQueue.hpp"
+#include "platform/runtime/SharedInstance.hpp"
+
 #include <boost/json/value.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class ProductSearchIndex {
  public:
+  // The worker that folds the texts (see SharedInstance).
+  using Folder = lumo::SharedInstance<lumo::BackgroundQueue, ProductSearchIndex>;
+
+  // The search texts of products (a product map, or nullptr for none) by product id,
+  // not yet folded, in the language at languagePosition; made on any thread that owns
+  // the map meanwhile.
+  struct Gathered {
+    std::size_t languagePosition = 0;
+    std::vector<std::pair<std::string, std::string>> texts;
+  };
+  static Gathered gather(const boost::json::value* products, std::size_t languagePosition);
+
   // Forgets the texts held and folds those of products (the stored product map, or
-  // nullptr for none) anew.
+  // nullptr for none) anew: the texts offered for that map when they are in the shown
+  // language, else gathered now.
   void rebuild(const boost::json::value* products);
+  // Texts gathered on a worker for the product map that the next rebuild gets.
+  void offer(Gathered gathered) { offered_ = std::move(gathered); }
   // Whether any rebuild was asked for.
   bool built() const { return state_->generation != 0; }
   // Whether the texts of the last rebuild have arrived.
@@ -32,6 +54,7 @@ class ProductSearchIndex {
   // What the search looks at in a product: its shown name and its reference, on two lines
   // so that a query word cannot match across them.
   static std::string searchText(const boost::json::value& product);
+  static std::string searchText(const boost::json::value& product, std::size_t languagePosition);
 
  private:
   // Shared with the worker's result, which finds it gone with the index.
@@ -40,5 +63,8 @@ class ProductSearchIndex {
     std::uint64_t generation = 0;
   };
 
+  void fold(Gathered gathered);
+
   std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::optional<Gathered> offered_;
 };

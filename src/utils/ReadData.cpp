@@ -106,10 +106,12 @@ void ReadData::onAnswer(std::string body) {
     Game::startLoading();
   }
   lumo::net::AnswerParser::shared().parse(
-      [self = shared_from_this(), body = std::move(body)]() mutable -> std::function<void()> {
+      [self = shared_from_this(), body = std::move(body), lang = Game::lang,
+       shownPosition = Game::shownLanguagePosition()]() mutable -> std::function<void()> {
         auto answer = std::make_shared<std::optional<boost::json::value>>(parseAnswer(body));
         std::string().swap(body);
-        auto prepared = std::make_shared<PreparedAnswer>(*answer ? Game::prepareAnswer(**answer) : PreparedAnswer{});
+        auto prepared = std::make_shared<PreparedAnswer>(
+            *answer ? Game::prepareAnswer(**answer, lang, shownPosition) : PreparedAnswer{});
         return [self, answer, prepared] { self->onParsed(*answer, *prepared); };
       },
       loop());

@@ -2,18 +2,10 @@
 
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
-#include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/FileIO.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -23,45 +15,6 @@ namespace json = boost::json;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kHashBlockBytes = 4096;
 constexpr std::uint64_t kHashPrime = 1099511628211ULL;
-
-// The one worker for the settings file: the start's read and every write, in order. A
-// forked child has no thread of its parent's but the forking one, so it starts its own
-// worker (the parent's is left untouched).
-lumo::BackgroundQueue& fileWorker() {
-  static std::unique_ptr<lumo::BackgroundQueue> worker;
-  static pid_t owner = 0;
-  if (owner != ::getpid()) {
-    static_cast<void>(worker.release());
-    worker = std::make_unique<lumo::BackgroundQueue>();
-    owner = ::getpid();
-  }
-  return *worker;
-}
-
-// What the queued writes have done so far.
-struct Writes {
-  std::mutex mutex;
-  std::size_t queued = 0;
-  std::filesystem::path lastFile;
-  std::optional<SettingsFile::Stamp> lastStamp;  // nothing when the last write failed
-};
-Writes& writes() {
-  static Writes state;
-  return state;
-}
-
-// The read started at start, handed to the store's first call.
-struct Preread {
-  std::mutex mutex;
-  std::condition_variable done;
-  std::filesystem::path file;
-  bool running = false;
-  std::optional<SettingsFile::Read> result;
-};
-Preread& prereadSlot() {
-  static Preread slot;
-  return slot;
-}
 
 std::string quoted(std::string_view key) { return json::serialize(json::string_view(key.data(), key.size())); }
 
@@ -79,10 +32,48 @@ std::unique_ptr<json::stream_parser> recordParser() {
   return parser;
 }
 
+// Serializes value in chunks, each given to take. JSON has no NaN or infinity: whatever
+// the value holds, null is written there.
+void serializeFinite(const json::value& value, const std::function<void(std::string_view)>& take) {
+  std::optional<json::value> finite;
+  if (lumo::json::holdsNonFiniteNumber(value)) {
+    finite.emplace(value);
+    lumo::json::replaceNonFiniteNumbers(*finite);
+  }
+  json::serializer serializer;
+  serializer.reset(finite ? &*finite : &value);
+  std::array<char, kChunkBytes> buffer{};
+  while (!serializer.done()) take(serializer.read(buffer.data(), buffer.size()));
+}
+
+}  // namespace
+
+bool SettingsFile::write(const std::filesystem::path& file, const std::vector<FileContent::Piece>& pieces) {
+  return lumo::fileio::writeFileAtomicFrom(file, [&](const lumo::fileio::WriteSink& sink) {
+    for (const SettingsFile::FileContent::Piece& piece : pieces) {
+      if (!piece.stored) {
+        if (!sink(piece.bytes)) return false;
+        continue;
+      }
+      SettingsFile::Fingerprinter fingerprinter;
+      bool written = true;
+      const bool read = lumo::fileio::readRange(file, piece.stored->offset, piece.stored->fingerprint.size,
+                                                [&](std::string_view chunk) {
+                                                  fingerprinter.add(chunk);
+                                                  written = written && sink(chunk);
+                                                });
+      if (!read || !written || fingerprinter.fingerprint() != piece.stored->fingerprint) return false;
+    }
+    return true;
+  });
+}
+
+namespace {
+
 // The bytes json::serialize gives for root, made piece by piece so that every member
-// of its "data" record is serialized (and printed) on its own: memberBytes gives the
+// of its "data" record is serialized (and fingerprinted) on its own: putMember gives the
 // serialized form of one member.
-void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const SettingsFile::MemberBytes& memberBytes,
+void serializeRootInto(const json::object& root, SettingsFile::FileContent& out, const SettingsFile::PutMember& putMember,
                        SettingsFile::Shape& shape) {
   out.add("{");
   bool firstRoot = true;
@@ -93,10 +84,9 @@ void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const
     out.add(":");
     const json::object* record = member.key() == "data" ? member.value().if_object() : nullptr;
     if (record == nullptr) {
-      SettingsFile::Bytes value(false);
-      value.addValue(member.value());
-      shape.root.push_back({std::string(member.key()), value.print()});
-      out.addValue(member.value());
+      SettingsFile::SerializedValue value(member.value());
+      shape.root.push_back({std::string(member.key()), value.fingerprint()});
+      out.append(std::move(value));
       continue;
     }
     shape.root.push_back({"data", {}});
@@ -108,9 +98,8 @@ void serializeRootInto(const json::object& root, SettingsFile::Bytes& out, const
       out.add(quoted(inner.key()));
       out.add(":");
       const std::uint64_t offset = out.size();
-      SettingsFile::Bytes value = memberBytes(inner.key(), inner.value());
-      shape.data.push_back({std::string(inner.key()), value.print(), offset});
-      out.append(std::move(value));
+      const SettingsFile::Fingerprint fingerprint = putMember(inner.key(), inner.value(), out);
+      shape.data.push_back({std::string(inner.key()), fingerprint, offset});
     }
     out.add("}");
   }
@@ -173,7 +162,7 @@ class MemberReader {
   enum class Phase { Start, Key, KeyText, Colon, Value, AfterValue, Done };
   struct RawMember {
     std::string key;  // as written, escapes and all
-    SettingsFile::Bytes bytes{false};
+    SettingsFile::Fingerprinter bytes;
     std::uint64_t offset = 0;
     bool isRecord = false;
     std::unique_ptr<json::stream_parser> parser;  // while its value arrives
@@ -181,7 +170,7 @@ class MemberReader {
     bool mayBeNonFinite = false;
   };
 
-  static bool keysOf(std::vector<RawMember>& raw, std::vector<SettingsFile::MemberPrint>& out) {
+  static bool keysOf(std::vector<RawMember>& raw, std::vector<SettingsFile::MemberFingerprint>& out) {
     std::set<std::string> seen;
     for (RawMember& written : raw) {
       const std::string quotedKey = "\"" + written.key + "\"";
@@ -189,8 +178,8 @@ class MemberReader {
       const json::value key = json::parse(quotedKey, error);
       if (error || !key.is_string() || quoted(key.get_string()) != quotedKey) return false;
       if (!seen.emplace(key.get_string()).second) return false;
-      out.push_back({std::string(key.get_string()), written.isRecord ? SettingsFile::Print{} : written.bytes.print(),
-                     written.offset});
+      out.push_back({std::string(key.get_string()),
+                     written.isRecord ? SettingsFile::Fingerprint{} : written.bytes.fingerprint(), written.offset});
     }
     return true;
   }
@@ -372,30 +361,10 @@ class MemberReader {
   std::vector<RawMember> dataMembers_;
 };
 
-// Reads a regular file in chunks, each given to take; false when it cannot be read.
-bool readChunks(const std::filesystem::path& file, const std::function<void(std::string_view)>& take) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  std::array<char, kChunkBytes> chunk{};
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ::close(fd);
-      return got == 0;
-    }
-    take(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-  }
-}
-
 // Reads a file in the store's own form into read; false when it is in another form.
 bool readMemberwise(const std::filesystem::path& file, SettingsFile::Read& read) {
   MemberReader reader;
-  return readChunks(file, [&reader](std::string_view bytes) { reader.add(bytes); }) && reader.finish(read);
+  return lumo::fileio::readChunks(file, [&reader](std::string_view bytes) { reader.add(bytes); }) && reader.finish(read);
 }
 
 // Parses the file whole into read.root; false (with read.problem) when it cannot be
@@ -403,7 +372,7 @@ bool readMemberwise(const std::filesystem::path& file, SettingsFile::Read& read)
 bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
   const std::unique_ptr<json::stream_parser> parser = recordParser();
   std::error_code error;
-  const bool readable = readChunks(file, [&](std::string_view bytes) {
+  const bool readable = lumo::fileio::readChunks(file, [&](std::string_view bytes) {
     if (!error) parser->write(bytes.data(), bytes.size(), error);
   });
   if (!readable) {
@@ -424,23 +393,8 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
 
 }  // namespace
 
-std::optional<SettingsFile::Stamp> SettingsFile::stampOf(const std::filesystem::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-  return Stamp{info.st_dev, info.st_ino, info.st_size,
-               static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
-}
-
-void SettingsFile::Bytes::add(std::string_view bytes) {
-  if (alsoInto_ != nullptr) alsoInto_->add(bytes);
+void SettingsFile::Fingerprinter::add(std::string_view bytes) {
   size_ += bytes.size();
-  if (keep_) {
-    if (chunks_.empty() || chunks_.back().size() + bytes.size() > kChunkBytes) {
-      chunks_.emplace_back();
-      chunks_.back().reserve(std::max(kChunkBytes, bytes.size()));
-    }
-    chunks_.back().append(bytes);
-  }
   while (!bytes.empty()) {
     const std::size_t taken = std::min(kHashBlockBytes - block_.size(), bytes.size());
     block_.append(bytes.substr(0, taken));
@@ -449,41 +403,53 @@ void SettingsFile::Bytes::add(std::string_view bytes) {
   }
 }
 
-void SettingsFile::Bytes::addValue(const json::value& value) {
-  // JSON has no NaN or infinity: whatever the record holds, null is written there.
-  std::optional<json::value> finite;
-  if (lumo::json::holdsNonFiniteNumber(value)) {
-    finite.emplace(value);
-    lumo::json::replaceNonFiniteNumbers(*finite);
-  }
-  json::serializer serializer;
-  serializer.reset(finite ? &*finite : &value);
-  std::array<char, kChunkBytes> buffer{};
-  while (!serializer.done()) add(serializer.read(buffer.data(), buffer.size()));
-}
-
-void SettingsFile::Bytes::append(Bytes&& other) {
-  for (std::string& chunk : other.chunks_) {
-    if (alsoInto_ != nullptr) alsoInto_->add(chunk);
-    size_ += chunk.size();
-    if (keep_) chunks_.push_back(std::move(chunk));
-  }
-  other.chunks_.clear();
-}
-
-void SettingsFile::Bytes::mixBlock() const {
+void SettingsFile::Fingerprinter::mixBlock() const {
   hash_ = (hash_ ^ std::hash<std::string_view>{}(block_)) * kHashPrime;
   block_.clear();
 }
 
-SettingsFile::Print SettingsFile::Bytes::print() const {
+SettingsFile::Fingerprint SettingsFile::Fingerprinter::fingerprint() const {
   if (!block_.empty()) mixBlock();
-  return Print{size_, hash_};
+  return Fingerprint{size_, hash_};
+}
+
+SettingsFile::Fingerprint SettingsFile::fingerprintOf(const json::value& value) {
+  Fingerprinter fingerprinter;
+  serializeFinite(value, [&fingerprinter](std::string_view bytes) { fingerprinter.add(bytes); });
+  return fingerprinter.fingerprint();
+}
+
+SettingsFile::SerializedValue::SerializedValue(const json::value& value) {
+  serializeFinite(value, [this](std::string_view bytes) {
+    fingerprinter_.add(bytes);
+    if (chunks_.empty() || chunks_.back().size() + bytes.size() > kChunkBytes) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(std::max(kChunkBytes, bytes.size()));
+    }
+    chunks_.back().append(bytes);
+  });
+}
+
+void SettingsFile::FileContent::add(std::string_view bytes) {
+  size_ += bytes.size();
+  if (pieces_.empty() || pieces_.back().stored || pieces_.back().bytes.size() + bytes.size() > kChunkBytes)
+    pieces_.push_back({});
+  pieces_.back().bytes.append(bytes);
+}
+
+void SettingsFile::FileContent::append(SerializedValue&& value) {
+  size_ += value.fingerprint().size;
+  for (std::string& chunk : value.takeChunks()) pieces_.push_back({std::move(chunk), std::nullopt});
+}
+
+void SettingsFile::FileContent::keepStored(const MemberFingerprint& stored) {
+  size_ += stored.fingerprint.size;
+  pieces_.push_back({{}, stored});
 }
 
 SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
   Read read;
-  read.stamp = stampOf(file);
+  read.stamp = lumo::fileio::stampOf(file);
   if (!read.stamp) {
     read.problem = Problem::Missing;
     return read;
@@ -491,109 +457,30 @@ SettingsFile::Read SettingsFile::read(const std::filesystem::path& file) {
   if (readMemberwise(file, read)) return read;
   if (!parseWhole(file, read)) return read;
   // Written by someone else: the shape of its record as the store would write it.
-  Bytes canonical(false);
+  FileContent canonical;
   serializeRootInto(
       read.root, canonical,
-      [&canonical](std::string_view, const json::value& value) {
-        Bytes bytes(false, &canonical);
-        bytes.addValue(value);
-        return bytes;
-      },
+      [](std::string_view, const json::value& value, FileContent&) { return fingerprintOf(value); },
       read.shape);
   read.canonical = false;
   return read;
 }
 
-SettingsFile::Shape SettingsFile::serialize(const json::object& root, Bytes& out, const MemberBytes& memberBytes) {
+SettingsFile::Shape SettingsFile::serialize(const json::object& root, FileContent& out, const PutMember& putMember) {
   Shape shape;
-  serializeRootInto(root, out, memberBytes, shape);
+  serializeRootInto(root, out, putMember, shape);
   return shape;
 }
 
-void SettingsFile::preread(const std::filesystem::path& file) {
-  Preread& slot = prereadSlot();
-  {
-    std::lock_guard lock(slot.mutex);
-    if (slot.running) return;
-    slot.file = file;
-    slot.running = true;
-    slot.result.reset();
-  }
-  fileWorker().enqueue([file, &slot] {
-    Read result = read(file);
-    std::lock_guard lock(slot.mutex);
-    slot.result = std::move(result);
-    slot.running = false;
-    slot.done.notify_all();
+std::optional<json::value> SettingsFile::readMember(const std::filesystem::path& file, const MemberFingerprint& member) {
+  std::string bytes;
+  bytes.reserve(member.fingerprint.size);
+  Fingerprinter fingerprinter;
+  const bool read = lumo::fileio::readRange(file, member.offset, member.fingerprint.size, [&](std::string_view chunk) {
+    fingerprinter.add(chunk);
+    bytes.append(chunk);
   });
-}
-
-void SettingsFile::afterPreread(lumo::EventLoop& loop, std::function<void()> done) {
-  bool running = false;
-  {
-    std::lock_guard lock(prereadSlot().mutex);
-    running = prereadSlot().running;
-  }
-  if (!running) {
-    done();
-    return;
-  }
-  // Jobs run in order: this one runs once the read has finished.
-  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
-  fileWorker().enqueue([awaited, done = std::move(done)] { awaited->post(done); });
-}
-
-std::optional<SettingsFile::Read> SettingsFile::takePreread(const std::filesystem::path& file) {
-  Preread& slot = prereadSlot();
-  std::unique_lock lock(slot.mutex);
-  if (slot.file != file) return std::nullopt;
-  slot.done.wait(lock, [&slot] { return !slot.running; });
-  std::optional<Read> read = std::move(slot.result);
-  slot.result.reset();
-  slot.file.clear();
-  if (!read || read->stamp != stampOf(file)) return std::nullopt;
-  return read;
-}
-
-void SettingsFile::write(const std::filesystem::path& file, std::vector<std::string> chunks, lumo::EventLoop& loop,
-                         std::function<void(std::optional<Stamp>)> done) {
-  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(loop.await());
-  {
-    std::lock_guard lock(writes().mutex);
-    ++writes().queued;
-  }
-  fileWorker().enqueue([file, chunks = std::move(chunks), awaited, done = std::move(done)]() mutable {
-    std::optional<Stamp> stamp;
-    if (lumo::fileio::writeFileAtomic(file, chunks)) stamp = stampOf(file);
-    std::vector<std::string>().swap(chunks);
-    {
-      std::lock_guard lock(writes().mutex);
-      --writes().queued;
-      writes().lastFile = file;
-      writes().lastStamp = stamp;
-    }
-    awaited->post([stamp, done = std::move(done)] { done(stamp); });
-  });
-}
-
-bool SettingsFile::holdsLastWrite(const std::filesystem::path& file) {
-  std::lock_guard lock(writes().mutex);
-  if (writes().queued > 0) return true;
-  return writes().lastFile == file && writes().lastStamp && writes().lastStamp == stampOf(file);
-}
-
-void SettingsFile::flush() { fileWorker().flush(); }
-
-std::optional<json::value> SettingsFile::readMember(const std::filesystem::path& file, const MemberPrint& member) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes(member.print.size, '\0');
-  const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(member.offset));
-  ::close(fd);
-  if (got != static_cast<ssize_t>(bytes.size())) return std::nullopt;
-  Bytes print(false);
-  print.add(bytes);
-  if (print.print() != member.print) return std::nullopt;
+  if (!read || fingerprinter.fingerprint() != member.fingerprint) return std::nullopt;
   std::error_code error;
   json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), recordParseOptions());
   if (error) return std::nullopt;

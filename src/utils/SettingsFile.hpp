@@ -1,19 +1,21 @@
 #pragma once
-// The file side of the settings store. The store keeps one copy of the record (in
+// The format of the settings file. The store keeps one copy of the record (in
 // Game::settings); of the file it keeps only what tells whether a record would change
-// it: the serialized size and hash of every member. The file is read and parsed in
-// chunks (at start on a worker, while the assets load) and written by one background
-// writer, in order, each write atomic, from chunks serialized on the event thread.
+// it: the fingerprint (serialized size and hash) and place of every member. The file is
+// read and parsed in chunks, member by member, and written from pieces serialized on
+// the event thread and spans of the file kept as they are.
 #include "platform/json/RecordPool.hpp"
+#include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/SharedInstance.hpp"
+#include "platform/runtime/FileIO.hpp"
 
 #include <boost/json.hpp>
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,64 +23,82 @@
 
 class SettingsFile {
  public:
-  // One version of the file: the store replaces it by renaming a new file over it, so
-  // a changed file always shows a different inode, size or time.
-  struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-  static std::optional<Stamp> stampOf(const std::filesystem::path& file);
 
-  // The size and hash of serialized bytes.
-  struct Print {
+  // The size and hash of serialized bytes: two values whose fingerprints are equal
+  // serialize to the same bytes (as far as a 64-bit hash tells).
+  struct Fingerprint {
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
-    bool operator==(const Print&) const = default;
+    bool operator==(const Fingerprint&) const = default;
   };
-  struct MemberPrint {
-    std::string key;
-    Print print;
-    std::uint64_t offset = 0;  // where the value's bytes start in the file
-    bool operator==(const MemberPrint& other) const { return key == other.key && print == other.print; }
-  };
-  // A root object as its serialization shows it: its members in order (a "data" record
-  // with an empty print) and, when "data" is a record, that record's members.
-  struct Shape {
-    std::vector<MemberPrint> root;
-    std::vector<MemberPrint> data;
-    bool operator==(const Shape&) const = default;
-  };
-
-  // A value serialized in chunks, with its print.
-  class Bytes {
+  // Takes bytes as they come and gives their fingerprint.
+  class Fingerprinter {
    public:
-    // keep: hold the chunks (else only the print is made); alsoInto: gets every byte too.
-    explicit Bytes(bool keep, Bytes* alsoInto = nullptr) : keep_(keep), alsoInto_(alsoInto) {}
     void add(std::string_view bytes);
-    void addValue(const boost::json::value& value);
-    // Takes over another value's chunks (its print is not added to this one's).
-    void append(Bytes&& other);
-    Print print() const;
-    std::uint64_t size() const { return size_; }
-    std::vector<std::string> takeChunks() { return std::move(chunks_); }
+    Fingerprint fingerprint() const;
 
    private:
     void mixBlock() const;
-    bool keep_;
-    Bytes* alsoInto_;
-    std::vector<std::string> chunks_;
     std::uint64_t size_ = 0;
     mutable std::string block_;
     mutable std::uint64_t hash_ = 14695981039346656037ULL;
+  };
+  // The fingerprint of a value's serialization (nothing of it kept).
+  static Fingerprint fingerprintOf(const boost::json::value& value);
+
+  struct MemberFingerprint {
+    std::string key;
+    Fingerprint fingerprint;
+    std::uint64_t offset = 0;  // where the value's bytes start in the file
+    bool operator==(const MemberFingerprint& other) const {
+      return key == other.key && fingerprint == other.fingerprint;
+    }
+  };
+  // A root object as its serialization shows it: its members in order (a "data" record
+  // with an empty fingerprint) and, when "data" is a record, that record's members.
+  struct Shape {
+    std::vector<MemberFingerprint> root;
+    std::vector<MemberFingerprint> data;
+    bool operator==(const Shape&) const = default;
+  };
+
+  // A value serialized as the store writes it, in chunks, with its fingerprint.
+  class SerializedValue {
+   public:
+    explicit SerializedValue(const boost::json::value& value);
+    Fingerprint fingerprint() const { return fingerprinter_.fingerprint(); }
+    std::vector<std::string> takeChunks() { return std::move(chunks_); }
+
+   private:
+    std::vector<std::string> chunks_;
+    Fingerprinter fingerprinter_;
+  };
+
+  // What one write puts into the file, in order: new bytes, and spans of the file as the
+  // write before left it (a member stored unchanged keeps its bytes without being
+  // serialized again; the writer copies them and checks their fingerprint).
+  class FileContent {
+   public:
+    void add(std::string_view bytes);
+    void append(SerializedValue&& value);
+    void keepStored(const MemberFingerprint& stored);
+    std::uint64_t size() const { return size_; }
+
+    struct Piece {
+      std::string bytes;
+      std::optional<MemberFingerprint> stored;  // else the bytes are new
+    };
+    std::vector<Piece> takePieces() { return std::move(pieces_); }
+
+   private:
+    std::vector<Piece> pieces_;
+    std::uint64_t size_ = 0;
   };
 
   enum class Problem { None, Missing, Unreadable, NotAnObject };
   struct Read {
     Problem problem = Problem::None;
-    std::optional<Stamp> stamp;
+    std::optional<lumo::fileio::FileStamp> stamp;  // of the file read
     boost::json::object root{lumo::json::RecordPool::storage()};
     Shape shape;
     bool canonical = false;  // the file's bytes are the serialization of `root`
@@ -87,30 +107,22 @@ class SettingsFile {
   // form member by member, any other whole.
   static Read read(const std::filesystem::path& file);
 
-  using MemberBytes = std::function<Bytes(std::string_view key, const boost::json::value& value)>;
+  // Puts the bytes of one member of the "data" record into out; gives their fingerprint.
+  using PutMember =
+      std::function<Fingerprint(std::string_view key, const boost::json::value& value, FileContent& out)>;
   // Serializes root into out, byte for byte as json::serialize would, each member of its
-  // "data" record through memberBytes; gives root's shape.
-  static Shape serialize(const boost::json::object& root, Bytes& out, const MemberBytes& memberBytes);
+  // "data" record through putMember; gives root's shape.
+  static Shape serialize(const boost::json::object& root, FileContent& out, const PutMember& putMember);
 
-  // Starts reading the file on the writer's worker.
-  static void preread(const std::filesystem::path& file);
-  // Runs done on loop's thread once the preread has finished: at once when none is
-  // running, else at a later turn, so that the event thread never waits for it.
-  static void afterPreread(lumo::EventLoop& loop, std::function<void()> done);
-  // The preread of file (waiting for it when it is still running) when the file is
-  // still the one it read; nothing when there was none or the file changed since.
-  static std::optional<Read> takePreread(const std::filesystem::path& file);
-
-  // Queues an atomic write of chunks; done(stamp of the new file, or nothing when it
-  // could not be written) runs on loop's thread. Writes land in the order queued.
-  static void write(const std::filesystem::path& file, std::vector<std::string> chunks, lumo::EventLoop& loop,
-                    std::function<void(std::optional<Stamp>)> done);
-  // Whether file is what the writes queued so far make it: one is still queued, or the
-  // file is the one the last of them wrote (not when that write failed).
-  static bool holdsLastWrite(const std::filesystem::path& file);
-  // Blocks until every write queued so far has landed (or failed).
-  static void flush();
+  // Writes content over file atomically, copying the spans it keeps from file as it
+  // stands; false when it could not be written or a kept span's bytes are not the
+  // member's any more.
+  static bool write(const std::filesystem::path& file, const std::vector<FileContent::Piece>& content);
   // The value of one member of the file, read from its place there; nothing when the
   // bytes there are not the member's any more.
-  static std::optional<boost::json::value> readMember(const std::filesystem::path& file, const MemberPrint& member);
+  static std::optional<boost::json::value> readMember(const std::filesystem::path& file,
+                                                      const MemberFingerprint& member);
 };
+
+// Change-record members already serialized, by member name.
+using SerializedMembers = std::map<std::string, SettingsFile::SerializedValue, std::less<>>;

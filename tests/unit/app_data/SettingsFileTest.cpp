@@ -17,11 +17,9 @@ class SettingsFileTest : public ::testing::Test {
     return SettingsFile::read(file_);
   }
   static SettingsFile::Shape shapeOfSerialized(const json::object& root) {
-    SettingsFile::Bytes out(false);
-    return SettingsFile::serialize(root, out, [](std::string_view, const json::value& value) {
-      SettingsFile::Bytes bytes(false);
-      bytes.addValue(value);
-      return bytes;
+    SettingsFile::FileContent out;
+    return SettingsFile::serialize(root, out, [](std::string_view, const json::value& value, SettingsFile::FileContent&) {
+      return SettingsFile::fingerprintOf(value);
     });
   }
 
@@ -29,9 +27,9 @@ class SettingsFileTest : public ::testing::Test {
   std::filesystem::path file_ = folder_ / "prefs.conf";
 };
 
-// The file's own bytes give each member the print its serialization gives, so a record
+// The file's own bytes give each member the fingerprint its serialization gives, so a record
 // read at start and stored again unchanged is known to be unchanged without serializing.
-TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
+TEST_F(SettingsFileTest, AFileInTheStoresFormIsFingerprintedFromItsOwnBytes) {
   const char* records[] = {
       R"({"valid":true})",
       R"({"valid":true,"data":{}})",
@@ -55,7 +53,7 @@ TEST_F(SettingsFileTest, AFileInTheStoresFormIsPrintedFromItsOwnBytes) {
     EXPECT_EQ(read.root, root) << file.substr(0, 80);
     EXPECT_EQ(read.shape, shapeOfSerialized(root)) << file.substr(0, 80);
     // Each member can be had again from its place in the file alone.
-    for (const SettingsFile::MemberPrint& member : read.shape.data)
+    for (const SettingsFile::MemberFingerprint& member : read.shape.data)
       EXPECT_EQ(SettingsFile::readMember(file_, member), read.root.at("data").at(member.key)) << member.key;
   }
 }
@@ -86,17 +84,53 @@ TEST_F(SettingsFileTest, AFileInAnyOtherFormIsNotTheStoresOwn) {
 TEST_F(SettingsFileTest, AWrittenRecordsMembersAreFoundAtTheirPlaces) {
   const json::object root = json::parse(R"({"valid":true,"data":{"vers":"a1.0","categories":[null,{"id":"1"}],
                                            "text":"a \"quoted\" word","n":12}})").as_object();
-  SettingsFile::Bytes out(true);
-  const SettingsFile::Shape shape = SettingsFile::serialize(root, out, [](std::string_view, const json::value& value) {
-    SettingsFile::Bytes bytes(true);
-    bytes.addValue(value);
-    return bytes;
-  });
-  ASSERT_TRUE(lumo::fileio::writeFileAtomic(file_, out.takeChunks()));
+  SettingsFile::FileContent out;
+  const SettingsFile::Shape shape =
+      SettingsFile::serialize(root, out, [](std::string_view, const json::value& value, SettingsFile::FileContent& into) {
+        SettingsFile::SerializedValue bytes(value);
+        const SettingsFile::Fingerprint fingerprint = bytes.fingerprint();
+        into.append(std::move(bytes));
+        return fingerprint;
+      });
+  std::vector<std::string> chunks;
+  for (SettingsFile::FileContent::Piece& piece : out.takePieces()) chunks.push_back(std::move(piece.bytes));
+  ASSERT_TRUE(lumo::fileio::writeFileAtomic(file_, chunks));
   EXPECT_EQ(lumo::fileio::readFile(file_).value(), json::serialize(root));
   ASSERT_EQ(shape.data.size(), 4u);
-  for (const SettingsFile::MemberPrint& member : shape.data)
+  for (const SettingsFile::MemberFingerprint& member : shape.data)
     EXPECT_EQ(SettingsFile::readMember(file_, member), root.at("data").at(member.key)) << member.key;
+}
+
+// A member kept from the file is copied only while the file holds its bytes there: a
+// file whose bytes changed meanwhile makes the write fail and stay as it is.
+TEST_F(SettingsFileTest, AWriteKeepsAMembersBytesOnlyWhileTheFileHoldsThem) {
+  auto serialized = [](std::string_view, const json::value& value, SettingsFile::FileContent& into) {
+    SettingsFile::SerializedValue bytes(value);
+    const SettingsFile::Fingerprint fingerprint = bytes.fingerprint();
+    into.append(std::move(bytes));
+    return fingerprint;
+  };
+  const json::object first = json::parse(R"({"valid":true,"data":{"a":"first","b":[1,2,3]}})").as_object();
+  SettingsFile::FileContent out;
+  const SettingsFile::Shape stored = SettingsFile::serialize(first, out, serialized);
+  ASSERT_TRUE(SettingsFile::write(file_, out.takePieces()));
+
+  const json::object second = json::parse(R"({"valid":true,"data":{"a":"second","b":[1,2,3],"c":true}})").as_object();
+  SettingsFile::FileContent next;
+  SettingsFile::serialize(second, next, [&](std::string_view key, const json::value& value, SettingsFile::FileContent& into) {
+    if (key != "b") return serialized(key, value, into);
+    into.keepStored(stored.data[1]);
+    return stored.data[1].fingerprint;
+  });
+  const std::vector<SettingsFile::FileContent::Piece> pieces = next.takePieces();
+  ASSERT_TRUE(SettingsFile::write(file_, pieces));
+  EXPECT_EQ(lumo::fileio::readFile(file_).value(), json::serialize(second));
+
+  // The same places now hold other bytes of the same length.
+  const std::string changed = R"({"valid":true,"data":{"a":"first","b":[9,9,9]}})";
+  ASSERT_TRUE(lumo::fileio::writeFileAtomic(file_, changed));
+  EXPECT_FALSE(SettingsFile::write(file_, pieces));
+  EXPECT_EQ(lumo::fileio::readFile(file_).value(), changed);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ class SettingsStoreTest : public AppFixture {
     lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
   }
   // The file's identity once every write has landed: a rewrite renames a new file over it.
-  static SettingsFile::Stamp fileStamp() {
+  static lumo::fileio::FileStamp fileStamp() {
     Game::flushSettings();
-    return SettingsFile::stampOf(Game::settingsFile()).value();
+    return lumo::fileio::stampOf(Game::settingsFile()).value();
   }
 };
 
@@ -165,6 +165,47 @@ TEST_F(SettingsStoreTest, StoringProductsRebuildsTheSearchIndex) {
   EXPECT_TRUE(finds("teli kabat"));
 }
 
+// The texts gathered with the preread at start, and those of an answer's products
+// gathered on the parsing worker, are in the language the app shows once they are
+// stored.
+TEST_F(SettingsStoreTest, SearchTextsGatheredOffTheEventThreadAreInTheShownLanguage) {
+  const char* langs = R"([{"iso_code":"en"},{"iso_code":"hu"}])";
+  auto finds = [](const char* query) {
+    return SearchText::holdsAll(Game::productSearch.texts()->at("7"), SearchText::words(query));
+  };
+  struct Case {
+    const char* storedLang;
+    const char* found;
+    const char* notFound;
+  } cases[] = {{"hu", "ruha", "dress"}, {"de", "dress", "ruha"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedLang);
+    Game::productSearch = ProductSearchIndex{};
+    Game::lang = "en";
+    storeRecord(std::string(R"({"vers":"a1.0","lang":")") + c.storedLang + R"(","langs":)" + langs +
+                R"(,"products":{"7":{"id":"7","name":{"language":["Dress","Ruha"]}}}})");
+    Game::settings = json::object{};
+    Game::prereadSettings();
+    Game::aa_readwriteSOL();
+    pump();
+    ASSERT_TRUE(Game::productSearch.ready());
+    EXPECT_TRUE(finds(c.found));
+    EXPECT_FALSE(finds(c.notFound));
+  }
+
+  // An answer that brings the languages with the products: its texts follow them.
+  Game::lang = "hu";
+  json::value answer = json::parse(R"({"reqLangs":{"language":[{"iso_code":"hu"},{"iso_code":"en"}]},
+      "reqProductsUpdate":[{"id":"7","name":{"language":["Kabát","Coat"]},
+                            "associations":{"images":{"image":[]},"categories":{"category":[]}}}]})");
+  PreparedAnswer prepared = Game::prepareAnswer(answer, Game::lang, Game::shownLanguagePosition());
+  Game::aa_loaded(std::move(answer), std::move(prepared));
+  pump();
+  ASSERT_TRUE(Game::productSearch.ready());
+  EXPECT_TRUE(finds("kabat"));
+  EXPECT_FALSE(finds("coat"));
+}
+
 TEST_F(SettingsStoreTest, MembersChangedToUndefinedLeaveTheRecordAndCountAsChanges) {
   struct Case {
     const char* changes;  // nullptr: only the undefined members are given
@@ -217,6 +258,31 @@ TEST_F(SettingsStoreTest, SettingsIsAFreshCopyAndDirectEditsDoNotLast) {
   restartFromFile();
   EXPECT_EQ(*setting({"categories"}), categories);
   EXPECT_EQ(*lumo::json::member(storedRecord(), "categories"), categories);
+}
+
+// A catalogue-sized member that a call leaves alone keeps its stored bytes (the writer
+// copies them over); an in-place edit of it is still undone by the next call, in
+// settings and in the file.
+TEST_F(SettingsStoreTest, ALargeMemberLeftAloneKeepsItsBytesAndAnEditOfItIsUndone) {
+  launcherFile();
+  json::object products;
+  for (int id = 1; id <= 8000; ++id)
+    products[std::to_string(id)] = json::object{{"id", std::to_string(id)}, {"name", "Dress \"" + std::to_string(id) + "\""}};
+  ASSERT_GT(json::serialize(products).size(), 256u * 1024);
+  Game::aa_readwriteSOL(json::object{{"products", products}, {"selDeliv", "1"}});
+  const json::value stored = products;
+
+  Game::aa_readwriteSOL(json::object{{"selDeliv", "2"}});
+  EXPECT_EQ(*lumo::json::member(storedRecord(), "products"), stored);
+  EXPECT_EQ(lumo::fileio::readFile(Game::settingsFile()).value(), json::serialize(fileRoot()));
+
+  lumo::json::walkMutable(Game::editedSetting("products"), {"7"})->as_object()["name"] = "edited";
+  Game::aa_readwriteSOL(json::object{{"selDeliv", "3"}});
+  EXPECT_EQ(*setting({"products"}), stored);
+  EXPECT_EQ(*lumo::json::member(storedRecord(), "products"), stored);
+  restartFromFile();
+  EXPECT_EQ(*setting({"products"}), stored);
+  EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "3");
 }
 
 TEST_F(SettingsStoreTest, TheFileIsReadAgainWhenSomethingElseReplacedIt) {
@@ -290,8 +356,7 @@ TEST_F(SettingsStoreTest, NumbersOutOfRangeInTheFileReadAsNullAndTheRecordSurviv
   }
 
   // Whatever a value holds, its bytes are JSON.
-  SettingsFile::Bytes bytes(true);
-  bytes.addValue(json::object{{"a", INFINITY}, {"b", json::array{NAN, -INFINITY, 2.5}}});
+  SettingsFile::SerializedValue bytes(json::object{{"a", INFINITY}, {"b", json::array{NAN, -INFINITY, 2.5}}});
   std::string text;
   for (const std::string& chunk : bytes.takeChunks()) text += chunk;
   EXPECT_EQ(text, R"({"a":null,"b":[null,null,2.5E0]})");
@@ -315,7 +380,7 @@ TEST_F(SettingsStoreTest, ACallThatChangesNoByteOfTheFileLeavesItAlone) {
   for (const Case& c : cases) {
     launcherFile();
     Game::aa_readwriteSOL(json::object{{"selDeliv", "1"}, {"categories", categories}});
-    const SettingsFile::Stamp before = fileStamp();
+    const lumo::fileio::FileStamp before = fileStamp();
     Game::aa_readwriteSOL(c.changes, c.undefinedMembers);
     EXPECT_EQ(fileStamp() != before, c.rewrites) << c.name;
   }
@@ -334,7 +399,7 @@ TEST_F(SettingsStoreTest, AStartLeavesAFileInTheStoresOwnFormAloneAndRewritesAny
     Game::flushSettings();
     lumo::fileio::writeFileAtomic(Game::settingsFile(), c.file);
     Game::settings = json::object{};
-    const SettingsFile::Stamp before = fileStamp();
+    const lumo::fileio::FileStamp before = fileStamp();
     Game::aa_readwriteSOL();
     EXPECT_EQ(fileStamp() != before, c.rewrites) << c.name;
     EXPECT_EQ(lumo::json::toText(setting({"selDeliv"})), "1") << c.name;

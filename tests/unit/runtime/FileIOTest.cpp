@@ -89,6 +89,14 @@ TEST_F(FileIOTest, FailedAtomicWriteKeepsTheOldFileAndRemovesTheTemporary) {
          withFileSizeLimit(4096, [&] { ok = writeFileAtomic(target, big); });
          return ok;
        }},
+      {"the producer gives up after writing part of it",
+       [&] {
+         writeFile(root / "c" / "prefs.conf", oldContent);
+         return root / "c" / "prefs.conf";
+       },
+       [&](const fs::path& target) {
+         return writeFileAtomicFrom(target, [&](const WriteSink& sink) { return sink(big) && false; });
+       }},
       {"target is a folder, rename fails",
        [&] {
          fs::create_directories(root / "b" / "prefs.conf");
@@ -105,6 +113,33 @@ TEST_F(FileIOTest, FailedAtomicWriteKeepsTheOldFileAndRemovesTheTemporary) {
     EXPECT_EQ(readFile(old), oldContent);
     EXPECT_EQ(entriesIn(target.parent_path()), 1) << "the temporary file is gone";
   }
+}
+
+// Chunks and ranges come whole, in order, across chunk boundaries; a range past the end
+// of the file, a missing file and a folder give false.
+TEST_F(FileIOTest, ChunksAndRangesGiveTheFilesBytes) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>('a' + i % 26));
+  ASSERT_TRUE(writeFile(root / "f", bytes));
+  std::string chunks;
+  EXPECT_TRUE(readChunks(root / "f", [&](std::string_view chunk) { chunks.append(chunk); }));
+  EXPECT_EQ(chunks, bytes);
+  struct Case {
+    std::uint64_t offset, size;
+    bool whole;
+  } cases[] = {{0, 0, true}, {3, 70000, true}, {199990, 10, true}, {199990, 11, false}, {300000, 1, false}};
+  for (const Case& c : cases) {
+    std::string range;
+    EXPECT_EQ(readRange(root / "f", c.offset, c.size, [&](std::string_view chunk) { range.append(chunk); }), c.whole)
+        << c.offset << "+" << c.size;
+    if (c.whole) {
+      EXPECT_EQ(range, bytes.substr(c.offset, c.size));
+    }
+  }
+  auto ignore = [](std::string_view) {};
+  EXPECT_FALSE(readChunks(root / "missing", ignore));
+  EXPECT_FALSE(readChunks(root, ignore));
+  EXPECT_FALSE(readRange(root / "missing", 0, 1, ignore));
 }
 
 TEST_F(FileIOTest, AtomicWritesAreReadableByTheOwnerAlone) {
