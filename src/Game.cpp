@@ -51,6 +51,8 @@ std::string Game::serviceUrl() { return shopUrl + "/appservice/App.php"; }
 // The same host the picture addresses and the cache folders use.
 std::string Game::shopHost() { return PictureAddress::hostOf(shopUrl); }
 
+PictureAddress Game::shopPictures() { return PictureAddress(shopUrl, sclaleFactor); }
+
 int Game::getLangArrayItem(int languageId) {
   const boost::json::value* langs = lumo::json::member(settings, "langs");
   if (langs == nullptr) return 0;

@@ -34,6 +34,7 @@ class TouchEvent;
 class AssetMediator;
 class MainScreen;
 class MyThemeNew;
+class PictureAddress;
 class PictureCache;
 class ReadData;
 
@@ -117,6 +118,8 @@ class Game : public lumo::Sprite {
   static inline std::string& shopUrl = state.shopUrl;
   static std::string serviceUrl();  // shopUrl + "/appservice/App.php"
   static std::string shopHost();    // host[:port] of shopUrl
+  // The picture addresses of shopUrl at the asset scale sclaleFactor.
+  static PictureAddress shopPictures();
 
   // ---- controller operations ----
   static int getLangArrayItem(int languageId);

@@ -252,7 +252,7 @@ void refreshScreensFor(const json::object* changes, const std::vector<std::strin
            std::ranges::find(undefinedMembers, name) != undefinedMembers.end();
   };
   if (holds("products")) {
-    Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+    Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"), &Game::shownText);
     Game::refreshScreen("catlist");
   }
   // The carriers come after the cart page asked for them: refreshed, it offers them.
@@ -321,7 +321,7 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
   disposeInBackground(std::exchange(settings, std::move(root["data"])));
   if (!changed) applyStoredRecord(settings.get_object(), fresh);
   if (changed) refreshScreensFor(changes ? &*changes : nullptr, undefinedMembers);
-  if (!productSearch.built()) productSearch.rebuild(lumo::json::member(settings, "products"));
+  if (!productSearch.built()) productSearch.rebuild(lumo::json::member(settings, "products"), &shownText);
 }
 
 void Game::flushSettings() { SettingsFile::flush(); }

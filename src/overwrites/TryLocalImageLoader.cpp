@@ -38,11 +38,11 @@ std::function<void(Answer)> whileAlive(std::weak_ptr<TryLocalImageLoader> self,
 TryLocalImageLoader::TryLocalImageLoader() = default;
 
 void TryLocalImageLoader::prestaOLDProdPicBig(const std::string& id) {
-  localsource(PictureAddress::ofShop().prestaOLDProdPicBig(id));
+  localsource(Game::shopPictures().prestaOLDProdPicBig(id));
 }
 
 void TryLocalImageLoader::prestaOLDProdPicThumb(const std::string& id) {
-  localsource(PictureAddress::ofShop().prestaOLDProdPicThumb(id));
+  localsource(Game::shopPictures().prestaOLDProdPicThumb(id));
 }
 
 void TryLocalImageLoader::localsource(const std::string& address) {

@@ -10,6 +10,7 @@
 #include "platform/display/Texture.hpp"
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
@@ -242,7 +243,7 @@ void MainScreen::readjustCategList() {
 // ---- pages ----
 
 void MainScreen::showCart() {
-  if (lumo::json::member(Game::settings, "customer") == nullptr) {
+  if (Catalogue::customer() == nullptr) {
     Game::showMyAccount();
     return;
   }

@@ -44,10 +44,6 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   // The picture loader, or nullptr before the build and after disposeImage().
   const std::shared_ptr<TryLocalImageLoaderF>& imageLoader() const { return loader_; }
 
-  // A product is on sale when its list price and selling price, each rounded to a
-  // whole number, differ; a product missing either price, or listed at 0, is not.
-  static bool isOnSale(const boost::json::value& product);
-
   void declareLayoutFields(lumo::LayoutFields& fields) override;
 
   // Bound elements; the kind's layout binds only its own.

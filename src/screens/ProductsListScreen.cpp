@@ -6,6 +6,7 @@
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
@@ -58,9 +59,16 @@ bool isInCategory(const boost::json::value& product, const std::string& category
   return false;
 }
 
+// A listed product's search text; "" once the catalogue no longer holds it.
+std::string searchTextOf(const std::string& productId) {
+  const boost::json::value* product = Catalogue::product(productId);
+  return product != nullptr ? ProductSearchIndex::searchText(*product, &Game::shownText) : std::string();
+}
+
 }  // namespace
 
-ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : type_(type), height_(height) {
+ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch)
+    : type_(type), height_(height), search_(Game::productSearch, &searchTextOf) {
   const ItemSize size = itemSizeOf(type);
   itemHeight_ = size.height;
   itemWidth_ = size.width;
@@ -82,10 +90,6 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch) : typ
 }
 
 ProductsListScreen::~ProductsListScreen() = default;
-
-std::string ProductsListScreen::shownName(const boost::json::value& record) {
-  return Game::shownText(lumo::json::member(record, "name"));
-}
 
 void ProductsListScreen::declareLayoutFields(lumo::LayoutFields& fields) {
   fields.add("_scrollContainer", _scrollContainer).add("_layoutGroup", _layoutGroup);
@@ -166,7 +170,7 @@ void ProductsListScreen::addSubCategoryStrips() {
       const boost::json::value* parent = lumo::json::member(category, "id_parent");
       if (!category.is_object() || parent == nullptr || lumo::json::toText(*parent) != Game::_currCat) continue;
       auto strip = std::make_shared<CatButtonCont>();
-      strip->text(shownName(category));
+      strip->text(Catalogue::shownName(category));
       strip->setname("subcat#" + lumo::json::toText(lumo::json::member(category, "id")));
       strip->setPosition(Game::documentLeft(), strips * STRIP_PITCH);
       _scrollContainer->addChild(strip);
@@ -290,7 +294,7 @@ double ProductsListScreen::columnX(int column) const {
 void ProductsListScreen::showThumbnail(const std::string& productId, int column, double top) {
   std::shared_ptr<ProductThumbnailRenderer>& thumb = thumbnails_[productId];
   if (!thumb) {
-    const boost::json::value* product = lumo::json::walk(Game::settings, {"products", productId});
+    const boost::json::value* product = Catalogue::product(productId);
     if (product == nullptr) {
       thumbnails_.erase(productId);
       return;

@@ -4,7 +4,6 @@
 #include "platform/runtime/BackgroundQueue.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "src/screens/ProductsListScreen.hpp"
 #include "src/utils/SearchText.hpp"
 
 #include <utility>
@@ -19,7 +18,7 @@ lumo::BackgroundQueue& folder() {
 
 }  // namespace
 
-void ProductSearchIndex::rebuild(const boost::json::value* products) {
+void ProductSearchIndex::rebuild(const boost::json::value* products, ShownText shownText) {
   state_->texts.reset();
   const std::uint64_t generation = ++state_->generation;
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
@@ -28,7 +27,7 @@ void ProductSearchIndex::rebuild(const boost::json::value* products) {
   auto taken = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   if (map != nullptr) {
     taken->reserve(map->size());
-    for (const auto& entry : *map) taken->emplace_back(entry.key(), searchText(entry.value()));
+    for (const auto& entry : *map) taken->emplace_back(entry.key(), searchText(entry.value(), shownText));
   }
   auto awaited = std::make_shared<lumo::EventLoop::Awaited>(lumo::Runtime::current().loop().await());
   std::weak_ptr<State> state = state_;
@@ -44,8 +43,8 @@ void ProductSearchIndex::rebuild(const boost::json::value* products) {
   });
 }
 
-std::string ProductSearchIndex::searchText(const boost::json::value& product) {
-  std::string text = ProductsListScreen::shownName(product);
+std::string ProductSearchIndex::searchText(const boost::json::value& product, ShownText shownText) {
+  std::string text = shownText(lumo::json::member(product, "name"));
   const boost::json::value* reference = lumo::json::member(product, "reference");
   if (reference != nullptr && reference->is_string()) {
     text += '\n';

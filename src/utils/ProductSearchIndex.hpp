@@ -15,9 +15,12 @@
 
 class ProductSearchIndex {
  public:
+  // The text a per-language record (a product's "name") shows in the shown language.
+  using ShownText = std::string (*)(const boost::json::value* perLanguage);
+
   // Forgets the texts held and folds those of products (the stored product map, or
   // nullptr for none) anew.
-  void rebuild(const boost::json::value* products);
+  void rebuild(const boost::json::value* products, ShownText shownText);
   // Whether any rebuild was asked for.
   bool built() const { return state_->generation != 0; }
   // Whether the texts of the last rebuild have arrived.
@@ -31,7 +34,7 @@ class ProductSearchIndex {
 
   // What the search looks at in a product: its shown name and its reference, on two lines
   // so that a query word cannot match across them.
-  static std::string searchText(const boost::json::value& product);
+  static std::string searchText(const boost::json::value& product, ShownText shownText);
 
  private:
   // Shared with the worker's result, which finds it gone with the index.

@@ -2,6 +2,7 @@
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
+#include "src/Catalogue.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "tests/unit/productlist/ListFixture.hpp"
@@ -111,7 +112,7 @@ TEST_F(ProductThumbnailRendererTest, SaleMarkPerKind) {
   }
   boost::json::object noListPrice = productRecord({.id = 3, .myPrice = "8000"});
   noListPrice.erase("price");
-  EXPECT_FALSE(ProductThumbnailRenderer::isOnSale(noListPrice));
+  EXPECT_FALSE(Catalogue::isOnSale(noListPrice));
 }
 
 TEST_F(ProductThumbnailRendererTest, PlaceholderLogoStaysWhenThePictureFails) {

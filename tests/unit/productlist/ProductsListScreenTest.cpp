@@ -210,7 +210,7 @@ TEST_F(ProductsListScreenTest, TypingDeletingAndReplacingGiveWhatAFreshSearchGiv
   // Once with texts folded as asked for, once with the app's index, arriving mid-way.
   for (bool indexed : {false, true}) {
     if (indexed) {
-      Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+      Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"), &Game::shownText);
       loop_.advance(0);
       ASSERT_TRUE(Game::productSearch.ready());
     }
