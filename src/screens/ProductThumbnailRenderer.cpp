@@ -35,10 +35,13 @@ constexpr double kTextGap = 3;
 
 }  // namespace
 
-ProductThumbnailRenderer::ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight,
-                                                   int itemWidth)
-    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth) {
-  id_ = lumo::json::toText(lumo::json::member(product_, "id"));
+ProductThumbnailRenderer::ProductThumbnailRenderer(std::string productId, boost::json::value product, int type,
+                                                   int itemHeight, int itemWidth)
+    : product_(std::move(product)),
+      id_(std::move(productId)),
+      type_(type),
+      itemHeight_(itemHeight),
+      itemWidth_(itemWidth) {
   addEventListener(lumo::Event::ADDED, [this](lumo::Event&) {
     if (!built_) build();
   });

@@ -28,7 +28,9 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   // How far (units) the thumbnail may move on the stage during a tap.
   static constexpr double TAP_MOVE_LIMIT = 30;
 
-  ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight, int itemWidth);
+  // productId: the key the product is stored under in the product map, by which it is
+  // priced and opened (its record's own "id" may be written otherwise, "040" for "40").
+  ProductThumbnailRenderer(std::string productId, boost::json::value product, int type, int itemHeight, int itemWidth);
   ~ProductThumbnailRenderer() override;
 
   const std::string& id() const { return id_; }

@@ -299,7 +299,7 @@ void ProductsListScreen::showThumbnail(const std::string& productId, int column,
       thumbnails_.erase(productId);
       return;
     }
-    thumb = std::make_shared<ProductThumbnailRenderer>(*product, type_, itemHeight_, itemWidth_);
+    thumb = std::make_shared<ProductThumbnailRenderer>(productId, *product, type_, itemHeight_, itemWidth_);
   }
   thumb->setPosition(columnX(column), top);
   thumb->setAlpha(0);

@@ -22,7 +22,7 @@ class ProductThumbnailRendererTest : public ListFixture {
  protected:
   std::shared_ptr<ProductThumbnailRenderer> show(const ProductSpec& spec, const Kind& kind) {
     setCatalogue({spec});
-    auto thumb = std::make_shared<ProductThumbnailRenderer>(productRecord(spec), kind.type, kind.height, kind.width);
+    auto thumb = std::make_shared<ProductThumbnailRenderer>(std::to_string(spec.id), productRecord(spec), kind.type, kind.height, kind.width);
     stage_->addChild(thumb);
     return thumb;
   }
@@ -37,7 +37,7 @@ class ProductThumbnailRendererTest : public ListFixture {
 };
 
 TEST_F(ProductThumbnailRendererTest, IsBuiltOnceWhenFirstAdded) {
-  auto thumb = std::make_shared<ProductThumbnailRenderer>(productRecord({.id = 5}), 2, 219, 150);
+  auto thumb = std::make_shared<ProductThumbnailRenderer>("5", productRecord({.id = 5}), 2, 219, 150);
   EXPECT_FALSE(thumb->isBuilt());
   EXPECT_EQ(thumb->numChildren(), 0);
   EXPECT_THAT(http_.requests(), testing::IsEmpty());

@@ -358,6 +358,23 @@ TEST_F(ProductsListScreenTest, TapOpensTheProductDragAndPinchDoNot) {
   }
 }
 
+// A cell goes by the key its product is stored under, however the record writes its
+// own id: "040" stored under "40" is priced and opened as "40".
+TEST_F(ProductsListScreenTest, ACellPricesAndOpensItsProductByItsKeyInTheMap) {
+  setCatalogue({{.id = 40, .myPrice = "1000.000000"}});
+  Game::settings.as_object()["products"].as_object()["40"].as_object()["id"] = "040";
+  showList(2, 255);
+  ASSERT_EQ(listedIds(), std::vector<std::string>{"40"});
+  std::shared_ptr<ProductThumbnailRenderer> cell = list_->thumbnail("40");
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->_price->text(), "1270 Ft");
+  Game::screenCalls.clear();
+  const lumo::Point centre = centreOf(*cell);
+  tap(centre.x, centre.y);
+  loop_.advance(1000);
+  EXPECT_EQ(calls("showProductPage(40)"), 1);
+}
+
 TEST_F(ProductsListScreenTest, OnlyAPassAfterAFullPitchChangesTheThumbnails) {
   setCatalogue(numbered(40));
   showList(2, 255);
