@@ -113,6 +113,18 @@ void TryLocalImageLoader::download(const std::string& serverAddress) {
       });
 }
 
+void TryLocalImageLoader::deleteProductPictures() {
+  std::erase_if(Game::loadedTextures, [](const auto& entry) {
+    const Game::LoadedTexture& picture = entry.second;
+    if (picture.t != "P") return false;
+    if (auto shown = picture.sprite.lock()) shown->removeFromParent(true);
+    if (picture.texture) picture.texture->dispose();
+    if (picture.image) picture.image->dispose();
+    return true;
+  });
+  lumo::Runtime::current().requestGarbageCollection();
+}
+
 void TryLocalImageLoader::reloadFailed() {
   const std::vector<std::weak_ptr<TryLocalImageLoader>> failed = std::move(failed_);
   failed_.clear();

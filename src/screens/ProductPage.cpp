@@ -13,7 +13,6 @@
 #include "src/Game.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
 #include "src/screens/ColourSwatch.hpp"
-#include "src/screens/MainScreen.hpp"
 #include "src/screens/SelectSizeColor.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/screens/TouchSheetIgnit.hpp"
@@ -206,7 +205,9 @@ void ProductPage::onPictureArrived(const std::shared_ptr<TryLocalImageLoader>& l
   loader->setWidth(PICTURE_WIDTH);
   auto holder = std::make_shared<lumo::Sprite>();
   holder->setName(loader->name());
-  holder->addChild(std::make_shared<TouchSheetIgnit>(loader, *this));
+  holder->addChild(std::make_shared<TouchSheetIgnit>(
+      loader, [this](const std::shared_ptr<lumo::DisplayObject>& picture, TouchSheetIgnit& wrapper,
+                     lumo::TouchEvent& event) { showTouchSheet(picture, wrapper, event); }));
   const int at = _scrollContainer->getChildIndex(slots_[index].get());
   if (at >= 0) {
     _scrollContainer->removeChild(slots_[index].get(), true);
@@ -246,7 +247,7 @@ void ProductPage::showTouchSheet(const std::shared_ptr<lumo::DisplayObject>& pic
   zoomPicture_ = picture;
   zoomWrapper_ = wrapper.weakAs<TouchSheetIgnit>();
   _tsContainer->addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, 0xFFFFFF));
-  auto sheet = std::make_shared<TouchSheetLumo>(picture, ZOOM_MAX_SCALE, ZOOM_MIN_SCALE, true, *this);
+  auto sheet = std::make_shared<TouchSheetLumo>(picture, ZOOM_MAX_SCALE, ZOOM_MIN_SCALE, true, [this] { resetTouch(); });
   _tsContainer->addChild(sheet);
   sheet->inject(event);
 }
@@ -304,5 +305,5 @@ void ProductPage::onLeavingStage() {
   for (const auto& loader : loaders_)
     if (loader->parent() == nullptr) loader->dispose();
   loaders_.clear();
-  MainScreen::deleteAllProdPic();
+  TryLocalImageLoader::deleteProductPictures();
 }
