@@ -7,7 +7,7 @@
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
 #include "platform/display/Sprite.hpp"
 #include "src/AppState.hpp"
-#include "src/utils/PreparedAnswer.hpp"
+#include "src/utils/ReadData.hpp"
 
 #include <boost/json.hpp>
 
@@ -36,7 +36,6 @@ class MainScreen;
 class MyThemeNew;
 class PictureAddress;
 class PictureCache;
-class ReadData;
 
 class Game : public lumo::Sprite {
  public:
@@ -131,6 +130,10 @@ class Game : public lumo::Sprite {
   // first entry that is a text, else "". A list of one may arrive as the text itself.
   static std::string shownText(const boost::json::value* perLanguage);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
+  // What a request of this app is sent with: the queue readfromnet, the service's
+  // address, the product-map builder, and the reactions to a probe's answer and to an
+  // answer over its limit.
+  static ReadData::Link requestLink();
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.
   static void refresh();

@@ -1,16 +1,15 @@
 #include "src/utils/PreparedAnswer.hpp"
 
 #include "platform/json/Json.hpp"
-#include "src/Game.hpp"
 
 namespace json = boost::json;
 
-PreparedAnswer PreparedAnswer::prepare(json::value& answer) {
+PreparedAnswer PreparedAnswer::prepare(json::value& answer, MakeProductMap makeProductMap) {
   PreparedAnswer prepared;
   json::object* members = answer.if_object();
   if (members == nullptr) return prepared;
   if (json::value* records = members->if_contains("reqProductsUpdate")) {
-    ProductMap products = Game::buildProductMap(*records);
+    ProductMap products = makeProductMap(*records);
     prepared.serialize("products", products.map);
     prepared.products_ = std::move(products);
   }

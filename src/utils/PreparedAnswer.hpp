@@ -27,9 +27,13 @@ using SerializedMembers = std::map<std::string, SettingsFile::Bytes, std::less<>
 
 class PreparedAnswer {
  public:
+  // Makes the product map of a "reqProductsUpdate" answer's records, touching nothing
+  // but them.
+  using MakeProductMap = ProductMap (*)(boost::json::value& records);
+
   // Runs on the worker right after the parse: the product records move out of the
   // answer into the product map.
-  static PreparedAnswer prepare(boost::json::value& answer);
+  static PreparedAnswer prepare(boost::json::value& answer, MakeProductMap makeProductMap);
 
   std::optional<ProductMap> takeProducts();
   // The stored bytes of change member key, when they were made here.

@@ -162,7 +162,7 @@ TEST_F(DispatchTest, AnAnswerPreparedOnTheWorkerIsStoredAsTheEventThreadWouldSto
     Game::aa_readwriteSOL();
     Game::maxProdId = 0;
     json::value answer = json::parse(text, lumo::json::RecordPool::storage());
-    PreparedAnswer preparation = prepared ? PreparedAnswer::prepare(answer) : PreparedAnswer{};
+    PreparedAnswer preparation = prepared ? PreparedAnswer::prepare(answer, &Game::buildProductMap) : PreparedAnswer{};
     testing::internal::CaptureStderr();
     Game::aa_loaded(std::move(answer), std::move(preparation));
     return Outcome{fileBytes(), testing::internal::GetCapturedStderr(), Game::settings, Game::maxProdId};
