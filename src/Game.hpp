@@ -1,7 +1,8 @@
 #pragma once
 // The application controller and root of the display tree. One per process: its state
 // and nearly all of its operations are class-wide, reachable from every screen.
-// The class is split over files by concern: Game.cpp (construction, shared state),
+// The shared state is one AppState value, `state`, whose fields keep their names here.
+// The class is split over files by concern: Game.cpp (construction),
 // GameSettings.cpp (the settings store), GameDispatch.cpp (answer dispatch and the
 // catalogue), GameRequests.cpp (request senders), GameCart.cpp, GameAddresses.cpp,
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
