@@ -2,7 +2,7 @@
 
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
-#include "src/utils/StoredIds.hpp"
+#include "src/StoredIds.hpp"
 
 #include <algorithm>
 

@@ -2,11 +2,9 @@
 
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
-#include "platform/json/RecordPool.hpp"
 #include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/layouts/AssetMediator.hpp"
-#include "src/layouts/EmbeddedAssets.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "src/screens/MyThemeNew.hpp"
 #include "src/utils/PictureAddress.hpp"
@@ -16,40 +14,7 @@
 #include <iostream>
 #include <system_error>
 
-boost::json::value Game::settings = boost::json::object(lumo::json::RecordPool::storage());
-Lang Game::l{EmbeddedAssets::words()};
-ProductSearchIndex Game::productSearch;
-std::shared_ptr<lumo::AssetManager> Game::assets;
-int Game::sclaleFactor = 1;
-int Game::stageWidth = 320;
-int Game::stageHeightFull = 0;
-int Game::stageHeight = 0;
-double Game::statusBarHeight = 0;
-std::string Game::lang = "en";
-std::string Game::devicelang;
-bool Game::ios = false;
-bool Game::mobile = false;
-std::string Game::version;
-bool Game::firstLoaded = false;
-std::vector<std::shared_ptr<ReadData>> Game::readfromnet;
-std::string Game::_currCat;
-std::vector<std::string> Game::lastcat;
-double Game::catPagePos = 0;
-bool Game::zoom = false;
-int Game::maxProdId = 0;
-bool Game::toldAnswerTooLarge = false;
-std::map<std::string, Game::LoadedTexture> Game::loadedTextures;
-std::filesystem::path Game::contentDir;
-std::filesystem::path Game::catImagesDir;
-std::shared_ptr<AssetMediator> Game::_assetMediator;
-std::shared_ptr<lumo::LayoutBuilder> Game::layoutBuilder;
-std::shared_ptr<MainScreen> Game::_mainScreen;
-std::shared_ptr<lumo::Sprite> Game::overlay;
-std::shared_ptr<lumo::Sprite> Game::messageLayer;
-std::shared_ptr<lumo::Sprite> Game::progressLayer;
-std::shared_ptr<lumo::Sprite> Game::overlayContent;
-std::string Game::currCartId;
-std::string Game::shopUrl = LUMO_SHOP_URL;
+AppState Game::state;
 
 std::string Game::versionText() {
   std::string text = ios ? "i" : "a";
@@ -85,6 +50,8 @@ std::string Game::serviceUrl() { return shopUrl + "/appservice/App.php"; }
 
 // The same host the picture addresses and the cache folders use.
 std::string Game::shopHost() { return PictureAddress::hostOf(shopUrl); }
+
+PictureAddress Game::shopPictures() { return PictureAddress(shopUrl, sclaleFactor); }
 
 int Game::getLangArrayItem(int languageId) {
   const boost::json::value* langs = lumo::json::member(settings, "langs");

@@ -1,14 +1,14 @@
 #pragma once
 // The application controller and root of the display tree. One per process: its state
 // and nearly all of its operations are class-wide, reachable from every screen.
-// The class is split over files by concern: Game.cpp (construction, shared state),
+// The shared state is one AppState value, `state`, whose fields keep their names here.
+// The class is split over files by concern: Game.cpp (construction),
 // GameSettings.cpp (the settings store), GameDispatch.cpp (answer dispatch and the
 // catalogue), GameRequests.cpp (request senders), GameCart.cpp, GameAddresses.cpp,
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
 #include "platform/display/Sprite.hpp"
-#include "src/Lang.hpp"
-#include "src/utils/ProductSearchIndex.hpp"
-#include "src/utils/PreparedAnswer.hpp"
+#include "src/AppState.hpp"
+#include "src/utils/ReadData.hpp"
 
 #include <boost/json.hpp>
 
@@ -35,20 +35,12 @@ class TouchEvent;
 class AssetMediator;
 class MainScreen;
 class MyThemeNew;
+class PictureAddress;
 class PictureCache;
-class ReadData;
 
 class Game : public lumo::Sprite {
  public:
-  // One entry of the loaded-picture registry.
-  struct LoadedTexture {
-    std::shared_ptr<lumo::Texture> texture;
-    int width = 0;
-    int height = 0;
-    std::string t;  // "P", "Pl" or "noP"
-    std::weak_ptr<lumo::DisplayObject> sprite;
-    std::shared_ptr<lumo::Image> image;
-  };
+  using LoadedTexture = AppState::LoadedTexture;
 
   // The content area's scale band inside which a pinch scales it; leaving the band
   // switches the product-list density instead.
@@ -76,60 +68,58 @@ class Game : public lumo::Sprite {
   static void backKey();
 
   // ---- shared state ----
-  static boost::json::value settings;  // in-memory copy of the settings record
-  static Lang l;
-  // The folded search texts of the stored products, rebuilt by the store call that
-  // stores products and by the first read of the store.
-  static ProductSearchIndex productSearch;
-  static std::shared_ptr<lumo::AssetManager> assets;
-  static int sclaleFactor;
-  static int stageWidth, stageHeightFull, stageHeight;
-  static double statusBarHeight;
+  // All of it in one value (AppState.hpp); the names below reach its fields.
+  static AppState state;
+  static inline boost::json::value& settings = state.settings;
+  static inline Lang& l = state.l;
+  static inline ProductSearchIndex& productSearch = state.productSearch;
+  static inline std::shared_ptr<lumo::AssetManager>& assets = state.assets;
+  static inline int& sclaleFactor = state.sclaleFactor;
+  static inline int& stageWidth = state.stageWidth;
+  static inline int& stageHeightFull = state.stageHeightFull;
+  static inline int& stageHeight = state.stageHeight;
+  static inline double& statusBarHeight = state.statusBarHeight;
   static constexpr double WIDTH = 320;
   static constexpr double SCALE = WIDTH / 750;
   static constexpr double GAP = 24 * SCALE;
   // The x of a WIDTH-wide layout document centred on the stage: 0 on phones, 32 on
   // tablets, whose stage is 384 wide.
   static double documentLeft();
-  static std::string lang;
-  static std::string devicelang;
+  static inline std::string& lang = state.lang;
+  static inline std::string& devicelang = state.devicelang;
   static constexpr int langID = 0;
-  static bool ios;
-  static bool mobile;
-  static std::string version;
+  static inline bool& ios = state.ios;
+  static inline bool& mobile = state.mobile;
+  static inline std::string& version = state.version;
   // "i" on iOS, else "a", followed by the app descriptor's version number.
   static std::string versionText();
-  static bool firstLoaded;
-  static std::vector<std::shared_ptr<ReadData>> readfromnet;
-  static std::string _currCat;
-  static std::vector<std::string> lastcat;
-  static double catPagePos;
-  static bool zoom;
-  static int maxProdId;
-  static std::map<std::string, LoadedTexture> loadedTextures;
-  static std::filesystem::path contentDir;
-  static std::filesystem::path catImagesDir;
-  // The layout machinery, set up by aa_start.
-  static std::shared_ptr<AssetMediator> _assetMediator;
-  static std::shared_ptr<lumo::LayoutBuilder> layoutBuilder;
+  static inline bool& firstLoaded = state.firstLoaded;
+  static inline std::vector<std::shared_ptr<ReadData>>& readfromnet = state.readfromnet;
+  static inline std::string& _currCat = state._currCat;
+  static inline std::vector<std::string>& lastcat = state.lastcat;
+  static inline double& catPagePos = state.catPagePos;
+  static inline bool& zoom = state.zoom;
+  static inline int& maxProdId = state.maxProdId;
+  static inline std::map<std::string, LoadedTexture>& loadedTextures = state.loadedTextures;
+  static inline std::filesystem::path& contentDir = state.contentDir;
+  static inline std::filesystem::path& catImagesDir = state.catImagesDir;
+  static inline std::shared_ptr<AssetMediator>& _assetMediator = state._assetMediator;
+  static inline std::shared_ptr<lumo::LayoutBuilder>& layoutBuilder = state.layoutBuilder;
   // Builds the named layout document for owner, binding its "_" elements; throws when
   // the document is not loaded.
   static std::shared_ptr<lumo::DisplayObject> buildLayout(const std::string& name, bool trim,
                                                           lumo::LayoutOwner* owner);
-  // The layer stack, bottom to top; the overlay's current page or dialog.
-  static std::shared_ptr<MainScreen> _mainScreen;
-  static std::shared_ptr<lumo::Sprite> overlay;
-  static std::shared_ptr<lumo::Sprite> messageLayer;
-  static std::shared_ptr<lumo::Sprite> progressLayer;
-  static std::shared_ptr<lumo::Sprite> overlayContent;
-  // The current cart id remembered for this run (not read back from the settings file).
-  static std::string currCartId;
-
-  // The shop's base address (scheme, host, port); the build's LUMO_SHOP_URL unless
-  // the emulator's --shop set another.
-  static std::string shopUrl;
+  static inline std::shared_ptr<MainScreen>& _mainScreen = state._mainScreen;
+  static inline std::shared_ptr<lumo::Sprite>& overlay = state.overlay;
+  static inline std::shared_ptr<lumo::Sprite>& messageLayer = state.messageLayer;
+  static inline std::shared_ptr<lumo::Sprite>& progressLayer = state.progressLayer;
+  static inline std::shared_ptr<lumo::Sprite>& overlayContent = state.overlayContent;
+  static inline std::string& currCartId = state.currCartId;
+  static inline std::string& shopUrl = state.shopUrl;
   static std::string serviceUrl();  // shopUrl + "/appservice/App.php"
   static std::string shopHost();    // host[:port] of shopUrl
+  // The picture addresses of shopUrl at the asset scale sclaleFactor.
+  static PictureAddress shopPictures();
 
   // ---- controller operations ----
   static int getLangArrayItem(int languageId);
@@ -145,6 +135,10 @@ class Game : public lumo::Sprite {
   // The same at a given language position (any thread).
   static std::string shownText(const boost::json::value* perLanguage, std::size_t position);
   static void addToReadfromnetArray(std::shared_ptr<ReadData> request);
+  // What a request of this app is sent with: the queue readfromnet, the service's
+  // address, the product-map builder, and the reactions to a probe's answer and to an
+  // answer over its limit.
+  static ReadData::Link requestLink();
   // The app came back to the foreground: the categories screen is laid out again and a
   // signed-in customer's record is requested anew.
   static void refresh();
@@ -171,6 +165,8 @@ class Game : public lumo::Sprite {
   static void flushSettings();
   // Starts reading and parsing the file on a worker, so that the first call finds it done.
   static void prereadSettings();
+  // Folds the search texts of the stored products anew, in the shown language.
+  static void rebuildProductSearch();
   // Frees a record the app no longer holds on a worker: taking a catalogue apart takes
   // tens of milliseconds.
   static void disposeInBackground(boost::json::value record);
@@ -306,7 +302,7 @@ class Game : public lumo::Sprite {
   static constexpr const char* kAnswerTooLargeMessage = "The shop sent more than this app can take.";
   // An answer passed its limit and was refused: the shopper is told once a run.
   static void answerTooLarge();
-  static bool toldAnswerTooLarge;
+  static inline bool& toldAnswerTooLarge = state.toldAnswerTooLarge;
   static void deleteCatPictures();
   // The bound on the pictures under contentDir (the build's LUMO_PICTURE_CACHE_BYTES).
   static PictureCache& pictureCache();
@@ -325,11 +321,9 @@ class Game : public lumo::Sprite {
   static void reqShowProduct(const std::string& productId);
   // Opens the category's product list at two per row (the back stack is left alone).
   static void currCat(const std::string& categoryId);
-  // Every call of the screen operations above, in order, with its arguments, kept
-  // while recordScreenCalls is on (tests switch it on; the app leaves it off, so the
-  // record does not grow for the life of the process).
-  static std::vector<std::string> screenCalls;
-  static bool recordScreenCalls;
+  // Every call of the screen operations above (see AppState).
+  static inline std::vector<std::string>& screenCalls = state.screenCalls;
+  static inline bool& recordScreenCalls = state.recordScreenCalls;
 
  private:
   void listenForKeys();

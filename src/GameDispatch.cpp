@@ -386,7 +386,7 @@ constexpr const char* productsMember = "products";
 void prepareProductsUpdate(PreparedAnswer& prepared, json::value& v) {
   ProductMap products = Game::buildProductMap(v);
   prepared.serialize(productsMember, products.map);
-  ProductSearchIndex::Gathered texts = ProductSearchIndex::gather(&products.map, prepared.searchPosition());
+  ProductSearchIndex::Gathered texts = ProductSearchIndex::gather(&products.map, prepared.searchPosition(), &Game::shownText);
   prepared.putProducts(std::move(products), std::move(texts));
 }
 

@@ -13,9 +13,6 @@
 
 #include <system_error>
 
-std::vector<std::string> Game::screenCalls;
-bool Game::recordScreenCalls = false;
-
 namespace {
 
 constexpr double kDialogBackdropAlpha = 0.5;

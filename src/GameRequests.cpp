@@ -27,9 +27,18 @@ std::string Game::envelope(const std::string& action, const boost::json::object*
   return json::serialize(request);
 }
 
+ReadData::Link Game::requestLink() {
+  auto preparer = [] {
+    return [lang = lang, position = shownLanguagePosition()](boost::json::value& answer) {
+      return prepareAnswer(answer, lang, position);
+    };
+  };
+  return {&readfromnet, serviceUrl(), preparer, &startLoading, &answerTooLarge};
+}
+
 void Game::sendRequest(const std::string& action, const boost::json::object* options, bool withProgress,
                        std::function<void(bool answered)> settled) {
-  std::shared_ptr<ReadData> request = ReadData::create();
+  std::shared_ptr<ReadData> request = ReadData::create(requestLink());
   // Whether this request's own answer is still to come (a probe's answer comes later).
   auto awaited = std::make_shared<bool>(withProgress);
   // Runs at most once: the first answer or the loss settles the request.

@@ -73,7 +73,7 @@ void refreshScreensFor(const json::object* changes, const std::vector<std::strin
            std::ranges::find(undefinedMembers, name) != undefinedMembers.end();
   };
   if (holds("products")) {
-    Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+    Game::rebuildProductSearch();
     Game::refreshScreen("catlist");
   }
   // The carriers come after the cart page asked for them: refreshed, it offers them.
@@ -148,8 +148,12 @@ void Game::aa_readwriteSOL(std::optional<boost::json::object> changes,
     std::optional<ProductSearchIndex::Gathered> gathered = store.takePrereadSearchTexts();
     if (gathered && !fresh && std::ranges::find(replaced, "products") == replaced.end())
       productSearch.offer(std::move(*gathered));
-    productSearch.rebuild(lumo::json::member(settings, "products"));
+    rebuildProductSearch();
   }
+}
+
+void Game::rebuildProductSearch() {
+  productSearch.rebuild(lumo::json::member(settings, "products"), shownLanguagePosition(), &shownText);
 }
 
 void Game::flushSettings() { SettingsStore::shared().flush(); }
@@ -166,7 +170,7 @@ void Game::prereadSettings() {
     auto stored = [data](std::string_view name) { return data != nullptr ? lumo::json::member(*data, name) : nullptr; };
     const json::value* language = stored("lang");
     const std::string_view code = language != nullptr && language->is_string() && language->get_string() == "hu" ? "hu" : "en";
-    return ProductSearchIndex::gather(stored("products"), languagePosition(stored("langs"), code));
+    return ProductSearchIndex::gather(stored("products"), languagePosition(stored("langs"), code), &shownText);
   });
 }
 

@@ -1,6 +1,6 @@
 #include "src/RecentlyViewed.hpp"
 
-#include "src/utils/StoredIds.hpp"
+#include "src/StoredIds.hpp"
 
 std::vector<std::string> RecentlyViewed::ids() { return StoredIds::read(MEMBER); }
 

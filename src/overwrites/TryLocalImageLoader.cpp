@@ -38,11 +38,11 @@ std::function<void(Answer)> whileAlive(std::weak_ptr<TryLocalImageLoader> self,
 TryLocalImageLoader::TryLocalImageLoader() = default;
 
 void TryLocalImageLoader::prestaOLDProdPicBig(const std::string& id) {
-  localsource(PictureAddress::ofShop().prestaOLDProdPicBig(id));
+  localsource(Game::shopPictures().prestaOLDProdPicBig(id));
 }
 
 void TryLocalImageLoader::prestaOLDProdPicThumb(const std::string& id) {
-  localsource(PictureAddress::ofShop().prestaOLDProdPicThumb(id));
+  localsource(Game::shopPictures().prestaOLDProdPicThumb(id));
 }
 
 void TryLocalImageLoader::localsource(const std::string& address) {
@@ -111,6 +111,18 @@ void TryLocalImageLoader::download(const std::string& serverAddress) {
         lumo::PictureDecoder::shared().store(file, result.body, lumo::Runtime::current().loop(),
                                              whileAlive(self, &TryLocalImageLoader::onDecoded));
       });
+}
+
+void TryLocalImageLoader::deleteProductPictures() {
+  std::erase_if(Game::loadedTextures, [](const auto& entry) {
+    const Game::LoadedTexture& picture = entry.second;
+    if (picture.t != "P") return false;
+    if (auto shown = picture.sprite.lock()) shown->removeFromParent(true);
+    if (picture.texture) picture.texture->dispose();
+    if (picture.image) picture.image->dispose();
+    return true;
+  });
+  lumo::Runtime::current().requestGarbageCollection();
 }
 
 void TryLocalImageLoader::reloadFailed() {

@@ -35,6 +35,10 @@ class TryLocalImageLoader : public lumo::Sprite {
   // Every live loader whose download failed asks for its picture again (the
   // connection is back).
   static void reloadFailed();
+  // Frees every product-page picture of the registry (kind "P"): its display object
+  // leaves its parent, its texture and image are disposed, its entry goes; then a
+  // garbage collection is asked for. Pictures of the other kinds stay.
+  static void deleteProductPictures();
 
   // On by default: the shown picture keeps its proportions when a width is set.
   void maintainAspectRatio(bool keep);

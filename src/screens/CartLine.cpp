@@ -4,9 +4,9 @@
 #include "platform/display/Button.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
-#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/SelectSizeColor.hpp"
 
 namespace {
@@ -26,7 +26,7 @@ CartLine::CartLine(boost::json::value row)
       productId_(lumo::json::textOrEmpty(row_, "id_product")),
       attributeId_(lumo::json::textOrEmpty(row_, "id_product_attribute")) {
   spanStage(*addChild(Game::buildLayout("cartline", true, this)));
-  const json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
+  const json::value* product = Catalogue::product(productId_);
   showProduct(product);
   showOptions();
   showThumbnail(product);
@@ -65,7 +65,7 @@ void CartLine::showProduct(const boost::json::value* product) {
     _price->setText("");
     return;
   }
-  _pname->setText(ProductsListScreen::shownName(*product));
+  _pname->setText(Catalogue::shownName(*product));
   if (!Game::isOrderableRow(row_)) {
     // A quantity below 1 or a price that is no number: nothing to count or order.
     _price->setText(Game::l.getLang(kNotOrderable));
@@ -80,9 +80,9 @@ void CartLine::showOptions() {
   std::string names;
   if (const json::array* values = combinationList("pac", attributeId_)) {
     for (const json::value& valueId : *values) {
-      const json::value* value = lumo::json::walk(Game::settings, {"pov", lumo::json::toText(valueId)});
+      const json::value* value = Catalogue::optionValue(lumo::json::toText(valueId));
       if (!names.empty()) names += ", ";
-      if (value != nullptr) names += ProductsListScreen::shownName(*value);
+      if (value != nullptr) names += Catalogue::shownName(*value);
     }
   }
   _pov->setText(names);

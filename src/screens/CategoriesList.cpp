@@ -9,6 +9,7 @@
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/RecentlyViewedStrip.hpp"
@@ -117,7 +118,7 @@ void CategoriesList::sortByPosition(boost::json::array& categories) {
 
 void CategoriesList::rebuildPromotionStrip() {
   _promoScroll->removeChildren(true);
-  const boost::json::value* promo = json::walk(Game::settings, {"products", PROMO_PRODUCT});
+  const boost::json::value* promo = Catalogue::product(PROMO_PRODUCT);
   if (!json::truthy(promo)) return;
   const boost::json::value* images = json::walk(*promo, {"associations", "images"});
   if (images == nullptr || !images->is_array()) return;
@@ -126,7 +127,7 @@ void CategoriesList::rebuildPromotionStrip() {
 }
 
 void CategoriesList::loadPromotionPicture(const std::string& pictureId) {
-  if (auto kept = takePictureOfLastRedraw(PictureAddress::ofShop().prestaOLDProdPicBig(pictureId))) {
+  if (auto kept = takePictureOfLastRedraw(Game::shopPictures().prestaOLDProdPicBig(pictureId))) {
     if (kept->isLoaded()) showPromotionPicture(kept);
     return;
   }
@@ -171,7 +172,7 @@ void CategoriesList::makeBlock(const boost::json::value& category) {
   block->addToLayout(pictureButton);
   _layoutGroup->addChild(block);
 
-  if (auto kept = takePictureOfLastRedraw(PictureAddress::ofShop().prestaOLDCatPicBig(id))) {
+  if (auto kept = takePictureOfLastRedraw(Game::shopPictures().prestaOLDCatPicBig(id))) {
     kept->setWillParent(pictureButton);
     if (kept->isLoaded()) showCategoryPicture(kept);
     _layoutGroup->readjustLayout();

@@ -10,8 +10,10 @@
 #include "platform/display/Texture.hpp"
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/RecentlyViewed.hpp"
+#include "src/overwrites/TryLocalImageLoader.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MyAccountPage.hpp"
@@ -287,11 +289,11 @@ void MainScreen::readjustCategList() {
 // ---- pages ----
 
 void MainScreen::showCart() {
-  if (lumo::json::member(Game::settings, "customer") == nullptr) {
+  if (Catalogue::customer() == nullptr) {
     Game::showMyAccount();
     return;
   }
-  auto cart = std::make_shared<MyCartPage>();
+  auto cart = std::make_shared<MyCartPage>([this] { return contentHeight(); });
   cart->setName("mycart");
   cart->refresh();
   showScreen(cart);
@@ -312,14 +314,4 @@ void MainScreen::showProductPage(const std::string& productId) {
 
 // ---- pictures ----
 
-void MainScreen::deleteAllProdPic() {
-  std::erase_if(Game::loadedTextures, [](const auto& entry) {
-    const Game::LoadedTexture& picture = entry.second;
-    if (picture.t != "P") return false;
-    if (auto shown = picture.sprite.lock()) shown->removeFromParent(true);
-    if (picture.texture) picture.texture->dispose();
-    if (picture.image) picture.image->dispose();
-    return true;
-  });
-  lumo::Runtime::current().requestGarbageCollection();
-}
+void MainScreen::deleteAllProdPic() { TryLocalImageLoader::deleteProductPictures(); }

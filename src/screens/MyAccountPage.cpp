@@ -6,6 +6,7 @@
 #include "platform/display/Button.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/NewUserPage.hpp"
 #include "src/screens/StripButton.hpp"
@@ -36,7 +37,7 @@ MyAccountPage::MyAccountPage() {
   addStageBackground();
   addCentredLayout("myaccountpage", true);
   _settings->setVisible(false);
-  if (lumo::json::member(Game::settings, "customer") != nullptr) {
+  if (Catalogue::customer() != nullptr) {
     showCustomer();
   } else {
     showSignIn();

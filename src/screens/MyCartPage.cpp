@@ -8,7 +8,6 @@
 #include "src/Game.hpp"
 #include "src/screens/AddressEdit.hpp"
 #include "src/screens/CartLine.hpp"
-#include "src/screens/MainScreen.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/utils/ButtonName.hpp"
 
@@ -34,7 +33,8 @@ json::array listAt(std::initializer_list<std::string_view> path) {
 
 }  // namespace
 
-MyCartPage::MyCartPage() : PageTB(Lifetime::DisposedWhenRemoved, '&') {
+MyCartPage::MyCartPage(std::function<double()> contentHeight)
+    : PageTB(Lifetime::DisposedWhenRemoved, '&'), contentHeight_(std::move(contentHeight)) {
   addBackground(Game::stageWidth, pageHeight());
   addLayout("cart", true);
   // The headings are the labels' groups; refresh puts them back in this order.
@@ -82,7 +82,6 @@ void MyCartPage::spanStage() {
     if (section != _cartlist) section->setWidth(Game::stageWidth);
 }
 
-double MyCartPage::pageHeight() const { return Game::_mainScreen->contentHeight(); }
 
 // ---- refresh ----
 

@@ -8,6 +8,7 @@
 
 #include <boost/json/value.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ class MyCartPage : public PageTB {
   // price is chosen, the delivery and the sum to pay.
   static std::string totalsText(double netTotal);
 
-  MyCartPage();
+  // contentHeight: the height of the main screen's content area, which the page fills.
+  explicit MyCartPage(std::function<double()> contentHeight);
 
   void refresh();
 
@@ -49,7 +51,7 @@ class MyCartPage : public PageTB {
   const std::shared_ptr<StripButton>& placeOrderButton() const { return placeOrder_; }
   const std::shared_ptr<lumo::Label>& totals() const { return totals_; }
   // The page fills the main screen's content area, between its bars.
-  double pageHeight() const;
+  double pageHeight() const { return contentHeight_(); }
 
   std::shared_ptr<lumo::ScrollContainer> _cartitems;
   std::shared_ptr<lumo::LayoutGroup> _cartlist;
@@ -105,4 +107,5 @@ class MyCartPage : public PageTB {
   double netTotal_ = 0;
   std::shared_ptr<StripButton> placeOrder_;
   std::shared_ptr<lumo::Label> totals_;
+  std::function<double()> contentHeight_;
 };

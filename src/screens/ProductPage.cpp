@@ -9,13 +9,11 @@
 #include "platform/display/Quad.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/overwrites/TryLocalImageLoader.hpp"
 #include "src/screens/ColourSwatch.hpp"
 #include "src/screens/FavouriteHeart.hpp"
-#include "src/screens/MainScreen.hpp"
-#include "src/screens/ProductThumbnailRenderer.hpp"
-#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/SelectSizeColor.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/screens/TouchSheetIgnit.hpp"
@@ -65,13 +63,6 @@ std::string descriptionText(const std::string& text) {
 
 double roundHalfUp(double value) { return std::floor(value + 0.5); }
 
-bool signedIn() {
-  const json::value* customer = lumo::json::member(Game::settings, "customer");
-  if (customer == nullptr) return false;
-  const json::string* text = customer->if_string();
-  return text == nullptr || !text->empty();
-}
-
 std::shared_ptr<lumo::Label> saleText(const std::string& text) {
   auto label = std::make_shared<lumo::Label>();
   label->setStyleName("whitenormsmall");
@@ -82,7 +73,7 @@ std::shared_ptr<lumo::Label> saleText(const std::string& text) {
 }  // namespace
 
 ProductPage::ProductPage(std::string productId) : productId_(std::move(productId)) {
-  if (const json::value* product = lumo::json::walk(Game::settings, {"products", productId_})) product_ = *product;
+  if (const json::value* product = Catalogue::product(productId_)) product_ = *product;
   buildLayout();
   const double netPrice = lumo::json::toNumber(lumo::json::member(product_, "my_price"));
   const double basePrice = lumo::json::toNumber(lumo::json::member(product_, "price"));
@@ -157,12 +148,12 @@ void ProductPage::startPictureLoaders() {
 }
 
 void ProductPage::showTexts() {
-  _pname->setText(ProductsListScreen::shownName(product_));
+  _pname->setText(Catalogue::shownName(product_));
   _description->setText(descriptionText(Game::shownText(lumo::json::member(product_, "description"))));
 }
 
 void ProductPage::showSaleBand(double basePrice, double netPrice) {
-  const bool onSale = ProductThumbnailRenderer::isOnSale(product_);
+  const bool onSale = Catalogue::isOnSale(product_);
   _sale_lg->setVisible(onSale);
   if (!onSale) return;
   oldPrice_ = saleText(Game::l.getLang("OldPrice:") + lumo::json::numberText(Game::addTax(basePrice)) + "Ft ");
@@ -185,7 +176,7 @@ void ProductPage::collectCombinations() {
 void ProductPage::addToCartStripFor(double netPrice) {
   strip_ = std::make_shared<StripButton>(Game::stageWidth, STRIP_HEIGHT);
   strip_->object = product_;
-  const bool customer = signedIn();
+  const bool customer = Catalogue::signedIn();
   strip_->setText(Game::l.getLang(customer ? "AddToCart" : "PleaseLogIn") + " " +
                   lumo::json::numberText(Game::addTax(netPrice)) + " Ft");
   strip_->setName(customer ? "atc" : "pli");
@@ -199,11 +190,8 @@ void ProductPage::addColourSwatches() {
   for (const json::value& id : Game::cleanArray(values)) {
     if (id.is_null()) continue;
     const std::string valueId = lumo::json::toText(id);
-    const json::value* value = lumo::json::walk(Game::settings, {"pov", valueId});
-    if (value == nullptr) continue;
-    const std::string group = lumo::json::toText(lumo::json::member(*value, "id_attribute_group"));
-    const json::value* colourGroup = lumo::json::walk(Game::settings, {"po", group, "is_color_group"});
-    if (lumo::json::toText(colourGroup) != "1") continue;
+    if (!Catalogue::isColourValue(valueId)) continue;
+    const json::value* value = Catalogue::optionValue(valueId);
     addColourSwatch(valueId, lumo::json::toText(lumo::json::member(*value, "color")));
   }
 }
@@ -223,7 +211,9 @@ void ProductPage::onPictureArrived(const std::shared_ptr<TryLocalImageLoader>& l
   loader->setWidth(PICTURE_WIDTH);
   auto holder = std::make_shared<lumo::Sprite>();
   holder->setName(loader->name());
-  holder->addChild(std::make_shared<TouchSheetIgnit>(loader, *this));
+  holder->addChild(std::make_shared<TouchSheetIgnit>(
+      loader, [this](const std::shared_ptr<lumo::DisplayObject>& picture, TouchSheetIgnit& wrapper,
+                     lumo::TouchEvent& event) { showTouchSheet(picture, wrapper, event); }));
   const int at = _scrollContainer->getChildIndex(slots_[index].get());
   if (at >= 0) {
     _scrollContainer->removeChild(slots_[index].get(), true);
@@ -263,7 +253,7 @@ void ProductPage::showTouchSheet(const std::shared_ptr<lumo::DisplayObject>& pic
   zoomPicture_ = picture;
   zoomWrapper_ = wrapper.weakAs<TouchSheetIgnit>();
   _tsContainer->addChild(std::make_shared<lumo::Quad>(Game::stageWidth, Game::stageHeight, 0xFFFFFF));
-  auto sheet = std::make_shared<TouchSheetLumo>(picture, ZOOM_MAX_SCALE, ZOOM_MIN_SCALE, true, *this);
+  auto sheet = std::make_shared<TouchSheetLumo>(picture, ZOOM_MAX_SCALE, ZOOM_MIN_SCALE, true, [this] { resetTouch(); });
   _tsContainer->addChild(sheet);
   sheet->inject(event);
 }
@@ -321,5 +311,5 @@ void ProductPage::onLeavingStage() {
   for (const auto& loader : loaders_)
     if (loader->parent() == nullptr) loader->dispose();
   loaders_.clear();
-  MainScreen::deleteAllProdPic();
+  TryLocalImageLoader::deleteProductPictures();
 }

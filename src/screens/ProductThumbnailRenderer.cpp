@@ -9,9 +9,9 @@
 #include "platform/display/TextField.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/FavouriteHeart.hpp"
-#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 
 #include <algorithm>
@@ -29,10 +29,6 @@ const char* layoutNameOf(int type) {
   throw std::invalid_argument("no thumbnail layout for " + std::to_string(type) + " per row");
 }
 
-double roundedPrice(const boost::json::value& product, std::string_view field) {
-  return std::floor(lumo::json::toNumber(lumo::json::member(product, field)) + 0.5);
-}
-
 double distance(lumo::Point a, lumo::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Room between a four-per-row picture and the name under it.
@@ -41,11 +37,14 @@ constexpr std::uint32_t kUnavailableSlotColour = 0xEEEEEE;
 
 }  // namespace
 
-ProductThumbnailRenderer::ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight,
-                                                   int itemWidth, bool available)
-    : product_(std::move(product)), type_(type), itemHeight_(itemHeight), itemWidth_(itemWidth),
+ProductThumbnailRenderer::ProductThumbnailRenderer(std::string productId, boost::json::value product, int type,
+                                                   int itemHeight, int itemWidth, bool available)
+    : product_(std::move(product)),
+      id_(std::move(productId)),
+      type_(type),
+      itemHeight_(itemHeight),
+      itemWidth_(itemWidth),
       available_(available) {
-  id_ = lumo::json::toText(lumo::json::member(product_, "id"));
   addEventListener(lumo::Event::ADDED, [this](lumo::Event&) {
     if (!built_) build();
   });
@@ -60,13 +59,6 @@ ProductThumbnailRenderer::~ProductThumbnailRenderer() = default;
 void ProductThumbnailRenderer::declareLayoutFields(lumo::LayoutFields& fields) {
   fields.add("_imageCont", _imageCont).add("_pCont", _pCont).add("_name", _name).add("_price", _price);
   fields.add("_sale", _sale).add("_sale_sp", _sale_sp).add("_sale_lg", _sale_lg);
-}
-
-bool ProductThumbnailRenderer::isOnSale(const boost::json::value& product) {
-  const double list = roundedPrice(product, "price");
-  const double selling = roundedPrice(product, "my_price");
-  // A list price of 0 gives no discount to show (it would read "-Infinity%").
-  return std::isfinite(list) && std::isfinite(selling) && list > 0 && list != selling;
 }
 
 void ProductThumbnailRenderer::build() {
@@ -154,7 +146,7 @@ void ProductThumbnailRenderer::moveTextsUnder(double pictureHeight) {
 }
 
 void ProductThumbnailRenderer::showSaleMark() {
-  const bool onSale = isOnSale(product_);
+  const bool onSale = Catalogue::isOnSale(product_);
   if (_sale_lg) _sale_lg->setVisible(onSale);
   if (_sale_sp) {
     _sale_sp->setVisible(onSale);
@@ -173,7 +165,7 @@ void ProductThumbnailRenderer::showTexts() {
   _price->setText(lumo::json::numberText(Game::addTax(Game::calcPrice(id_))) + " Ft");
 }
 
-std::string ProductThumbnailRenderer::productName() const { return ProductsListScreen::shownName(product_); }
+std::string ProductThumbnailRenderer::productName() const { return Catalogue::shownName(product_); }
 
 // "combination" holds a list of combinations, or one combination as a record.
 bool ProductThumbnailRenderer::hasSeveralCombinations() const {

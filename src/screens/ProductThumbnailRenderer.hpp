@@ -36,10 +36,12 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   static constexpr double HEART = 28;
   static constexpr double HEART_MARGIN = 3;
 
-  // available: false for a product the catalogue no longer offers (product then needs
-  // only its "id").
-  ProductThumbnailRenderer(boost::json::value product, int type, int itemHeight, int itemWidth,
-                           bool available = true);
+  // productId: the key the product is stored under in the product map, by which it is
+  // priced and opened (its record's own "id" may be written otherwise, "040" for "40").
+  // available: false for a product the catalogue no longer offers (product may then be
+  // empty).
+  ProductThumbnailRenderer(std::string productId, boost::json::value product, int type, int itemHeight,
+                           int itemWidth, bool available = true);
   ~ProductThumbnailRenderer() override;
 
   const std::string& id() const { return id_; }
@@ -57,10 +59,6 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   void disposeImage();
   // The picture loader, or nullptr before the build and after disposeImage().
   const std::shared_ptr<TryLocalImageLoaderF>& imageLoader() const { return loader_; }
-
-  // A product is on sale when its list price and selling price, each rounded to a
-  // whole number, differ; a product missing either price, or listed at 0, is not.
-  static bool isOnSale(const boost::json::value& product);
 
   void declareLayoutFields(lumo::LayoutFields& fields) override;
 

@@ -7,6 +7,7 @@
 #include "platform/display/Button.hpp"
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Favourites.hpp"
 #include "src/Game.hpp"
 #include "src/screens/CatButtonCont.hpp"
@@ -60,10 +61,18 @@ bool isInCategory(const boost::json::value& product, const std::string& category
   return false;
 }
 
+// A listed product's search text; "" once the catalogue no longer holds it.
+std::string searchTextOf(const std::string& productId) {
+  const boost::json::value* product = Catalogue::product(productId);
+  return product != nullptr
+             ? ProductSearchIndex::searchText(*product, Game::shownLanguagePosition(), &Game::shownText)
+             : std::string();
+}
+
 }  // namespace
 
 ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch, Source source)
-    : type_(type), height_(height), source_(source) {
+    : type_(type), height_(height), source_(source), search_(Game::productSearch, &searchTextOf) {
   const ItemSize size = itemSizeOf(type);
   itemHeight_ = size.height;
   itemWidth_ = size.width;
@@ -98,10 +107,6 @@ void ProductsListScreen::followFavourites() {
       if (auto list = self.lock(); list && !list->isDisposed()) list->redraw();
     });
   });
-}
-
-std::string ProductsListScreen::shownName(const boost::json::value& record) {
-  return Game::shownText(lumo::json::member(record, "name"));
 }
 
 void ProductsListScreen::declareLayoutFields(lumo::LayoutFields& fields) {
@@ -190,7 +195,7 @@ void ProductsListScreen::addSubCategoryStrips() {
       const boost::json::value* parent = lumo::json::member(category, "id_parent");
       if (!category.is_object() || parent == nullptr || lumo::json::toText(*parent) != Game::_currCat) continue;
       auto strip = std::make_shared<CatButtonCont>();
-      strip->text(shownName(category));
+      strip->text(Catalogue::shownName(category));
       strip->setname("subcat#" + lumo::json::toText(lumo::json::member(category, "id")));
       strip->setPosition(Game::documentLeft(), strips * STRIP_PITCH);
       _scrollContainer->addChild(strip);
@@ -329,7 +334,7 @@ double ProductsListScreen::columnX(int column) const {
 void ProductsListScreen::showThumbnail(const std::string& productId, int column, double top) {
   std::shared_ptr<ProductThumbnailRenderer>& thumb = thumbnails_[productId];
   if (!thumb) {
-    const boost::json::value* product = lumo::json::walk(Game::settings, {"products", productId});
+    const boost::json::value* product = Catalogue::product(productId);
     const bool favourites = source_ == Source::Favourites;
     if (product == nullptr && !favourites) {
       thumbnails_.erase(productId);
@@ -337,8 +342,8 @@ void ProductsListScreen::showThumbnail(const std::string& productId, int column,
     }
     // A favourite that left the catalogue keeps its place, shown as no longer available.
     const bool available = !favourites || Favourites::isInCatalogue(productId);
-    thumb = std::make_shared<ProductThumbnailRenderer>(available ? *product : boost::json::object{{"id", productId}},
-                                                       type_, itemHeight_, itemWidth_, available);
+    thumb = std::make_shared<ProductThumbnailRenderer>(productId, available ? *product : boost::json::object{}, type_,
+                                                       itemHeight_, itemWidth_, available);
   }
   thumb->setPosition(columnX(column), top);
   thumb->setAlpha(0);

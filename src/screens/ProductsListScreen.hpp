@@ -63,10 +63,6 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   // The message of a search that keeps no product, or nullptr.
   const std::shared_ptr<lumo::Label>& noMatch() const { return noMatch_; }
 
-  // The name of a catalogue record (product or category) in the shown language: the
-  // entry at langID of its "name" list, or "" when there is no text.
-  static std::string shownName(const boost::json::value& record);
-
   // ---- what the list holds now ----
   struct Row {
     double top;

@@ -5,6 +5,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Favourites.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/RecentlyViewed.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
@@ -37,8 +38,7 @@ void RecentlyViewedStrip::redraw() {
   dropThumbnails();
   for (const std::string& id : RecentlyViewed::ids()) {
     if (!Favourites::isInCatalogue(id)) continue;
-    const boost::json::value* product = lumo::json::walk(Game::settings, {"products", id});
-    auto thumb = std::make_shared<ProductThumbnailRenderer>(*product, 4, ITEM_HEIGHT, ITEM_WIDTH);
+    auto thumb = std::make_shared<ProductThumbnailRenderer>(id, *Catalogue::product(id), 4, ITEM_HEIGHT, ITEM_WIDTH);
     _recentScroll->addChild(thumb);
     thumbnails_.push_back(std::move(thumb));
   }

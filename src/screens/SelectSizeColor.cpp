@@ -7,9 +7,9 @@
 #include "platform/display/Event.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/ColourSwatch.hpp"
-#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/StripButtonATC.hpp"
 #include "src/utils/ButtonName.hpp"
 
@@ -29,28 +29,15 @@ std::string idText(const json::value* id) {
   return id == nullptr || id->is_null() ? std::string() : lumo::json::toText(*id);
 }
 
-const json::value* optionValue(const std::string& valueId) {
-  return lumo::json::walk(Game::settings, {"pov", valueId});
-}
-
-bool isColourValue(const std::string& valueId) {
-  static const json::value colourFlag = "1";
-  const json::value* value = optionValue(valueId);
-  const json::value* group = value != nullptr ? lumo::json::member(*value, "id_attribute_group") : nullptr;
-  if (group == nullptr) return false;
-  return lumo::json::looseEquals(lumo::json::walk(Game::settings, {"po", lumo::json::toText(*group), "is_color_group"}),
-                                 &colourFlag);
-}
-
 std::string colourTextOf(const std::string& valueId) {
-  const json::value* value = optionValue(valueId);
+  const json::value* value = Catalogue::optionValue(valueId);
   const json::value* colour = value != nullptr ? lumo::json::member(*value, "color") : nullptr;
   return colour != nullptr && colour->is_string() ? std::string(colour->get_string()) : std::string();
 }
 
 std::string sizeNameOf(const std::string& valueId) {
-  const json::value* value = optionValue(valueId);
-  return value != nullptr ? ProductsListScreen::shownName(*value) : std::string();
+  const json::value* value = Catalogue::optionValue(valueId);
+  return value != nullptr ? Catalogue::shownName(*value) : std::string();
 }
 
 // The key of the words table for a stock below the chosen quantity.
@@ -82,7 +69,7 @@ std::vector<std::string> buttonIds(const lumo::LayoutGroup& group) {
 }  // namespace
 
 SelectSizeColor::SelectSizeColor(std::string productId) : PageTB(Lifetime::Kept), productId_(std::move(productId)) {
-  const json::value* product = lumo::json::walk(Game::settings, {"products", productId_});
+  const json::value* product = Catalogue::product(productId_);
   product_ = product != nullptr && product->is_object() ? *product : json::object{};
   addLayout("selColoSize", true);
   // The background and the column span the stage; the column centres its rows and
@@ -123,7 +110,7 @@ void SelectSizeColor::addOptionButtons() {
   for (const json::value& id : values) {
     if (!lumo::json::truthy(id)) continue;
     const std::string valueId = lumo::json::toText(id);
-    if (isColourValue(valueId)) {
+    if (Catalogue::isColourValue(valueId)) {
       _layoutColor->addChild(colourSwatch(valueId));
     } else {
       _layoutSize->addChild(sizeChip(valueId));
@@ -152,7 +139,7 @@ void SelectSizeColor::addStrips() {
   // Adding, the top strip names the product (a tap on it closes the selector, as the
   // close button does); editing a line, it removes the line.
   removeStrip_ = std::make_shared<StripButtonATC>(Game::stageWidth, STRIP_HEIGHT);
-  removeStrip_->setText(ProductsListScreen::shownName(product_));
+  removeStrip_->setText(Catalogue::shownName(product_));
   removeStrip_->setName("del");
   _layoutRoot->addChildAt(removeStrip_, 1);
 }
@@ -213,7 +200,7 @@ void SelectSizeColor::chooseLineOptions() {
   if (std::isnan(first) || std::isnan(second)) return;
   const std::string firstId = lumo::json::numberText(first);
   const std::string secondId = lumo::json::numberText(second);
-  const json::value* firstValue = optionValue(firstId);
+  const json::value* firstValue = Catalogue::optionValue(firstId);
   const json::value colourGroup = kColourGroupOfCartLines;
   const bool firstIsColour = firstValue != nullptr &&
                              lumo::json::looseEquals(lumo::json::member(*firstValue, "id_attribute_group"), &colourGroup);
@@ -256,28 +243,8 @@ void SelectSizeColor::chooseSize(const std::string& valueId) {
 
 void SelectSizeColor::completeChoice() {
   showStripState("AddToCart", "atcwithCS");
-  atcStrip_->object.as_object()["ipa"] = combinationFor(size_, colour_);
+  atcStrip_->object.as_object()["ipa"] = Catalogue::combinationFor(product_, size_, colour_);
   checkAvailability();
-}
-
-std::string SelectSizeColor::combinationFor(const std::string& sizeId, const std::string& colourId) const {
-  const json::value* combination = lumo::json::walk(product_, {"associations", "combinations", "combination"});
-  if (combination == nullptr) return "";
-  if (combination->is_object()) return idText(lumo::json::member(*combination, "id"));
-  if (!combination->is_array()) return "";
-  const json::value size(sizeId);
-  const json::value colour(colourId);
-  for (const json::value& entry : combination->get_array()) {
-    const std::string id = idText(lumo::json::member(entry, "id"));
-    const json::value* values = lumo::json::walk(Game::settings, {"pac", id});
-    if (values == nullptr || !values->is_array() || values->get_array().size() < 2) continue;
-    const json::value& a = values->get_array()[0];
-    const json::value& b = values->get_array()[1];
-    if ((lumo::json::looseEquals(a, size) && lumo::json::looseEquals(b, colour)) ||
-        (lumo::json::looseEquals(a, colour) && lumo::json::looseEquals(b, size)))
-      return id;
-  }
-  return "";
 }
 
 void SelectSizeColor::onQuantityChange() {

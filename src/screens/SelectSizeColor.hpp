@@ -93,7 +93,6 @@ class SelectSizeColor : public PageTB {
   void showStripState(std::string_view textKey, const std::string& name);
   void askForStock();
   void onStockSettled(bool answered);
-  std::string combinationFor(const std::string& sizeId, const std::string& colourId) const;
 
   // What a press of "atcwithCS" and "del" does; true when the selector then takes
   // itself off the screen.

@@ -1,12 +1,11 @@
 #include "src/screens/TouchSheetIgnit.hpp"
 
 #include "platform/display/TouchEvent.hpp"
-#include "src/screens/ProductPage.hpp"
 
 #include <cmath>
 
-TouchSheetIgnit::TouchSheetIgnit(std::shared_ptr<lumo::DisplayObject> picture, ProductPage& page)
-    : page_(page), pictureWidth_(picture->width()), pictureHeight_(picture->height()) {
+TouchSheetIgnit::TouchSheetIgnit(std::shared_ptr<lumo::DisplayObject> picture, Opener openZoomView)
+    : openZoomView_(std::move(openZoomView)), pictureWidth_(picture->width()), pictureHeight_(picture->height()) {
   holdPicture(picture);
   setPosition(picture->width() / 2, picture->height() / 2);
   addEventListener(lumo::TouchEvent::TOUCH, [this](lumo::Event& event) { onTouch(static_cast<lumo::TouchEvent&>(event)); });
@@ -60,5 +59,5 @@ void TouchSheetIgnit::onTouch(lumo::TouchEvent& event) {
 
 void TouchSheetIgnit::open(lumo::TouchEvent& event) {
   if (picture_ == nullptr || picture_->parent() != this) return;
-  page_.showTouchSheet(picture_, *this, event);
+  openZoomView_(picture_, *this, event);
 }

@@ -10,6 +10,7 @@
 #include "platform/display/Point.hpp"
 #include "platform/display/Sprite.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,14 +18,17 @@ namespace lumo {
 class TouchEvent;
 }
 
-class ProductPage;
 
 class TouchSheetIgnit : public lumo::Sprite {
  public:
   // How far (stage units) a single touch may travel and still open the zoom view.
   static constexpr double TAP_SLOP = 1;
 
-  TouchSheetIgnit(std::shared_ptr<lumo::DisplayObject> picture, ProductPage& page);
+  // Opens the zoom view with the picture, this wrapper and the touch that opened it.
+  using Opener = std::function<void(const std::shared_ptr<lumo::DisplayObject>& picture, TouchSheetIgnit& wrapper,
+                                    lumo::TouchEvent& event)>;
+
+  TouchSheetIgnit(std::shared_ptr<lumo::DisplayObject> picture, Opener openZoomView);
 
   // Takes the picture back at scale 1, centred as before, and listens again.
   void resetTouch(const std::shared_ptr<lumo::DisplayObject>& picture);
@@ -39,7 +43,7 @@ class TouchSheetIgnit : public lumo::Sprite {
   void onTouch(lumo::TouchEvent& event);
   void open(lumo::TouchEvent& event);
 
-  ProductPage& page_;
+  Opener openZoomView_;
   double pictureWidth_;
   double pictureHeight_;
   std::shared_ptr<lumo::DisplayObject> picture_;

@@ -2,7 +2,6 @@
 
 #include "platform/display/TouchEvent.hpp"
 #include "src/Game.hpp"
-#include "src/screens/ProductPage.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +22,8 @@ double distance(lumo::Point a, lumo::Point b) { return std::hypot(a.x - b.x, a.y
 }  // namespace
 
 TouchSheetLumo::TouchSheetLumo(std::shared_ptr<lumo::DisplayObject> picture, double largestScale, double,
-                               bool moveWithOneFinger, ProductPage& page)
-    : page_(page), largestScale_(largestScale), moveWithOneFinger_(moveWithOneFinger) {
+                               bool moveWithOneFinger, std::function<void()> closeZoomView)
+    : closeZoomView_(std::move(closeZoomView)), largestScale_(largestScale), moveWithOneFinger_(moveWithOneFinger) {
   const double width = picture->width();
   const double height = picture->height();
   addChild(std::move(picture));
@@ -77,6 +76,6 @@ void TouchSheetLumo::settleOnLift() {
   if (scaleX() > largestScale_) setScale(largestScale_);
   if (scaleX() < smallestScale_) {
     setScale(smallestScale_);
-    page_.resetTouch();  // disposes this sheet
+    closeZoomView_();  // disposes this sheet
   }
 }

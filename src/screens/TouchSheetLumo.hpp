@@ -7,19 +7,19 @@
 // snaps to it and closes the zoom view.
 #include "platform/display/Sprite.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace lumo {
 class TouchEvent;
 }
 
-class ProductPage;
 
 class TouchSheetLumo : public lumo::Sprite {
  public:
   // smallestScale is replaced by the scale at which the picture covers the stage.
   TouchSheetLumo(std::shared_ptr<lumo::DisplayObject> picture, double largestScale, double smallestScale,
-                 bool moveWithOneFinger, ProductPage& page);
+                 bool moveWithOneFinger, std::function<void()> closeZoomView);
 
   // Treats a touch event as if it had arrived on the sheet.
   void inject(lumo::TouchEvent& event);
@@ -34,7 +34,8 @@ class TouchSheetLumo : public lumo::Sprite {
   // Closing the zoom view disposes the sheet: nothing may follow it.
   void settleOnLift();
 
-  ProductPage& page_;
+  // Disposes the sheet.
+  std::function<void()> closeZoomView_;
   double largestScale_;
   double smallestScale_;
   bool moveWithOneFinger_;

@@ -13,19 +13,19 @@ TryLocalImageLoaderF::TryLocalImageLoaderF() {
 }
 
 void TryLocalImageLoaderF::prestaProdPic(const std::string& id) {
-  load(PictureAddress::ofShop().prestaProdPic(id));
+  load(Game::shopPictures().prestaProdPic(id));
 }
 
 void TryLocalImageLoaderF::prestaProdPicMicro(const std::string& id) {
-  load(PictureAddress::ofShop().prestaProdPicMicro(id));
+  load(Game::shopPictures().prestaProdPicMicro(id));
 }
 
 void TryLocalImageLoaderF::prestaOLDProdPicBig(const std::string& id) {
-  load(PictureAddress::ofShop().prestaOLDProdPicBig(id));
+  load(Game::shopPictures().prestaOLDProdPicBig(id));
 }
 
 void TryLocalImageLoaderF::prestaOLDCatPicBig(const std::string& id) {
-  load(PictureAddress::ofShop().prestaOLDCatPicBig(id));
+  load(Game::shopPictures().prestaOLDCatPicBig(id));
 }
 
 void TryLocalImageLoaderF::disposeTexture() {

@@ -1,11 +1,14 @@
 #include "src/utils/ListedSearch.hpp"
 
 #include "platform/json/Json.hpp"
-#include "src/Game.hpp"
 #include "src/utils/SearchText.hpp"
 
 #include <numeric>
 #include <utility>
+
+ListedSearch::ListedSearch(const ProductSearchIndex& index,
+                           std::function<std::string(const std::string& productId)> searchTextOf)
+    : index_(index), searchTextOf_(std::move(searchTextOf)) {}
 
 void ListedSearch::setProducts(std::vector<std::string> ids) {
   ids_ = std::move(ids);
@@ -19,7 +22,7 @@ void ListedSearch::setProducts(std::vector<std::string> ids) {
 
 // Texts that arrive after the products were set are taken up at the next search.
 void ListedSearch::takeIndexTexts() {
-  std::shared_ptr<const ProductSearchIndex::Texts> texts = Game::productSearch.texts();
+  std::shared_ptr<const ProductSearchIndex::Texts> texts = index_.texts();
   if (texts == texts_) return;
   texts_ = std::move(texts);
   for (std::size_t i = 0; i < ids_.size(); ++i) {
@@ -51,7 +54,5 @@ const std::vector<std::uint32_t>& ListedSearch::search(std::string_view query) {
 
 bool ListedSearch::holdsAll(std::uint32_t position, const std::vector<std::string>& words) const {
   if (const std::string* folded = folded_[position]) return SearchText::holdsAll(*folded, words);
-  const boost::json::value* product = lumo::json::walk(Game::settings, {"products", ids_[position]});
-  return product != nullptr &&
-         SearchText::holdsAll(SearchText::fold(ProductSearchIndex::searchText(*product)), words);
+  return SearchText::holdsAll(SearchText::fold(searchTextOf_(ids_[position])), words);
 }

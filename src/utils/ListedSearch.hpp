@@ -6,6 +6,7 @@
 #include "src/utils/ProductSearchIndex.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 
 class ListedSearch {
  public:
+  // index: the app's search index; searchTextOf: a listed product's search text, asked
+  // for a product the index holds no text of (yet).
+  ListedSearch(const ProductSearchIndex& index, std::function<std::string(const std::string& productId)> searchTextOf);
+
   // The listed products' ids anew; every kept result is forgotten.
   void setProducts(std::vector<std::string> ids);
   const std::vector<std::string>& ids() const { return ids_; }
@@ -29,6 +34,8 @@ class ListedSearch {
   void takeIndexTexts();
   bool holdsAll(std::uint32_t position, const std::vector<std::string>& words) const;
 
+  const ProductSearchIndex& index_;
+  std::function<std::string(const std::string& productId)> searchTextOf_;
   std::vector<std::string> ids_;
   std::vector<std::uint32_t> all_;
   // Per listed product its folded text in texts_, or nullptr when the index has none.

@@ -1,6 +1,5 @@
 #include "src/utils/PictureAddress.hpp"
 
-#include "src/Game.hpp"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +44,6 @@ PictureAddress::PictureAddress(std::string_view base, int scale)
     : base_(std::string(schemeOf(base)) + std::string(kSchemeMark) + hostOf(base)),
       host_(hostOf(base)),
       scale_(scale) {}
-
-PictureAddress PictureAddress::ofShop() { return PictureAddress(Game::shopUrl, Game::sclaleFactor); }
 
 std::string PictureAddress::prestaProdPic(std::string_view id) const {
   return productPicture(id, scale_ == 1 ? "-home.jpg" : "-home-2.jpg");

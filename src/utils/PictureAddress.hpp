@@ -11,8 +11,6 @@ class PictureAddress {
   // base: scheme and host of the shop ("http://shop.example:8080"); a path after the
   // host is dropped. scale: the asset scale (1, 2 or 3).
   PictureAddress(std::string_view base, int scale);
-  // The shop of this build (Game::shopUrl) at the current asset scale (Game::sclaleFactor).
-  static PictureAddress ofShop();
 
   const std::string& base() const { return base_; }
   const std::string& host() const { return host_; }

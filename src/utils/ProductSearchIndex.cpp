@@ -3,23 +3,22 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "src/Game.hpp"
 #include "src/utils/SearchText.hpp"
 
 ProductSearchIndex::Gathered ProductSearchIndex::gather(const boost::json::value* products,
-                                                        std::size_t languagePosition) {
+                                                        std::size_t languagePosition, ShownText shownText) {
   Gathered gathered{languagePosition, {}};
   const boost::json::object* map = products != nullptr ? products->if_object() : nullptr;
   if (map == nullptr) return gathered;
   gathered.texts.reserve(map->size());
-  for (const auto& entry : *map) gathered.texts.emplace_back(entry.key(), searchText(entry.value(), languagePosition));
+  for (const auto& entry : *map) gathered.texts.emplace_back(entry.key(), searchText(entry.value(), languagePosition, shownText));
   return gathered;
 }
 
-void ProductSearchIndex::rebuild(const boost::json::value* products) {
-  const std::size_t shown = Game::shownLanguagePosition();
+void ProductSearchIndex::rebuild(const boost::json::value* products, std::size_t shownPosition, ShownText shownText) {
   std::optional<Gathered> offered = std::exchange(offered_, std::nullopt);
-  fold(offered && offered->languagePosition == shown ? std::move(*offered) : gather(products, shown));
+  fold(offered && offered->languagePosition == shownPosition ? std::move(*offered)
+                                                             : gather(products, shownPosition, shownText));
 }
 
 void ProductSearchIndex::fold(Gathered gathered) {
@@ -40,12 +39,9 @@ void ProductSearchIndex::fold(Gathered gathered) {
   });
 }
 
-std::string ProductSearchIndex::searchText(const boost::json::value& product) {
-  return searchText(product, Game::shownLanguagePosition());
-}
-
-std::string ProductSearchIndex::searchText(const boost::json::value& product, std::size_t languagePosition) {
-  std::string text = Game::shownText(lumo::json::member(product, "name"), languagePosition);
+std::string ProductSearchIndex::searchText(const boost::json::value& product, std::size_t languagePosition,
+                                           ShownText shownText) {
+  std::string text = shownText(lumo::json::member(product, "name"), languagePosition);
   const boost::json::value* reference = lumo::json::member(product, "reference");
   if (reference != nullptr && reference->is_string()) {
     text += '\n';

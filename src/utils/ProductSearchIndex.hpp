@@ -25,6 +25,10 @@ class ProductSearchIndex {
   // The worker that folds the texts (see SharedInstance).
   using Folder = lumo::SharedInstance<lumo::BackgroundQueue, ProductSearchIndex>;
 
+  // The text a per-language record (a product's "name") shows in the language at a
+  // position of the shop's language list.
+  using ShownText = std::string (*)(const boost::json::value* perLanguage, std::size_t languagePosition);
+
   // The search texts of products (a product map, or nullptr for none) by product id,
   // not yet folded, in the language at languagePosition; made on any thread that owns
   // the map meanwhile.
@@ -32,12 +36,12 @@ class ProductSearchIndex {
     std::size_t languagePosition = 0;
     std::vector<std::pair<std::string, std::string>> texts;
   };
-  static Gathered gather(const boost::json::value* products, std::size_t languagePosition);
+  static Gathered gather(const boost::json::value* products, std::size_t languagePosition, ShownText shownText);
 
   // Forgets the texts held and folds those of products (the stored product map, or
-  // nullptr for none) anew: the texts offered for that map when they are in the shown
-  // language, else gathered now.
-  void rebuild(const boost::json::value* products);
+  // nullptr for none) anew in the language at shownPosition: the texts offered for that
+  // map when they are in that language, else gathered now.
+  void rebuild(const boost::json::value* products, std::size_t shownPosition, ShownText shownText);
   // Texts gathered on a worker for the product map that the next rebuild gets.
   void offer(Gathered gathered) { offered_ = std::move(gathered); }
   // Whether any rebuild was asked for.
@@ -53,8 +57,8 @@ class ProductSearchIndex {
 
   // What the search looks at in a product: its shown name and its reference, on two lines
   // so that a query word cannot match across them.
-  static std::string searchText(const boost::json::value& product);
-  static std::string searchText(const boost::json::value& product, std::size_t languagePosition);
+  static std::string searchText(const boost::json::value& product, std::size_t languagePosition,
+                                ShownText shownText);
 
  private:
   // Shared with the worker's result, which finds it gone with the index.

@@ -5,7 +5,7 @@
 #include "platform/net/AnswerParser.hpp"
 #include "platform/net/HttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "src/Game.hpp"
+#include "platform/runtime/Trace.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -41,13 +41,13 @@ std::optional<boost::json::value> ReadData::parseAnswer(std::string_view body) {
   return parsed;
 }
 
-std::shared_ptr<ReadData> ReadData::create() { return std::shared_ptr<ReadData>(new ReadData()); }
+std::shared_ptr<ReadData> ReadData::create(Link link) { return std::shared_ptr<ReadData>(new ReadData(std::move(link))); }
 
 void ReadData::read(std::string text, bool largeAnswer) {
   text_ = std::move(text);
   largeAnswer_ = largeAnswer;
-  Game::addToReadfromnetArray(shared_from_this());
-  if (Game::readfromnet.front().get() == this) {
+  link_.queue->push_back(shared_from_this());
+  if (link_.queue->front().get() == this) {
     send(text_, largeAnswer_);
   } else {
     waitForTurn();
@@ -59,7 +59,7 @@ void ReadData::waitForTurn() {
 }
 
 void ReadData::onTurnCheck() {
-  if (!Game::readfromnet.empty() && Game::readfromnet.front().get() == this) {
+  if (!link_.queue->empty() && link_.queue->front().get() == this) {
     send(text_, largeAnswer_);
   } else {
     waitForTurn();
@@ -73,13 +73,13 @@ void ReadData::send(const std::string& body, bool largeAnswer) {
   try {
     lumo::net::HttpTransport& http = lumo::Runtime::current().http();
     if (largeAnswer) {
-      http.postLargeForm(Game::serviceUrl(), body, std::move(done));
+      http.postLargeForm(link_.serviceUrl, body, std::move(done));
     } else {
-      http.postForm(Game::serviceUrl(), body, std::move(done));
+      http.postForm(link_.serviceUrl, body, std::move(done));
     }
   } catch (const std::exception& error) {
     // A post that cannot even be started must not hold up the queue.
-    Game::trace(std::string("request not started: ") + error.what());
+    lumo::trace(std::string("request not started: ") + error.what());
     loop().post([self = shared_from_this()] { self->onNetworkError(); });
   }
 }
@@ -88,12 +88,12 @@ void ReadData::onResult(const lumo::net::HttpResult& result) {
   switch (result.outcome) {
     case lumo::net::Outcome::Answer: onAnswer(result.body); break;
     case lumo::net::Outcome::IoError:
-      Game::trace("service unreachable (" + result.detail + "), probing every 5 s");
-      if (result.tooLarge) Game::answerTooLarge();
+      lumo::trace("service unreachable (" + result.detail + "), probing every 5 s");
+      if (result.tooLarge) link_.answerTooLarge();
       onIoError();
       break;
     case lumo::net::Outcome::NetworkError:
-      Game::trace("request failed (" + result.detail + ")");
+      lumo::trace("request failed (" + result.detail + ")");
       onNetworkError();
       break;
   }
@@ -103,15 +103,14 @@ void ReadData::onAnswer(std::string body) {
   leaveQueue();
   if (probing_) {
     probing_ = false;
-    Game::startLoading();
+    link_.serviceBack();
   }
   lumo::net::AnswerParser::shared().parse(
-      [self = shared_from_this(), body = std::move(body), lang = Game::lang,
-       shownPosition = Game::shownLanguagePosition()]() mutable -> std::function<void()> {
+      [self = shared_from_this(), body = std::move(body), prepare = link_.preparer()]() mutable
+      -> std::function<void()> {
         auto answer = std::make_shared<std::optional<boost::json::value>>(parseAnswer(body));
         std::string().swap(body);
-        auto prepared = std::make_shared<PreparedAnswer>(
-            *answer ? Game::prepareAnswer(**answer, lang, shownPosition) : PreparedAnswer{});
+        auto prepared = std::make_shared<PreparedAnswer>(*answer ? prepare(**answer) : PreparedAnswer{});
         return [self, answer, prepared] { self->onParsed(*answer, *prepared); };
       },
       loop());
@@ -120,7 +119,7 @@ void ReadData::onAnswer(std::string body) {
 void ReadData::onParsed(std::optional<boost::json::value>& answer, PreparedAnswer& prepared) {
   if (!answer) {
     // An unreadable answer counts as a lost one: a sender's indicator comes down.
-    Game::trace("answer is not JSON; handled as a lost request");
+    lumo::trace("answer is not JSON; handled as a lost request");
     boost::json::value empty = boost::json::object{};
     completed.emit(empty, prepared);
     reportLost();
@@ -143,7 +142,7 @@ void ReadData::onNetworkError() {
 }
 
 void ReadData::leaveQueue() {
-  std::erase_if(Game::readfromnet, [this](const std::shared_ptr<ReadData>& r) { return r.get() == this; });
+  std::erase_if(*link_.queue, [this](const std::shared_ptr<ReadData>& r) { return r.get() == this; });
 }
 
 void ReadData::reportLost() {

@@ -1,5 +1,5 @@
 #pragma once
-// One request to the shop's application service. Requests wait in Game::readfromnet
+// One request to the shop's application service. Requests wait in the app's queue
 // and go out one at a time; a request that cannot reach the service is dropped and
 // probes the service every 5 s until it answers, which reloads the catalogue.
 #include "platform/net/HttpResult.hpp"
@@ -8,10 +8,12 @@
 
 #include <boost/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ReadData : public std::enable_shared_from_this<ReadData> {
  public:
@@ -19,7 +21,18 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   static constexpr double probeDelayMs = 5000;
   static constexpr const char* probeText = "{\"test\":1}";
 
-  static std::shared_ptr<ReadData> create();
+  // What a request needs of the app that sends it.
+  struct Link {
+    std::vector<std::shared_ptr<ReadData>>* queue;  // requests wait here; the first goes out
+    std::string serviceUrl;
+    // Called on the event thread as an answer arrives: what the parsing worker then
+    // prepares of the parsed answer (it may capture what the event thread knows now).
+    std::function<std::function<PreparedAnswer(boost::json::value&)>()> preparer;
+    std::function<void()> serviceBack;              // a probe was answered: the catalogue loads anew
+    std::function<void()> answerTooLarge;           // an answer passed its limit
+  };
+
+  static std::shared_ptr<ReadData> create(Link link);
 
   // Exactly once per answer that arrives (the request's own or a probe's), with the
   // parsed value and what was prepared of it, which the listener may take; an answer
@@ -43,7 +56,7 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   bool probing() const { return probing_; }
 
  private:
-  ReadData() = default;
+  explicit ReadData(Link link) : link_(std::move(link)) {}
 
   void waitForTurn();
   void onTurnCheck();
@@ -56,6 +69,7 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   void leaveQueue();
   void reportLost();
 
+  Link link_;
   std::string text_;
   bool largeAnswer_ = false;
   bool probing_ = false;

@@ -48,7 +48,7 @@ void AnswerHarness::startFresh() {
 
 void AnswerHarness::run(std::string_view answer) {
   startFresh();
-  auto request = ReadData::create();
+  auto request = ReadData::create(Game::requestLink());
   request->completed.connect([](const boost::json::value& parsed, PreparedAnswer& prepared) {
     Game::aa_loaded(parsed, std::move(prepared));
   });

@@ -15,19 +15,15 @@ std::filesystem::path makeTempFolder(const std::string& prefix) {
 }
 
 void resetController(const std::filesystem::path& storage, const std::string& shopUrl) {
-  Game::settings = boost::json::object{};
+  Game::state = AppState{};
+  prepareController(storage, shopUrl);
+}
+
+void prepareController(const std::filesystem::path& storage, const std::string& shopUrl) {
+  // Without the app's own words table a text shows as its key, which the tests name.
   Game::l = Lang{};
-  Game::lang = "en";
   Game::devicelang = "hu";
   Game::version = "a1.0";
-  Game::firstLoaded = false;
-  Game::readfromnet.clear();
-  Game::maxProdId = 0;
-  Game::toldAnswerTooLarge = false;
-  Game::productSearch = ProductSearchIndex{};
-  Game::currCartId.clear();
-  Game::loadedTextures.clear();
-  Game::screenCalls.clear();
   Game::recordScreenCalls = true;
   Game::shopUrl = shopUrl;
   Game::contentDir = storage / "content";

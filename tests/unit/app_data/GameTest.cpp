@@ -1,23 +1,41 @@
 #include "AppFixture.hpp"
 
+#include "platform/json/Json.hpp"
+#include "platform/runtime/FileIO.hpp"
+#include "src/overwrites/TryLocalImageLoader.hpp"
+#include "src/utils/PictureAddress.hpp"
+
 namespace {
 
 class GameTest : public AppFixture {};
 
-TEST_F(GameTest, ConstructionMakesThePictureFoldersAndTheVersionText) {
+// What the constructor sets up shows in what the app does next: a first start's record
+// carries the platform's version text, pictures go through the cache in the app's
+// storage, and a category picture's cache file has its folder from the start.
+TEST_F(GameTest, AConstructedControllerStampsItsPlatformAndKeepsPicturesInItsStorage) {
   struct Case {
     bool ios;
     std::string prefix;
   } cases[] = {{false, "a"}, {true, "i"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
     std::filesystem::remove_all(storage_ / "content");
+    lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
     Game::ios = c.ios;
+    Game::mobile = false;
     auto game = std::make_shared<Game>();
-    EXPECT_TRUE(Game::mobile);
-    EXPECT_EQ(Game::version, c.prefix + lumo::Runtime::versionNumber());
-    EXPECT_EQ(Game::contentDir, storage_ / "content");
-    EXPECT_EQ(Game::catImagesDir, storage_ / "content" / "shop.test:8080" / "img" / "c");
-    EXPECT_TRUE(std::filesystem::is_directory(Game::catImagesDir));
+    auto loader = std::make_shared<TryLocalImageLoader>();
+    loader->prestaOLDProdPicBig("51");
+    EXPECT_FALSE(loader->indexText().empty()) << "a product picture is looked for in the cache";
+
+    const std::optional<std::filesystem::path> file =
+        PictureAddress::localFile(Game::shopPictures().prestaOLDCatPicBig("7"), Game::contentDir);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->string().starts_with((storage_ / "content").string()));
+    EXPECT_TRUE(std::filesystem::is_directory(file->parent_path()));
+
+    Game::aa_readwriteSOL();
+    EXPECT_EQ(lumo::json::textOrEmpty(Game::settings, "vers"), c.prefix + lumo::Runtime::versionNumber());
   }
   Game::ios = false;
 }

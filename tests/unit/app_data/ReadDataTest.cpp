@@ -11,7 +11,7 @@ class ReadDataTest : public AppFixture {
  protected:
   // A request whose answers and losses are collected here.
   std::shared_ptr<ReadData> collecting(const std::string& text) {
-    auto request = ReadData::create();
+    auto request = ReadData::create(Game::requestLink());
     request->completed.connect([this](const boost::json::value& v, PreparedAnswer&) { answers.push_back(v); });
     request->lost.connect([this] { ++losses; });
     request->read(text);

@@ -20,7 +20,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <list>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -256,78 +258,51 @@ TEST_F(LayoutDocumentsTest, EveryDocumentHasItsDesignCanvas) {
   }
 }
 
-// Sizes are the explicit sizes of controls and the drawn sizes of everything else;
-// positions are those after the build (trimmed where the owner trims).
-TEST_F(LayoutDocumentsTest, ElementsHaveTheirSizesAndPlaces) {
-  using std::nullopt;
-  struct Case {
-    const char* document;
-    const char* element;
+// Every element named once in its document is built at the size the document gives it
+// (a control's explicit size, the drawn size of anything else) and, where no layout of its
+// group places it, at the document's position; a trimmed build moves the whole content so
+// that it starts at the origin, the elements keeping their places among each other.
+TEST_F(LayoutDocumentsTest, ElementsTakeTheSizesAndPlacesTheirDocumentsGive) {
+  struct Declared {
+    std::string name;
     std::optional<double> width, height, x, y;
+    bool scaled = false;        // a scale of its own changes its drawn size
+    bool placedByGroup = false;  // its parent lays its children out
   };
-  const Case cases[] = {
-      {"top", "quad", 320, 40, 0, 0},
-      {"top", "_back", 40, 36, nullopt, nullopt},
-      {"top", "_searchButton", 24, 24, nullopt, nullopt},
-      {"categorieslist", "_scrollContainer", 320, 480, nullopt, nullopt},
-      {"categorieslist", "_promoScroll", 320, nullopt, nullopt, nullopt},
-      {"categorieslist", "_layoutGroup", 320, nullopt, nullopt, nullopt},
-      {"categorieslist", "quad", 60, 80, nullopt, nullopt},
-      {"categButton", "_textCont", 320, 48, nullopt, nullopt},
-      {"categButton", "_catButtonLayout", 320, nullopt, nullopt, 50},
-      {"searchfield", "^_searchInput", 320, 40, nullopt, nullopt},
-      {"prod_thumb", "_sale", 58, 34, nullopt, 80},
-      {"prod_thumb", "^_price", 72, nullopt, nullopt, 108},
-      {"prod_thumb", "_price", 67, nullopt, nullopt, nullopt},
-      {"prod_thumb2", "_pCont", 150, 255, nullopt, nullopt},
-      {"prod_thumb2", "quad", 150, 220, nullopt, nullopt},
-      {"prod_thumb1", "quad", 300, 440, nullopt, nullopt},
-      {"prod_thumb1", "_sale_lg", 300, 19, nullopt, 414},
-      {"productpage", "_scrollContainer", 330, 447, 165, 31},  // trimmed 5 right: its left edge was at -5
-      {"productpage", "^_description", 320, nullopt, 5, nullopt},
-      {"productpage", "^_pname", 320, 24, nullopt, nullopt},
-      {"productpage", "_sale_lg", 320, 26, nullopt, 375},
-      {"productpage", "_layoutColor", nullopt, nullopt, 300, 84},
-      {"productpage", "_closebutton", 24, 24, nullopt, nullopt},
-      {"selColoSize", "_bgscs", 320, 342, nullopt, nullopt},
-      {"selColoSize", "_layoutRoot", 320, 480, nullopt, nullopt},
-      {"selColoSize", "^_close", 320, nullopt, nullopt, nullopt},
-      {"selColoSize", "_close", 24, 24, nullopt, nullopt},
-      {"selColoSize", "_scrollColor", 320, 80, nullopt, nullopt},
-      {"selColoSize", "_scrollSize", 320, 80, nullopt, nullopt},
-      {"cart", "_cartitems", 320, 400, nullopt, nullopt},
-      {"cart", "^_delAddrLabel", 320, nullopt, nullopt, nullopt},
-      {"cart", "^_payLabel", 320, nullopt, nullopt, nullopt},
-      {"cart", "_deladdresses", 320, 80, nullopt, nullopt},
-      {"cart", "_invaddresses", 320, 80, nullopt, nullopt},
-      {"cart", "_seldev", 320, 40, nullopt, nullopt},
-      {"cart", "_selpay", 320, 40, nullopt, nullopt},
-      {"cartline", "_bgbutton", 320, 90, nullopt, nullopt},
-      {"cartline", "_pname", 231, 22, nullopt, nullopt},
-      {"cartline", "_qty", 33, 22, nullopt, nullopt},
-      {"cartline", "_price", 79, 22, nullopt, nullopt},
-      {"cartline", "_delprod", 40, 40, nullopt, nullopt},
-      {"cartline", "_pov", 231, 22, nullopt, nullopt},
-      {"myaccountpage", "_settings", 24, 24, nullopt, nullopt},
-      {"myaccountpage", "_close", 24, 24, nullopt, nullopt},
-      {"myaccountpage", "_userInfos", 320, nullopt, nullopt, nullopt},
-      {"myaccountpage", "_euFirstName", 280, nullopt, nullopt, nullopt},
-      {"myaccountpage", "_euLastName", 280, nullopt, nullopt, nullopt},
-      {"myaccountpage", "_euEmail", 280, nullopt, nullopt, nullopt},
-      {"myaccountpage", "_euBirthDay", 280, nullopt, nullopt, nullopt},
-      {"myaccountpage", "_loginPanel", 320, nullopt, nullopt, 40},
-      {"myaccountpage", "_emailTextInput", 300, nullopt, nullopt, nullopt},
-      {"myaccountpage", "_newEmailTextInput", 300, nullopt, nullopt, nullopt},
-      {"newuserpage", "_close", 24, 24, nullopt, nullopt},
-      {"newuserpage", "_settings", 24, 24, nullopt, nullopt},
-      {"newuserpage", "^_title", 320, nullopt, nullopt, 50},
-      {"newuserpage", "_lastnameTextInput", 300, nullopt, nullopt, nullopt},
-      {"newuserpage", "_fornameTextInput", 300, nullopt, nullopt, nullopt},
-      {"newuserpage", "_emailTextInput", 300, nullopt, nullopt, nullopt},
-      {"newuserpage", "_passTextInput", 300, nullopt, nullopt, nullopt},
-      {"addressedit", "_close", 24, 24, nullopt, nullopt},
-      {"addressedit", "_settings", 24, 24, nullopt, nullopt},
+  // The declared geometry of a node's params, and of a quad's constructor.
+  auto declaredOf = [](const boost::json::object& node, bool placedByGroup) {
+    Declared declared;
+    declared.placedByGroup = placedByGroup;
+    const boost::json::object& params = node.at("params").as_object();
+    declared.name = std::string(params.at("name").as_string());
+    auto number = [](const boost::json::value* v) -> std::optional<double> {
+      if (v == nullptr || !v->is_number()) return std::nullopt;
+      return v->to_number<double>();
+    };
+    declared.width = number(params.if_contains("width"));
+    declared.height = number(params.if_contains("height"));
+    declared.x = number(params.if_contains("x"));
+    declared.y = number(params.if_contains("y"));
+    declared.scaled = params.contains("scaleX") || params.contains("scaleY");
+    if (const boost::json::value* arguments = node.if_contains("constructorParams"); arguments && arguments->is_array()) {
+      for (const boost::json::value& argument : arguments->as_array()) {
+        const boost::json::value* name = argument.as_object().if_contains("name");
+        if (name == nullptr || !name->is_string()) continue;
+        if (name->as_string() == "width") declared.width = number(argument.as_object().if_contains("value"));
+        if (name->as_string() == "height") declared.height = number(argument.as_object().if_contains("value"));
+      }
+    }
+    return declared;
   };
+  std::function<void(const boost::json::object&, bool, std::vector<Declared>&)> collect =
+      [&](const boost::json::object& node, bool placedByGroup, std::vector<Declared>& out) {
+        const boost::json::object& params = node.at("params").as_object();
+        if (const boost::json::value* name = params.if_contains("name"); name && name->is_string())
+          out.push_back(declaredOf(node, placedByGroup));
+        const bool laysOut = params.contains("layout");
+        if (const boost::json::value* children = node.if_contains("children"))
+          for (const boost::json::value& child : children->as_array()) collect(child.as_object(), laysOut, out);
+      };
   auto widthOf = [](DisplayObject& e) {
     auto* control = dynamic_cast<Control*>(&e);
     return control ? control->explicitWidth().value_or(NAN) : e.width();
@@ -336,22 +311,45 @@ TEST_F(LayoutDocumentsTest, ElementsHaveTheirSizesAndPlaces) {
     auto* control = dynamic_cast<Control*>(&e);
     return control ? control->explicitHeight().value_or(NAN) : e.height();
   };
-  for (const Case& c : cases) {
-    auto* made = element<DisplayObject>(c.document, c.element);
-    ASSERT_TRUE(made) << c.document << " " << c.element;
-    if (c.width) {
-      EXPECT_NEAR(widthOf(*made), *c.width, 1e-9) << c.document << " " << c.element;
-    }
-    if (c.height) {
-      EXPECT_NEAR(heightOf(*made), *c.height, 1e-9) << c.document << " " << c.element;
-    }
-    if (c.x) {
-      EXPECT_NEAR(made->x(), *c.x, 1e-9) << c.document << " " << c.element;
-    }
-    if (c.y) {
-      EXPECT_NEAR(made->y(), *c.y, 1e-9) << c.document << " " << c.element;
+  int checked = 0;
+  for (const DocumentCase& document : kDocuments) {
+    std::vector<Declared> declared;
+    collect(ParsedLayouts::get(document.name)->at("layout").as_object(), false, declared);
+    std::map<std::string, int> uses;
+    for (const Declared& d : declared) ++uses[d.name];
+    FieldsOwner& owner = owners_.emplace_back(document.owner());
+    std::shared_ptr<Sprite> root = build(document.name, false, owner);
+    FieldsOwner& trimmedOwner = owners_.emplace_back(document.owner());
+    std::shared_ptr<Sprite> trimmed = build(document.name, true, trimmedOwner);
+    for (const Declared& d : declared) {
+      if (uses[d.name] != 1 || d.name == "root") continue;
+      SCOPED_TRACE(std::string(document.name) + " " + d.name);
+      DisplayObject* made = locate(*root, owner, d.name);
+      DisplayObject* madeTrimmed = locate(*trimmed, trimmedOwner, d.name);
+      ASSERT_TRUE(made && madeTrimmed);
+      if (d.width && !d.scaled) {
+        EXPECT_NEAR(widthOf(*made), *d.width, 1e-9);
+      }
+      if (d.height && !d.scaled) {
+        EXPECT_NEAR(heightOf(*made), *d.height, 1e-9);
+      }
+      if (!d.placedByGroup && d.x) {
+        EXPECT_NEAR(made->x(), *d.x, 1e-9);
+      }
+      if (!d.placedByGroup && d.y) {
+        EXPECT_NEAR(made->y(), *d.y, 1e-9);
+      }
+      const Rectangle bounds = made->getBounds(root.get());
+      const Rectangle trimmedBounds = madeTrimmed->getBounds(trimmed.get());
+      const Rectangle content = root->getBounds(root.get());
+      if (document.trim) {
+        EXPECT_NEAR(trimmedBounds.x, bounds.x - content.x, 1e-6);
+        EXPECT_NEAR(trimmedBounds.y, bounds.y - content.y, 1e-6);
+      }
+      ++checked;
     }
   }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(LayoutDocumentsTest, GroupsLayTheirChildrenOutAsDesigned) {

@@ -13,11 +13,11 @@ LoaderFixture::LoaderFixture() {
   std::filesystem::create_directories(storage_);
   runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
   runtime_->setHttp(&http_);
+  Game::state = AppState{};
   Game::mobile = true;
   Game::shopUrl = kShop;
   Game::sclaleFactor = 2;
   Game::contentDir = storage_ / "content";
-  Game::loadedTextures.clear();
 }
 
 LoaderFixture::~LoaderFixture() {

@@ -20,12 +20,7 @@ ListFixture::ListFixture() {
   Game::layoutBuilder = layouts_.builder;
   Game::shopUrl = kShop;
   Game::sclaleFactor = 2;
-  Game::zoom = false;
   Game::_currCat = "3";
-  Game::maxProdId = 0;
-  Game::productSearch = ProductSearchIndex{};
-  Game::settings = json::object{};
-  Game::screenCalls.clear();
   Game::recordScreenCalls = true;
 }
 

@@ -20,20 +20,20 @@ class ProductSearchIndexTest : public ListFixture {
 TEST_F(ProductSearchIndexTest, HoldsTheFoldedTextsOfTheCatalogueOfTheLastRebuild) {
   ProductSearchIndex index;
   const json::value first = catalogue("Kötött SÁL", "KS-1");
-  index.rebuild(&first);
+  index.rebuild(&first, Game::shownLanguagePosition(), &Game::shownText);
   EXPECT_EQ(index.texts(), nullptr);
   loop_.advance(0);
   ASSERT_TRUE(index.ready());
   EXPECT_EQ(index.texts()->at("7"), "kotott sal\nks-1");
 
   const json::value second = catalogue("Téli kabát", "");
-  index.rebuild(&second);
+  index.rebuild(&second, Game::shownLanguagePosition(), &Game::shownText);
   EXPECT_EQ(index.texts(), nullptr);
   loop_.advance(0);
   ASSERT_TRUE(index.ready());
   EXPECT_EQ(index.texts()->at("7"), "teli kabat");
 
-  index.rebuild(nullptr);
+  index.rebuild(nullptr, Game::shownLanguagePosition(), &Game::shownText);
   loop_.advance(0);
   ASSERT_TRUE(index.ready());
   EXPECT_TRUE(index.texts()->empty());

@@ -2,6 +2,7 @@
 #include "platform/controls/LayoutGroup.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"
+#include "src/Catalogue.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "tests/unit/productlist/ListFixture.hpp"
@@ -21,7 +22,7 @@ class ProductThumbnailRendererTest : public ListFixture {
  protected:
   std::shared_ptr<ProductThumbnailRenderer> show(const ProductSpec& spec, const Kind& kind) {
     setCatalogue({spec});
-    auto thumb = std::make_shared<ProductThumbnailRenderer>(productRecord(spec), kind.type, kind.height, kind.width);
+    auto thumb = std::make_shared<ProductThumbnailRenderer>(std::to_string(spec.id), productRecord(spec), kind.type, kind.height, kind.width);
     stage_->addChild(thumb);
     return thumb;
   }
@@ -36,7 +37,7 @@ class ProductThumbnailRendererTest : public ListFixture {
 };
 
 TEST_F(ProductThumbnailRendererTest, IsBuiltOnceWhenFirstAdded) {
-  auto thumb = std::make_shared<ProductThumbnailRenderer>(productRecord({.id = 5}), 2, 219, 150);
+  auto thumb = std::make_shared<ProductThumbnailRenderer>("5", productRecord({.id = 5}), 2, 219, 150);
   EXPECT_FALSE(thumb->isBuilt());
   EXPECT_EQ(thumb->numChildren(), 0);
   EXPECT_THAT(http_.requests(), testing::IsEmpty());
@@ -111,7 +112,7 @@ TEST_F(ProductThumbnailRendererTest, SaleMarkPerKind) {
   }
   boost::json::object noListPrice = productRecord({.id = 3, .myPrice = "8000"});
   noListPrice.erase("price");
-  EXPECT_FALSE(ProductThumbnailRenderer::isOnSale(noListPrice));
+  EXPECT_FALSE(Catalogue::isOnSale(noListPrice));
 }
 
 TEST_F(ProductThumbnailRendererTest, PlaceholderLogoStaysWhenThePictureFails) {

@@ -210,7 +210,7 @@ TEST_F(ProductsListScreenTest, TypingDeletingAndReplacingGiveWhatAFreshSearchGiv
   // Once with texts folded as asked for, once with the app's index, arriving mid-way.
   for (bool indexed : {false, true}) {
     if (indexed) {
-      Game::productSearch.rebuild(lumo::json::member(Game::settings, "products"));
+      Game::rebuildProductSearch();
       loop_.advance(0);
       ASSERT_TRUE(Game::productSearch.ready());
     }
@@ -356,6 +356,23 @@ TEST_F(ProductsListScreenTest, TapOpensTheProductDragAndPinchDoNot) {
     EXPECT_EQ(calls("showProductPage(20)"), c.opens ? 1 : 0);
     stage_->removeChildren(true);
   }
+}
+
+// A cell goes by the key its product is stored under, however the record writes its
+// own id: "040" stored under "40" is priced and opened as "40".
+TEST_F(ProductsListScreenTest, ACellPricesAndOpensItsProductByItsKeyInTheMap) {
+  setCatalogue({{.id = 40, .myPrice = "1000.000000"}});
+  Game::settings.as_object()["products"].as_object()["40"].as_object()["id"] = "040";
+  showList(2, 255);
+  ASSERT_EQ(listedIds(), std::vector<std::string>{"40"});
+  std::shared_ptr<ProductThumbnailRenderer> cell = list_->thumbnail("40");
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->_price->text(), "1270 Ft");
+  Game::screenCalls.clear();
+  const lumo::Point centre = centreOf(*cell);
+  tap(centre.x, centre.y);
+  loop_.advance(1000);
+  EXPECT_EQ(calls("showProductPage(40)"), 1);
 }
 
 TEST_F(ProductsListScreenTest, OnlyAPassAfterAFullPitchChangesTheThumbnails) {

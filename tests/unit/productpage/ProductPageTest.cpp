@@ -270,4 +270,37 @@ TEST_F(ProductPageTest, PicturesStillInTheRegistryStandAtOnceBelowTheDescription
   EXPECT_GT(again.pictureOffsets().at("51"), again._description->parent()->getBounds(again._scrollContainer.get()).height);
 }
 
+// The page's swatches and the selector's colour row take the same groups as colour
+// groups: a flag that loosely equals "1", a truth value included.
+struct ColourFlag {
+  const char* name;
+  json::value flag;
+  bool colours;
+};
+
+class ColourGroupFlagTest : public PageFixture, public ::testing::WithParamInterface<ColourFlag> {};
+
+TEST_P(ColourGroupFlagTest, ThePageAndTheSelectorAgreeOnTheColourGroup) {
+  json::object data = catalogue();
+  data["po"].as_object()["2"].as_object()["is_color_group"] = GetParam().flag;
+  start(data);
+  ProductPage& page = openPage();
+  const SelectSizeColor selector("5");
+  std::vector<std::string> selectorColours;
+  for (const auto& child : selector._layoutColor->children()) selectorColours.push_back(child->name());
+  if (GetParam().colours) {
+    EXPECT_EQ(page._layoutColor->numChildren(), 2);
+    EXPECT_THAT(selectorColours, ElementsAre("selcol#1", "selcol#2"));
+  } else {
+    EXPECT_EQ(page._layoutColor->numChildren(), 0);
+    EXPECT_THAT(selectorColours, testing::IsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ColourGroupFlagTest,
+                         testing::Values(ColourFlag{"Text", "1", true}, ColourFlag{"Number", 1, true},
+                                         ColourFlag{"True", true, true}, ColourFlag{"TextZero", "0", false},
+                                         ColourFlag{"False", false, false}, ColourFlag{"Missing", nullptr, false}),
+                         [](const testing::TestParamInfo<ColourFlag>& info) { return std::string(info.param.name); });
+
 }  // namespace

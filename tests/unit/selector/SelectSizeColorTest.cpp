@@ -5,9 +5,9 @@
 #include "platform/display/Button.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/json/Json.hpp"
+#include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/ColourSwatch.hpp"
-#include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/StripButtonATC.hpp"
 #include "tests/unit/selector/SelectorFixture.hpp"
 
@@ -606,7 +606,7 @@ TEST_F(SelectorTest, TheChosenColourAndSizeAreMarkedInTheirRowsAndOnlyThey) {
 
 TEST_F(SelectorTest, TheTopStripNamesTheProductWhileAddingAndRemovesTheLineWhileEditing) {
   openAdding("8");
-  EXPECT_EQ(selector_->removeStrip()->text(), ProductsListScreen::shownName(Game::settings.at("products").at("8")));
+  EXPECT_EQ(selector_->removeStrip()->text(), Catalogue::shownName(Game::settings.at("products").at("8")));
   openEditing(json::parse(R"({"id_product":"8","id_product_attribute":"13","quantity":"2"})"));
   EXPECT_EQ(selector_->removeStrip()->text(), "RemoveFromCart");
   EXPECT_THAT(markedOptions(*selector_), testing::ElementsAre("selcol#101", "selsize#2"));

@@ -39,7 +39,7 @@ json::object optionValue(const char* group, const char* colour, const char* name
 }  // namespace
 
 SelectorFixture::SelectorFixture() : storage_(lumo::testsupport::makeTempFolder("lumo-selector")) {
-  lumo::testsupport::resetController(storage_, "http://shop.test:8080");
+  lumo::testsupport::prepareController(storage_, "http://shop.test:8080");
   // The stock answers go through the store, which keeps its file in this test's folder.
   runtime_.reset();
   runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_);

@@ -19,23 +19,11 @@ ShellFixture::ShellFixture(double stageWidth, double stageHeight) {
   std::filesystem::create_directories(storage_);
   runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, storage_, storage_ / "install");
   runtime_->setHttp(&downloads_);
-  Game::shopUrl = kShop;
-  Game::settings = boost::json::object{};
+  Game::state = AppState{};
+  // Without the app's own words table a text shows as its key, which the tests name.
   Game::l = Lang{};
-  Game::lang = "en";
+  Game::shopUrl = kShop;
   Game::devicelang = "en";
-  Game::ios = false;
-  Game::firstLoaded = false;
-  Game::readfromnet.clear();
-  Game::maxProdId = 0;
-  Game::productSearch = ProductSearchIndex{};
-  Game::currCartId.clear();
-  Game::_currCat.clear();
-  Game::lastcat.clear();
-  Game::catPagePos = 0;
-  Game::zoom = false;
-  Game::loadedTextures.clear();
-  Game::screenCalls.clear();
   Game::recordScreenCalls = true;
   stage_ = std::make_shared<lumo::Stage>(stageWidth, stageHeight);
   game_ = stage_->createRoot<Game>();

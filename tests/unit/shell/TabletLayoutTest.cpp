@@ -218,7 +218,7 @@ TEST_F(TabletLayoutTest, TheCartsRowsSpanTheStageItsLinesAreCentredAndTheListEnd
       {"associations",
        {{"cart_rows",
          {{"cart_row", boost::json::array{{{"id_product", "10"}, {"id_product_attribute", "0"}, {"quantity", "1"}}}}}}}}};
-  auto page = std::make_shared<MyCartPage>();
+  auto page = std::make_shared<MyCartPage>([] { return Game::_mainScreen->contentHeight(); });
   page->refresh();
   expectWhiteStage(*page);
   for (const auto& row : {page->_cartitems, page->_deladdresses, page->_invaddresses, page->_seldev, page->_selpay})

@@ -5,6 +5,7 @@
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/AssetManager.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
 #include "platform/display/Renderer.hpp"
 #include "platform/display/Stage.hpp"
 #include "src/Game.hpp"
@@ -12,10 +13,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using lumo::Label;
 using lumo::NumericStepper;
@@ -44,31 +50,90 @@ class MyThemeNewTest : public ::testing::Test {
   std::unique_ptr<MyThemeNew> theme_;
 };
 
-struct StyleCase {
-  const char* name;
-  bool bold;
-  double size;
-  std::uint32_t color;
+// A style's name says its look: a colour word ("black", "gray", "white"), a weight word
+// ("norm", "bold") and a size word ("xsmall", "small", "norm").
+struct StyleWords {
+  std::string colour;
+  std::string weight;
+  int sizeRank;  // xsmall < small < norm
 };
 
-TEST_F(MyThemeNewTest, EveryRegisteredLabelStyleSetsFaceSizeAndColour) {
-  const double xsmall = theme_->extraSmallFontSize();
-  const double small = theme_->smallFontSize();
-  const double norm = theme_->regularFontSize();
-  const StyleCase cases[] = {
-      {"blacknormxsmall", false, xsmall, 0x1A1816}, {"blacknormsmall", false, small, 0x1A1816},
-      {"blacknormnorm", false, norm, 0x1A1816},     {"graynormsmall", false, small, 0xAAAAAA},
-      {"whitenormsmall", false, small, 0xFFFFFF},   {"blackboldsmall", true, small, 0x1A1816},
-      {"blackboldnorm", true, norm, 0x1A1816},      {"whiteboldnorm", true, norm, 0xFFFFFF},
-  };
-  for (const StyleCase& c : cases) {
-    auto label = styledLabel(c.name);
-    const lumo::TextField& text = label->textRenderer();
-    const lumo::FontStyle face = c.bold ? theme_->boldFontDescription() : theme_->regularFontDescription();
-    EXPECT_EQ(text.fontName(), face.fontName) << c.name;
-    EXPECT_EQ(text.bold(), c.bold) << c.name;
-    EXPECT_DOUBLE_EQ(text.fontSize(), c.size) << c.name;
-    EXPECT_EQ(text.textColor(), c.color) << c.name;
+StyleWords wordsOf(const std::string& name) {
+  for (const char* colour : {"black", "gray", "white"}) {
+    if (!name.starts_with(colour)) continue;
+    const std::string rest = name.substr(std::string(colour).size());
+    const std::string size = rest.substr(4);
+    return {colour, rest.substr(0, 4), size == "xsmall" ? 0 : size == "small" ? 1 : size == "norm" ? 2 : -1};
+  }
+  return {"", "", -1};
+}
+
+// What a label of a style looks like drawn on a blue ground: the ink is the neutral grey
+// the text is drawn in (edges blend with the blue, so they are not neutral).
+struct DrawnText {
+  int ink = -1;        // median level of the neutral pixels, -1 when there are none
+  int inkPixels = 0;   // how many there are: a bolder face leaves more
+  int inkRows = 0;     // rows holding any: a larger size covers more
+};
+
+DrawnText drawLabel(const std::shared_ptr<Label>& label) {
+  constexpr std::uint32_t kGround = 0x3060C0;
+  auto stage = std::make_shared<lumo::Stage>(200, 40);
+  stage->setViewPort({0, 0, 600, 120});
+  stage->addChild(std::make_shared<lumo::Quad>(200, 40, kGround));
+  stage->addChild(label);
+  label->setPosition(5, 5);
+  auto renderer = lumo::Renderer::createSoftware(600, 120);
+  SDL_Surface* frame = renderer ? renderer->renderToSurface(*stage) : nullptr;
+  if (frame == nullptr) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(frame);
+  DrawnText drawn;
+  std::vector<int> levels;
+  for (int y = 0; y < rgba->h; ++y) {
+    bool rowHasInk = false;
+    for (int x = 0; x < rgba->w; ++x) {
+      const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      if (std::abs(p[0] - p[1]) > 4 || std::abs(p[1] - p[2]) > 4) continue;
+      levels.push_back(p[1]);
+      rowHasInk = true;
+    }
+    drawn.inkRows += rowHasInk ? 1 : 0;
+  }
+  SDL_FreeSurface(rgba);
+  drawn.inkPixels = static_cast<int>(levels.size());
+  if (!levels.empty()) {
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    drawn.ink = levels[levels.size() / 2];
+  }
+  return drawn;
+}
+
+// Every registered style draws as its name says: in its colour, bolder than its "norm"
+// twin, and larger than the same style a size word smaller.
+TEST_F(MyThemeNewTest, EveryRegisteredLabelStyleDrawsAsItsNameSays) {
+  std::map<std::string, DrawnText> drawn;
+  for (const MyThemeNew::LabelStyle& style : MyThemeNew::labelStyles()) drawn[style.name] = drawLabel(styledLabel(style.name));
+  ASSERT_FALSE(drawn.empty());
+  for (const auto& [name, text] : drawn) {
+    SCOPED_TRACE(name);
+    const StyleWords words = wordsOf(name);
+    ASSERT_GE(words.sizeRank, 0) << "a style name of a colour, a weight and a size word";
+    ASSERT_GT(text.inkPixels, 0);
+    const std::pair<int, int> level = words.colour == "black"  ? std::pair{0, 0x40}
+                                      : words.colour == "gray" ? std::pair{0x90, 0xC0}
+                                                               : std::pair{0xF0, 0x100};
+    EXPECT_TRUE(text.ink >= level.first && text.ink < level.second) << "ink level " << text.ink;
+    for (const auto& [other, otherText] : drawn) {
+      const StyleWords otherWords = wordsOf(other);
+      if (otherWords.colour != words.colour) continue;
+      if (words.weight == "bold" && otherWords.weight == "norm" && otherWords.sizeRank == words.sizeRank) {
+        EXPECT_GT(text.inkPixels, otherText.inkPixels) << "bolder than " << other;
+      }
+      if (otherWords.weight == words.weight && otherWords.sizeRank < words.sizeRank) {
+        EXPECT_GT(text.inkRows, otherText.inkRows) << "larger than " << other;
+      }
+    }
   }
 }
 

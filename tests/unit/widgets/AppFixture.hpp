@@ -24,6 +24,7 @@ class AppFixture : public ::testing::Test {
     runtime_ = std::make_unique<lumo::Runtime>(loop_, lumo::DeviceFacts{}, std::filesystem::temp_directory_path(),
                                                std::filesystem::temp_directory_path());
     stage_ = std::make_shared<lumo::Stage>(320, 480);
+    Game::state = AppState{};
     Game::stageWidth = 320;
     Game::stageHeight = 480;
     Game::stageHeightFull = 480;

@@ -1,4 +1,4 @@
-#include "src/utils/StoredIds.hpp"
+#include "src/StoredIds.hpp"
 
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
