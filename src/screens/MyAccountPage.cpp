@@ -8,6 +8,7 @@
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
 #include "src/screens/NewUserPage.hpp"
+#include "src/screens/OrderHistoryList.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/utils/ButtonName.hpp"
 
@@ -63,7 +64,16 @@ void MyAccountPage::showCustomer() {
   // In the place of the hidden birthday row, below the e-mail address.
   auto signOut = _userInfos->addChild(strip("SignOut", "signout"));
   signOut->setPosition((Game::WIDTH - STRIP_WIDTH) / 2, _euBirthDay->y() + Game::GAP);
+  showOrders(_userInfos->y() + signOut->y() + STRIP_HEIGHT + Game::GAP);
 }
+
+void MyAccountPage::showOrders(double top) {
+  orders_ = std::make_shared<OrderHistoryList>(Game::stageHeight - top);
+  orders_->setPosition(Game::documentLeft(), top);
+  addChild(orders_);
+}
+
+bool MyAccountPage::closeTopPart() { return orders_ && orders_->closeLines(); }
 
 void MyAccountPage::showSignIn() {
   _loginPanel->setVisible(true);

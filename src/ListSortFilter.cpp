@@ -1,0 +1,185 @@
+#include "src/ListSortFilter.hpp"
+
+#include "platform/json/Json.hpp"
+#include "src/Game.hpp"
+#include "src/screens/ProductThumbnailRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+namespace json = boost::json;
+
+const json::value* optionValue(const std::string& valueId) {
+  return lumo::json::walk(Game::settings, {"pov", valueId});
+}
+
+bool isColourValue(const json::value& value) {
+  static const json::value colourFlag = "1";
+  const json::value* group = lumo::json::member(value, "id_attribute_group");
+  if (group == nullptr) return false;
+  return lumo::json::looseEquals(lumo::json::walk(Game::settings, {"po", lumo::json::toText(*group), "is_color_group"}),
+                                 &colourFlag);
+}
+
+double positionOf(const json::value& value) {
+  const double position = lumo::json::toNumber(lumo::json::member(value, "position"));
+  return std::isfinite(position) ? position : std::numeric_limits<double>::max();
+}
+
+// NaN (no price) after every price, in either direction.
+bool cheaper(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+
+}  // namespace
+
+std::map<std::string, ListSortFilter::Choice> ListSortFilter::remembered_;
+
+ListSortFilter::Choice& ListSortFilter::remembered(const std::string& categoryId) { return remembered_[categoryId]; }
+
+const char* ListSortFilter::sortKey(Sort sort) {
+  switch (sort) {
+    case Sort::Default: return "SortDefault";
+    case Sort::PriceUp: return "SortPriceUp";
+    case Sort::PriceDown: return "SortPriceDown";
+    case Sort::Newest: return "SortNewest";
+    case Sort::OnSaleFirst: return "SortOnSaleFirst";
+  }
+  return "SortDefault";
+}
+
+void ListSortFilter::setProducts(const std::vector<std::string>& ids) {
+  keys_.clear();
+  keys_.reserve(ids.size());
+  values_.clear();
+  valuePositions_.clear();
+  std::vector<std::string> added;
+  added.reserve(ids.size());
+  for (const std::string& id : ids) {
+    readKeys(id);
+    const json::value* product = lumo::json::walk(Game::settings, {"products", id});
+    added.push_back(product != nullptr ? lumo::json::textOrEmpty(*product, "date_add") : std::string());
+  }
+  rankAdded(added);
+  collectOptions();
+}
+
+void ListSortFilter::readKeys(const std::string& id) {
+  const json::value* product = lumo::json::walk(Game::settings, {"products", id});
+  Keys keys{Game::addTax(Game::calcPrice(id)), 0, product != nullptr && ProductThumbnailRenderer::isOnSale(*product), {}};
+  if (product != nullptr) {
+    const json::array values =
+        lumo::json::listOf(lumo::json::walk(*product, {"associations", "product_option_values", "product_option_value"}));
+    for (const json::value& value : values) {
+      const json::value* valueId = lumo::json::member(value, "id");
+      if (valueId != nullptr && !valueId->is_null()) keys.values.push_back(valuePosition(lumo::json::toText(*valueId)));
+    }
+  }
+  keys_.push_back(std::move(keys));
+}
+
+std::uint32_t ListSortFilter::valuePosition(const std::string& valueId) {
+  auto [found, added] = valuePositions_.try_emplace(valueId, static_cast<std::uint32_t>(values_.size()));
+  if (added) values_.push_back(valueId);
+  return found->second;
+}
+
+// Stamps ("YYYY-MM-DD HH:MM:SS") compare as texts; a product without one comes last.
+void ListSortFilter::rankAdded(const std::vector<std::string>& added) {
+  std::vector<std::string> stamps;
+  for (const std::string& stamp : added)
+    if (!stamp.empty()) stamps.push_back(stamp);
+  std::ranges::sort(stamps, std::greater<>());
+  stamps.erase(std::unique(stamps.begin(), stamps.end()), stamps.end());
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    if (added[i].empty()) {
+      keys_[i].addedRank = static_cast<std::uint32_t>(stamps.size());
+      continue;
+    }
+    auto found = std::lower_bound(stamps.begin(), stamps.end(), added[i], std::greater<>());
+    keys_[i].addedRank = static_cast<std::uint32_t>(found - stamps.begin());
+  }
+}
+
+void ListSortFilter::collectOptions() {
+  sizes_.clear();
+  colours_.clear();
+  std::vector<std::pair<double, Option>> sizes;
+  std::vector<std::pair<double, Option>> colours;
+  for (const std::string& id : values_) {
+    const json::value* value = optionValue(id);
+    if (value == nullptr || !value->is_object()) continue;
+    Option option{id, Game::shownText(lumo::json::member(*value, "name")), ""};
+    if (isColourValue(*value)) {
+      option.colour = lumo::json::textOrEmpty(*value, "color");
+      colours.emplace_back(positionOf(*value), std::move(option));
+    } else {
+      sizes.emplace_back(positionOf(*value), std::move(option));
+    }
+  }
+  for (auto* list : {&sizes, &colours}) {
+    std::ranges::stable_sort(*list, [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+    });
+  }
+  for (auto& [position, option] : sizes) sizes_.push_back(std::move(option));
+  for (auto& [position, option] : colours) colours_.push_back(std::move(option));
+}
+
+std::vector<std::uint32_t> ListSortFilter::apply(const Choice& choice, const std::vector<std::uint32_t>& kept) const {
+  std::vector<std::uint32_t> result;
+  if (!choice.filters()) {
+    result = kept;
+  } else {
+    const std::vector<bool> sizes = chosen(choice.sizes);
+    const std::vector<bool> colours = chosen(choice.colours);
+    result.reserve(kept.size());
+    for (std::uint32_t position : kept)
+      if (position < keys_.size() && passes(keys_[position], choice, sizes, colours)) result.push_back(position);
+  }
+  sortBy(choice.sort, result);
+  return result;
+}
+
+// Per option value of the listed products: whether the shopper chose it.
+std::vector<bool> ListSortFilter::chosen(const std::set<std::string>& ids) const {
+  std::vector<bool> marks(values_.size(), false);
+  for (const std::string& id : ids) {
+    auto found = valuePositions_.find(id);
+    if (found != valuePositions_.end()) marks[found->second] = true;
+  }
+  return marks;
+}
+
+bool ListSortFilter::passes(const Keys& keys, const Choice& choice, const std::vector<bool>& sizes,
+                            const std::vector<bool>& colours) const {
+  if (choice.onSaleOnly && !keys.onSale) return false;
+  const auto comesIn = [&keys](const std::vector<bool>& marks) {
+    return std::ranges::any_of(keys.values, [&marks](std::uint32_t value) { return marks[value]; });
+  };
+  if (!choice.sizes.empty() && !comesIn(sizes)) return false;
+  if (!choice.colours.empty() && !comesIn(colours)) return false;
+  return true;
+}
+
+// Positions grow in the list's own order, so a stable sort breaks every tie by it.
+void ListSortFilter::sortBy(Sort sort, std::vector<std::uint32_t>& positions) const {
+  const auto key = [this](std::uint32_t position) -> const Keys& { return keys_[position]; };
+  switch (sort) {
+    case Sort::Default:
+      return;
+    case Sort::PriceUp:
+      std::ranges::stable_sort(positions, [&](auto a, auto b) { return cheaper(key(a).grossPrice, key(b).grossPrice); });
+      return;
+    case Sort::PriceDown:
+      std::ranges::stable_sort(positions, [&](auto a, auto b) { return cheaper(-key(a).grossPrice, -key(b).grossPrice); });
+      return;
+    case Sort::Newest:
+      std::ranges::stable_sort(positions, [&](auto a, auto b) { return key(a).addedRank < key(b).addedRank; });
+      return;
+    case Sort::OnSaleFirst:
+      std::ranges::stable_sort(positions, [&](auto a, auto b) { return key(a).onSale && !key(b).onSale; });
+      return;
+  }
+}
