@@ -21,8 +21,8 @@ class ListSortFilter {
 
   struct Choice {
     Sort sort = Sort::Default;
-    std::set<std::string> sizes;    // option value ids
-    std::set<std::string> colours;  // option value ids
+    std::set<std::string> sizes = {};    // option value ids
+    std::set<std::string> colours = {};  // option value ids
     bool onSaleOnly = false;
 
     bool filters() const { return !sizes.empty() || !colours.empty() || onSaleOnly; }

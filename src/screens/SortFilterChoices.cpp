@@ -141,7 +141,7 @@ double SortFilterChoices::addStrip(const std::string& text, const std::string& n
   auto strip = std::make_shared<StripButton>(width, kChipHeight, false, "blacknormsmall");
   strip->setText(text);
   strip->setName(name);
-  strip->setSelected(selected);
+  if (selected) strip->setSelected(true);
   strip->setPosition(x, top);
   _choices->addChild(strip);
   return top + kChipHeight;
