@@ -241,12 +241,15 @@ boost::json::array CartService::orderRows(std::int64_t orderId) {
   return list;
 }
 
-// Nine capital letters, a different text for every order id (the id is scrambled by a
-// multiplication that is invertible modulo 26^9, so no two ids share a reference).
+// Nine capital letters, a different text for every order id: the id is scrambled by
+// rounds of a multiplication that is invertible modulo 26^9 (3^13 shares no factor with
+// 26), so no two ids share a reference and neighbouring ids do not look alike.
 std::string CartService::orderReference(std::int64_t orderId) {
   constexpr std::int64_t kLetters = 26;
   constexpr std::int64_t kSpace = 5429503678976;  // 26^9
-  std::int64_t code = (orderId % kSpace * 48271 + 12345) % kSpace;
+  constexpr std::int64_t kFactor = 1594323;       // 3^13; kSpace * kFactor fits in 63 bits
+  std::int64_t code = orderId % kSpace;
+  for (int round = 0; round < 3; ++round) code = (code * kFactor + 12345) % kSpace;
   std::string reference(9, 'A');
   for (auto letter = reference.rbegin(); letter != reference.rend(); ++letter, code /= kLetters)
     *letter = static_cast<char>('A' + code % kLetters);
