@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -51,6 +52,7 @@ const char* ListSortFilter::sortKey(Sort sort) {
 
 void ListSortFilter::setProducts(const std::vector<std::string>& ids) {
   keys_.clear();
+  orders_.clear();
   keys_.reserve(ids.size());
   values_.clear();
   valuePositions_.clear();
@@ -127,18 +129,26 @@ void ListSortFilter::collectOptions() {
   for (auto& [position, option] : colours) colours_.push_back(std::move(option));
 }
 
-std::vector<std::uint32_t> ListSortFilter::apply(const Choice& choice, const std::vector<std::uint32_t>& kept) const {
-  std::vector<std::uint32_t> result;
+std::vector<std::uint32_t> ListSortFilter::apply(const Choice& choice, const std::vector<std::uint32_t>& kept) {
+  std::vector<std::uint32_t> passing;
   if (!choice.filters()) {
-    result = kept;
+    passing = kept;
   } else {
     const std::vector<bool> sizes = chosen(choice.sizes);
     const std::vector<bool> colours = chosen(choice.colours);
-    result.reserve(kept.size());
+    passing.reserve(kept.size());
     for (std::uint32_t position : kept)
-      if (position < keys_.size() && passes(keys_[position], choice, sizes, colours)) result.push_back(position);
+      if (position < keys_.size() && passes(keys_[position], choice, sizes, colours)) passing.push_back(position);
   }
-  sortBy(choice.sort, result);
+  if (choice.sort == Sort::Default) return passing;
+  // The passing positions, picked from the sort's order of all listed products.
+  std::vector<bool> picked(keys_.size(), false);
+  for (std::uint32_t position : passing)
+    if (position < keys_.size()) picked[position] = true;
+  std::vector<std::uint32_t> result;
+  result.reserve(passing.size());
+  for (std::uint32_t position : orderBy(choice.sort))
+    if (picked[position]) result.push_back(position);
   return result;
 }
 
@@ -164,22 +174,28 @@ bool ListSortFilter::passes(const Keys& keys, const Choice& choice, const std::v
 }
 
 // Positions grow in the list's own order, so a stable sort breaks every tie by it.
-void ListSortFilter::sortBy(Sort sort, std::vector<std::uint32_t>& positions) const {
+const std::vector<std::uint32_t>& ListSortFilter::orderBy(Sort sort) {
+  auto [found, added] = orders_.try_emplace(sort);
+  std::vector<std::uint32_t>& positions = found->second;
+  if (!added) return positions;
+  positions.resize(keys_.size());
+  std::iota(positions.begin(), positions.end(), 0u);
   const auto key = [this](std::uint32_t position) -> const Keys& { return keys_[position]; };
   switch (sort) {
     case Sort::Default:
-      return;
+      break;
     case Sort::PriceUp:
       std::ranges::stable_sort(positions, [&](auto a, auto b) { return cheaper(key(a).grossPrice, key(b).grossPrice); });
-      return;
+      break;
     case Sort::PriceDown:
       std::ranges::stable_sort(positions, [&](auto a, auto b) { return cheaper(-key(a).grossPrice, -key(b).grossPrice); });
-      return;
+      break;
     case Sort::Newest:
       std::ranges::stable_sort(positions, [&](auto a, auto b) { return key(a).addedRank < key(b).addedRank; });
-      return;
+      break;
     case Sort::OnSaleFirst:
-      std::ranges::stable_sort(positions, [&](auto a, auto b) { return key(a).onSale && !key(b).onSale; });
-      return;
+      std::ranges::stable_partition(positions, [&](auto position) { return key(position).onSale; });
+      break;
   }
+  return positions;
 }

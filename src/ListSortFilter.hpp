@@ -39,8 +39,9 @@ class ListSortFilter {
   // The listed products, in the list's own order.
   void setProducts(const std::vector<std::string>& ids);
   // Of the positions (in the order given to setProducts) that the search kept, those
-  // that pass the choice's filters, in the choice's order.
-  std::vector<std::uint32_t> apply(const Choice& choice, const std::vector<std::uint32_t>& kept) const;
+  // that pass the choice's filters, in the choice's order. The first use of a sort
+  // orders all listed products by it once; later uses only pick from that order.
+  std::vector<std::uint32_t> apply(const Choice& choice, const std::vector<std::uint32_t>& kept);
 
   // What the listed products come in, by the option values' position.
   const std::vector<Option>& sizes() const { return sizes_; }
@@ -66,9 +67,11 @@ class ListSortFilter {
   std::vector<bool> chosen(const std::set<std::string>& ids) const;
   bool passes(const Keys& keys, const Choice& choice, const std::vector<bool>& sizes,
               const std::vector<bool>& colours) const;
-  void sortBy(Sort sort, std::vector<std::uint32_t>& positions) const;
+  const std::vector<std::uint32_t>& orderBy(Sort sort);
 
   std::vector<Keys> keys_;
+  // Per sort, all listed positions in its order, once a choice has used it.
+  std::map<Sort, std::vector<std::uint32_t>> orders_;
   std::vector<std::string> values_;  // option value ids the listed products come in
   std::map<std::string, std::uint32_t> valuePositions_;
   std::vector<Option> sizes_;
