@@ -30,9 +30,6 @@ double positionOf(const json::value& value) {
   return std::isfinite(position) ? position : std::numeric_limits<double>::max();
 }
 
-// NaN (no price) after every price, in either direction.
-bool cheaper(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
-
 }  // namespace
 
 std::map<std::string, ListSortFilter::Choice> ListSortFilter::remembered_;
@@ -173,28 +170,42 @@ bool ListSortFilter::passes(const Keys& keys, const Choice& choice, const std::v
   return true;
 }
 
-// Positions grow in the list's own order, so a stable sort breaks every tie by it.
+// Sorts by the key alone, ties by position: positions grow in the list's own order, so
+// that order breaks every tie. The keys are laid out side by side for the sort.
+template <typename KeyOf>
+void ListSortFilter::sortByKey(std::vector<std::uint32_t>& positions, KeyOf keyOf) {
+  std::vector<std::pair<decltype(keyOf(std::uint32_t{})), std::uint32_t>> keyed;
+  keyed.reserve(positions.size());
+  for (std::uint32_t position : positions) keyed.emplace_back(keyOf(position), position);
+  std::ranges::sort(keyed);
+  for (std::size_t i = 0; i < keyed.size(); ++i) positions[i] = keyed[i].second;
+}
+
 const std::vector<std::uint32_t>& ListSortFilter::orderBy(Sort sort) {
   auto [found, added] = orders_.try_emplace(sort);
   std::vector<std::uint32_t>& positions = found->second;
   if (!added) return positions;
   positions.resize(keys_.size());
   std::iota(positions.begin(), positions.end(), 0u);
-  const auto key = [this](std::uint32_t position) -> const Keys& { return keys_[position]; };
+  // A product without a price comes after every price, in either direction.
+  const auto price = [this](std::uint32_t position, double direction) {
+    const double gross = keys_[position].grossPrice;
+    return std::isnan(gross) ? std::numeric_limits<double>::infinity() : direction * gross;
+  };
   switch (sort) {
     case Sort::Default:
       break;
     case Sort::PriceUp:
-      std::ranges::stable_sort(positions, [&](auto a, auto b) { return cheaper(key(a).grossPrice, key(b).grossPrice); });
+      sortByKey(positions, [&](std::uint32_t position) { return price(position, 1); });
       break;
     case Sort::PriceDown:
-      std::ranges::stable_sort(positions, [&](auto a, auto b) { return cheaper(-key(a).grossPrice, -key(b).grossPrice); });
+      sortByKey(positions, [&](std::uint32_t position) { return price(position, -1); });
       break;
     case Sort::Newest:
-      std::ranges::stable_sort(positions, [&](auto a, auto b) { return key(a).addedRank < key(b).addedRank; });
+      sortByKey(positions, [this](std::uint32_t position) { return keys_[position].addedRank; });
       break;
     case Sort::OnSaleFirst:
-      std::ranges::stable_partition(positions, [&](auto position) { return key(position).onSale; });
+      std::ranges::stable_partition(positions, [this](std::uint32_t position) { return keys_[position].onSale; });
       break;
   }
   return positions;

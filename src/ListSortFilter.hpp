@@ -68,6 +68,8 @@ class ListSortFilter {
   bool passes(const Keys& keys, const Choice& choice, const std::vector<bool>& sizes,
               const std::vector<bool>& colours) const;
   const std::vector<std::uint32_t>& orderBy(Sort sort);
+  template <typename KeyOf>
+  static void sortByKey(std::vector<std::uint32_t>& positions, KeyOf keyOf);
 
   std::vector<Keys> keys_;
   // Per sort, all listed positions in its order, once a choice has used it.
