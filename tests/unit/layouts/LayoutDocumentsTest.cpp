@@ -75,7 +75,7 @@ class LayoutDocumentsTest : public AppFixture {
   }
 };
 
-TEST_F(LayoutDocumentsTest, TheAppEmbedsExactlyTheSixteenDocuments) {
+TEST_F(LayoutDocumentsTest, TheAppEmbedsExactlyItsDocuments) {
   std::vector<std::string> expected;
   for (const DocumentCase& document : kDocuments) expected.push_back(document.name);
   EXPECT_EQ(EmbeddedLayouts::names(), expected);
