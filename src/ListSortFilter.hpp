@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ListSortFilter {
@@ -75,7 +76,7 @@ class ListSortFilter {
   // Per sort, all listed positions in its order, once a choice has used it.
   std::map<Sort, std::vector<std::uint32_t>> orders_;
   std::vector<std::string> values_;  // option value ids the listed products come in
-  std::map<std::string, std::uint32_t> valuePositions_;
+  std::unordered_map<std::string, std::uint32_t> valuePositions_;
   std::vector<Option> sizes_;
   std::vector<Option> colours_;
 
