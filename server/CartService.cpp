@@ -211,9 +211,56 @@ boost::json::array CartService::orders(std::int64_t customerId) {
         {"total_paid", RecordShapes::priceText(rows.real(10))},
         {"valid", RecordShapes::flag(rows.integer(11) != 0)},
         {"date_add", rows.text(12)},
+        {"reference", orderReference(rows.integer(0))},
+        {"current_state", RecordShapes::idText(orderState(rows.text(5)))},
+        {"associations",
+         boost::json::object{{"order_rows", RecordShapes::association("order_row", orderRows(rows.integer(0)))}}},
     });
   }
   return list;
+}
+
+boost::json::array CartService::orderRows(std::int64_t orderId) {
+  boost::json::array list;
+  auto rows = db_.prepare(
+      "SELECT rowid, id_product, id_product_attribute, quantity, name, reference, unit_price_tax_excl, "
+      "unit_price_tax_incl FROM order_detail WHERE id_order = ? ORDER BY rowid");
+  rows.bind(1, orderId);
+  while (rows.step()) {
+    list.push_back(boost::json::object{
+        {"id", RecordShapes::idText(rows.integer(0))},
+        {"product_id", RecordShapes::idText(rows.integer(1))},
+        {"product_attribute_id", RecordShapes::idText(rows.integer(2))},
+        {"product_quantity", RecordShapes::idText(rows.integer(3))},
+        {"product_name", rows.text(4)},
+        {"product_reference", rows.text(5)},
+        {"unit_price_tax_excl", RecordShapes::priceText(rows.real(6))},
+        {"unit_price_tax_incl", RecordShapes::priceText(rows.real(7))},
+    });
+  }
+  return list;
+}
+
+// Nine capital letters, a different text for every order id: the id is scrambled by
+// rounds of a multiplication that is invertible modulo 26^9 (3^13 shares no factor with
+// 26), so no two ids share a reference and neighbouring ids do not look alike.
+std::string CartService::orderReference(std::int64_t orderId) {
+  constexpr std::int64_t kLetters = 26;
+  constexpr std::int64_t kSpace = 5429503678976;  // 26^9
+  constexpr std::int64_t kFactor = 1594323;       // 3^13; kSpace * kFactor fits in 63 bits
+  std::int64_t code = orderId % kSpace;
+  for (int round = 0; round < 3; ++round) code = (code * kFactor + 12345) % kSpace;
+  std::string reference(9, 'A');
+  for (auto letter = reference.rbegin(); letter != reference.rend(); ++letter, code /= kLetters)
+    *letter = static_cast<char>('A' + code % kLetters);
+  return reference;
+}
+
+// A bank transfer waits for its payment; an order paid on delivery is prepared at once.
+int CartService::orderState(const std::string& module) {
+  constexpr int kAwaitingPayment = 1;
+  constexpr int kBeingPrepared = 3;
+  return module == "bankwire" ? kAwaitingPayment : kBeingPrepared;
 }
 
 }  // namespace lumo::shop

@@ -4,6 +4,7 @@
 // web-service layout.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/json/Json.hpp"
@@ -36,6 +37,12 @@ class CartService {
   boost::json::object openCarts(std::int64_t customerId);
   // "reqOrders": the customer's orders, always a list.
   boost::json::array orders(std::int64_t customerId);
+  // The lines of an order, in the order's "associations" → "order_rows" → "order_row".
+  boost::json::array orderRows(std::int64_t orderId);
+  // The order's "reference", nine capital letters derived from its id.
+  static std::string orderReference(std::int64_t orderId);
+  // The order's "current_state": 1 awaiting payment, 3 being prepared.
+  static int orderState(const std::string& module);
 
   bool belongsTo(std::int64_t cartId, std::int64_t customerId);
   bool isOrdered(std::int64_t cartId);

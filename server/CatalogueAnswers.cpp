@@ -90,7 +90,7 @@ boost::json::array CatalogueAnswers::products() {
   auto rows = db_.prepare(
       "SELECT p.id, p.active, p.reference, p.price, p.my_price, p.id_category_default, p.name_hu, "
       "p.name_en, p.description_hu, p.description_en, p.date_upd, "
-      "(SELECT i.id FROM image i WHERE i.id_product = p.id ORDER BY i.position LIMIT 1) "
+      "(SELECT i.id FROM image i WHERE i.id_product = p.id ORDER BY i.position LIMIT 1), p.date_add "
       "FROM product p ORDER BY p.id");
   while (rows.step()) {
     const std::int64_t id = rows.integer(0);
@@ -112,6 +112,7 @@ boost::json::array CatalogueAnswers::products() {
         {"active", R::flag(rows.integer(1) != 0)},
         {"idi", rows.isNull(11) ? boost::json::string() : R::idText(rows.integer(11))},
         {"date_upd", rows.text(10)},
+        {"date_add", rows.text(12)},
         {"name", R::perLanguage(rows.text(6), rows.text(7))},
         {"description", std::move(description)},
         {"associations",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <stdexcept>
 #include <string_view>
 
@@ -283,6 +284,18 @@ void Seeder::seedOptions() {
   }
 }
 
+// The day a product was added: one of the last 365 days, not in the order of the ids,
+// so that the newest products are not simply the highest ids.
+std::string Seeder::addedStamp(std::int64_t id) {
+  constexpr std::int64_t kDay = 24 * 60 * 60;
+  const std::time_t added = std::time(nullptr) - static_cast<std::time_t>((id * 7919) % 365 * kDay + id % kDay);
+  std::tm parts{};
+  gmtime_r(&added, &parts);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
+  return buffer;
+}
+
 void Seeder::seedProducts() {
   std::int64_t id = 1;
   for (int index = 0; index < productCount_; ++index, ++id) {
@@ -318,9 +331,9 @@ void Seeder::seedProduct(std::int64_t id, int index) {
   const std::int64_t category = kind.category;
   db_.prepare(
          "INSERT INTO product(id, active, reference, price, my_price, id_category_default, name_hu, "
-         "name_en, description_hu, description_en, date_upd) VALUES(?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+         "name_en, description_hu, description_en, date_upd, date_add) VALUES(?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
       .bindAll(id, "LM-" + std::to_string(10000 + id), price, myPrice, category, nameHu, nameEn,
-               descriptionHu, descriptionEn, stamp_)
+               descriptionHu, descriptionEn, stamp_, addedStamp(id))
       .run();
 
   auto link = db_.prepare("INSERT INTO product_category(id_product, id_category, position) VALUES(?, ?, ?)");

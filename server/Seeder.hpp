@@ -40,6 +40,7 @@ class Seeder {
   void seedWords();
   void seedCategories();
   void seedOptions();
+  static std::string addedStamp(std::int64_t id);
   void seedProducts();
   void seedPromotionProduct();
   void seedProduct(std::int64_t id, int index);

@@ -30,7 +30,7 @@ CREATE TABLE IF NOT EXISTS product (
   id INTEGER PRIMARY KEY, active INTEGER NOT NULL, reference TEXT NOT NULL,
   price TEXT NOT NULL, my_price TEXT NOT NULL, id_category_default INTEGER NOT NULL,
   name_hu TEXT NOT NULL, name_en TEXT NOT NULL, description_hu TEXT NOT NULL,
-  description_en TEXT NOT NULL, date_upd TEXT NOT NULL);
+  description_en TEXT NOT NULL, date_upd TEXT NOT NULL, date_add TEXT NOT NULL DEFAULT '');
 CREATE TABLE IF NOT EXISTS product_category (
   id_product INTEGER NOT NULL REFERENCES product(id), id_category INTEGER NOT NULL,
   position INTEGER NOT NULL, PRIMARY KEY (id_product, id_category));
@@ -152,6 +152,17 @@ void ShopDatabase::setMeta(std::string_view key, std::string_view value) {
       .run();
 }
 
-void ShopDatabase::createSchema() { execute(kSchema); }
+void ShopDatabase::createSchema() {
+  execute(kSchema);
+  // Databases made before products carried the day they were added.
+  addColumnIfMissing("product", "date_add", "TEXT NOT NULL DEFAULT ''");
+}
+
+// Table, column and type are the schema's own constants, never outside input.
+void ShopDatabase::addColumnIfMissing(std::string_view table, std::string_view column, std::string_view type) {
+  auto columns = prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+  if (columns.bindAll(table, column).step()) return;
+  execute("ALTER TABLE " + std::string(table) + " ADD COLUMN " + std::string(column) + " " + std::string(type));
+}
 
 }  // namespace lumo::shop

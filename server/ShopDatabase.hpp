@@ -31,6 +31,7 @@ class ShopDatabase {
 
  private:
   void createSchema();
+  void addColumnIfMissing(std::string_view table, std::string_view column, std::string_view type);
   sqlite3* db_ = nullptr;
 };
 

@@ -9,7 +9,7 @@ set(_generatedDir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
 # The documents, by layout name, in the order of the app's table of documents.
 set(_layoutNames top bottom categorieslist categButton productslist searchfield prod_thumb
     prod_thumb2 prod_thumb1 productpage selColoSize cart cartline myaccountpage newuserpage
-    addressedit recentstrip)
+    addressedit recentstrip sortfilterline sortfilter orderrow orderlines orderline ordertotals)
 set(_layoutFiles)
 set(_layoutDepends)
 foreach(name IN LISTS _layoutNames)

@@ -76,16 +76,18 @@ void CartLine::showProduct(const boost::json::value* product) {
   _price->setText(Game::priceText(Game::addTax(net)));
 }
 
-void CartLine::showOptions() {
+void CartLine::showOptions() { _pov->setText(optionNames(attributeId_)); }
+
+std::string CartLine::optionNames(const std::string& attributeId) {
   std::string names;
-  if (const json::array* values = combinationList("pac", attributeId_)) {
+  if (const json::array* values = combinationList("pac", attributeId)) {
     for (const json::value& valueId : *values) {
       const json::value* value = Catalogue::optionValue(lumo::json::toText(valueId));
       if (!names.empty()) names += ", ";
       if (value != nullptr) names += Catalogue::shownName(*value);
     }
   }
-  _pov->setText(names);
+  return names;
 }
 
 void CartLine::showThumbnail(const boost::json::value* product) {

@@ -35,6 +35,8 @@ class CartLine : public lumo::Sprite, public lumo::LayoutOwner {
   const boost::json::value& row() const { return row_; }
   // "id_product" + "-" + image id, as the thumbnail asks for it; "" without a picture.
   const std::string& pictureId() const { return pictureId_; }
+  // The names of a combination's option values, joined by ", " ("" for an unknown one).
+  static std::string optionNames(const std::string& attributeId);
 
   std::shared_ptr<lumo::Button> _bgbutton;
   std::shared_ptr<lumo::Sprite> _thumb;

@@ -9,6 +9,7 @@
 #include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 #include "src/screens/NewUserPage.hpp"
+#include "src/screens/OrderHistoryList.hpp"
 #include "src/screens/StripButton.hpp"
 #include "src/utils/ButtonName.hpp"
 
@@ -37,12 +38,14 @@ MyAccountPage::MyAccountPage() {
   addStageBackground();
   addCentredLayout("myaccountpage", true);
   _settings->setVisible(false);
-  if (Catalogue::customer() != nullptr) {
+  const bool signedIn = Catalogue::customer() != nullptr;
+  if (signedIn) {
     showCustomer();
   } else {
     showSignIn();
   }
-  addFavouritesStrip();
+  const double favouritesBottom = addFavouritesStrip();
+  if (signedIn) showOrders(favouritesBottom + Game::GAP);
 }
 
 void MyAccountPage::declareLayoutFields(lumo::LayoutFields& fields) {
@@ -66,6 +69,14 @@ void MyAccountPage::showCustomer() {
   auto signOut = _userInfos->addChild(strip("SignOut", "signout"));
   signOut->setPosition((Game::WIDTH - STRIP_WIDTH) / 2, _euBirthDay->y() + Game::GAP);
 }
+
+void MyAccountPage::showOrders(double top) {
+  orders_ = std::make_shared<OrderHistoryList>(Game::stageHeight - top);
+  orders_->setPosition(Game::documentLeft(), top);
+  addChild(orders_);
+}
+
+bool MyAccountPage::closeTopPart() { return orders_ && orders_->closeLines(); }
 
 void MyAccountPage::showSignIn() {
   _loginPanel->setVisible(true);
@@ -112,11 +123,12 @@ void MyAccountPage::openRegistration() {
   Game::addOverlayFullPage(std::make_shared<NewUserPage>(email));
 }
 
-// Below whichever panel shows, one gap under its last element.
-void MyAccountPage::addFavouritesStrip() {
+// Below whichever panel shows, one gap under its last element; gives the strip's bottom.
+double MyAccountPage::addFavouritesStrip() {
   const std::shared_ptr<lumo::LayoutGroup>& shown = _loginPanel->visible() ? _loginPanel : _userInfos;
   shown->validate();
   auto favourites = strip("Favourites", "favourites");
   favourites->setPosition(shown->x() + (Game::WIDTH - STRIP_WIDTH) / 2, shown->y() + shown->height() + Game::GAP);
   shown->parent()->addChild(favourites);
+  return favourites->y() + STRIP_HEIGHT;
 }

@@ -5,7 +5,8 @@
 // sign-in request as typed (the page stays until the answer signs the customer in),
 // and a new customer's e-mail with "newuser", which closes it and opens the
 // registration page with that e-mail. Either way "favourites" under the shown panel
-// closes it and shows the favourites list.
+// closes it and shows the favourites list. Signed in, its order history lists the
+// stored orders under that strip.
 #include "src/screens/PageTB.hpp"
 
 #include <memory>
@@ -17,6 +18,7 @@ class LayoutGroup;
 class TextInput;
 }  // namespace lumo
 
+class OrderHistoryList;
 class StripButton;
 
 class MyAccountPage : public PageTB {
@@ -26,6 +28,11 @@ class MyAccountPage : public PageTB {
 
   // Lays itself out at once from the stored customer.
   MyAccountPage();
+
+  // The back key takes away an order's lines before the page.
+  bool closeTopPart() override;
+  // The signed-in customer's order history, nullptr while signed out.
+  const std::shared_ptr<OrderHistoryList>& orders() const { return orders_; }
 
   std::shared_ptr<lumo::Button> _settings;
   std::shared_ptr<lumo::Button> _close;
@@ -47,8 +54,11 @@ class MyAccountPage : public PageTB {
   void declareLayoutFields(lumo::LayoutFields& fields) override;
   void onButton(const ButtonName& button, lumo::Event& event) override;
   void showCustomer();
+  void showOrders(double top);
   void showSignIn();
   void signIn();
   void openRegistration();
-  void addFavouritesStrip();
+  double addFavouritesStrip();
+
+  std::shared_ptr<OrderHistoryList> orders_;
 };

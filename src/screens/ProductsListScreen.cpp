@@ -13,6 +13,8 @@
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/RotateProgressImage.hpp"
+#include "src/screens/SortFilterChoices.hpp"
+#include "src/screens/SortFilterLine.hpp"
 #include "src/utils/SearchText.hpp"
 
 #include <algorithm>
@@ -82,7 +84,10 @@ ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch, Sourc
   auto searchField = addChild(Game::buildLayout("searchfield", false, this));
   _searchInput->setPrompt(Game::l.getLang("search"));
   searchField->setX(Game::documentLeft());
-  const double searchHeight = searchField->height();
+  sortFilterLine_ = std::make_shared<SortFilterLine>([this] { openSortFilterChoices(); });
+  sortFilterLine_->setY(searchField->height());
+  addChild(sortFilterLine_);
+  const double searchHeight = searchField->height() + SortFilterLine::HEIGHT;
   _scrollContainer->setY(searchHeight);
   _scrollContainer->setWidth(Game::stageWidth);
   _scrollContainer->setHeight(height - searchHeight);
@@ -134,8 +139,26 @@ void ProductsListScreen::redraw() {
 // Only the search changed: the category's products stay as the last redraw collected
 // them.
 void ProductsListScreen::searchChanged() {
-  matching_ = search_.search(_searchInput->text());
+  const ListSortFilter::Choice& choice = ListSortFilter::remembered(Game::_currCat);
+  matching_ = sortFilter_.apply(choice, search_.search(_searchInput->text()));
+  sortFilterLine_->show(choice, sortFilter_);
   layOut();
+}
+
+std::size_t ProductsListScreen::chooseSortFilter(const ListSortFilter::Choice& choice) {
+  ListSortFilter::remembered(Game::_currCat) = choice;
+  searchChanged();
+  return matching_.size();
+}
+
+void ProductsListScreen::openSortFilterChoices() {
+  std::weak_ptr<ProductsListScreen> self = lifeRef<ProductsListScreen>();
+  Game::addOverlayFullPage(std::make_shared<SortFilterChoices>(
+      ListSortFilter::remembered(Game::_currCat), sortFilter_.sizes(), sortFilter_.colours(),
+      [self](const ListSortFilter::Choice& choice) -> std::size_t {
+        auto list = self.lock();
+        return list ? list->chooseSortFilter(choice) : 0;
+      }));
 }
 
 void ProductsListScreen::layOut() {
@@ -235,6 +258,7 @@ void ProductsListScreen::collectProducts() {
     if (isListed(*product, key)) listed.push_back(std::move(key));
   }
   search_.setProducts(std::move(listed));
+  sortFilter_.setProducts(search_.ids());
   showWaiting(!catalogueHoldsProducts);
 }
 

@@ -5,7 +5,9 @@
 // with strips for the category's sub-categories above the rows. The same list shows the
 // shopper's favourites instead (Source::Favourites): the latest added first under a
 // heading, those that left the catalogue as no longer available, and it follows every
-// change of the favourites.
+// change of the favourites. Under the search field, a line tells the list's sort and
+// filter choice (kept per category while the app runs) and opens the choices; the
+// search and the choice combine.
 //
 // The grid is windowed: rows are kept as product ids, and only the rows within one
 // row pitch above and one pitch plus a stage height below the scroll position have
@@ -15,6 +17,7 @@
 #include "platform/display/Quad.hpp"
 #include "platform/layoutbuilder/LayoutOwner.hpp"
 #include "platform/runtime/Signal.hpp"
+#include "src/ListSortFilter.hpp"
 #include "src/screens/ScreenTB.hpp"
 #include "src/utils/ListedSearch.hpp"
 
@@ -37,6 +40,7 @@ class TextInput;
 
 class ProductThumbnailRenderer;
 class RotateProgressImage;
+class SortFilterLine;
 
 class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
  public:
@@ -60,6 +64,13 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
 
   // Rebuilds the list for the current category and search text.
   void redraw() override;
+  // Applies a sort and filter choice to the list of the current category (and keeps it
+  // for that category); gives how many products the list then shows.
+  std::size_t chooseSortFilter(const ListSortFilter::Choice& choice);
+  const ListSortFilter& sortFilter() const { return sortFilter_; }
+  const std::shared_ptr<SortFilterLine>& sortFilterLine() const { return sortFilterLine_; }
+  // The sort and filter choices over the main screen.
+  void openSortFilterChoices();
   // The message of a search that keeps no product, or nullptr.
   const std::shared_ptr<lumo::Label>& noMatch() const { return noMatch_; }
 
@@ -130,6 +141,8 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   bool redrawing_ = false;
 
   ListedSearch search_;                // over the category's products, newest first
+  ListSortFilter sortFilter_;          // over the same products
+  std::shared_ptr<SortFilterLine> sortFilterLine_;
   std::vector<std::uint32_t> matching_;  // positions of those the search keeps
   std::vector<Row> rows_;
   double rowsTop_ = 0;  // the first row's top: below the sub-category strips

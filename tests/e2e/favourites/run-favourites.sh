@@ -35,6 +35,6 @@ require_screenshots product-heart list-hearts home-recent favourites favourites-
 # 3.375 pixels a unit. The page's heart is filled red; the coat's heart in the list too,
 # the cardigan's beside it was filled on its page.
 "$png_check" colour product-heart.png 57 47 D0021B 40
-"$png_check" colour list-hearts.png 1005 327 D0021B 40
-"$png_check" colour list-hearts.png 483 327 D0021B 40
+"$png_check" colour list-hearts.png 1005 408 D0021B 40
+"$png_check" colour list-hearts.png 483 408 D0021B 40
 echo "favourites end to end: all checks passed"

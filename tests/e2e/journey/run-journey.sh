@@ -8,7 +8,8 @@
 # number first), the post and the bank transfer chosen and the order placed at the sum
 # the cart page shows. Its last start is still signed in and shows the empty cart. The
 # shop must then hold exactly one order for the customer, with the edited quantity and
-# the total the app showed.
+# the total the app showed, which the account page's order history then lists, with the
+# order's lines.
 # Usage: run-journey.sh EMULATOR SHOP_SERVICE PNG_CHECK SCRIPT_DIR WORK_DIR
 set -euo pipefail
 # shellcheck source=../lib/shop.sh
@@ -34,7 +35,7 @@ post_name=$(sql "SELECT name FROM carrier WHERE id = 13")
 cart_sent=$(sql "SELECT en FROM word WHERE key = 'CartSendOk'")
 
 courier=$(sql "SELECT CAST(price AS INTEGER) FROM carrier WHERE id = 12")
-for script in shop checking order; do
+for script in shop checking order orders; do
   sed -e "s|@NAME1@|$name1|g" -e "s|@NAME2@|$name2|g" -e "s|@GROSS1@|$gross1|g" -e "s|@TOTAL@|$total|g" \
     -e "s|@WITH_COURIER@|$((total + courier))|g" -e "s|@WITH_POST@|$((total + post))|g" -e "s|@POST@|$post|g" \
     -e "s|@POST_NAME@|$post_name|g" \
@@ -54,10 +55,12 @@ stop_shop
 start_shop_on "$port" shop-again.log
 run_with_keyboard phone order.script
 run_with_keyboard phone "$scripts/restart.script"
+run_with_keyboard phone orders.script
 
 require_screenshots first-start account registration-refused registered registration-taken greeting product \
   selector cart-line cart-two selector-checking edit cart-quantity cart-removed address address-filled \
-  phone-refused address-fixed cart-address cart-scrolled cart-chosen ordered after-order restart-account restart-cart
+  phone-refused address-fixed cart-address cart-scrolled cart-chosen ordered after-order restart-account restart-cart \
+  orders order-lines
 # 3.375 pixels a unit. The cart line's thumbnail came from the shop in the product's
 # orange; the quantity of the first line changed from one piece to two; the second line
 # came and went.

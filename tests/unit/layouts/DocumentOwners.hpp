@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in owners of the layout documents, each declaring the fields its
+// Stand-in owners of the app's layout documents, each declaring the fields its
 // screen binds, and the table of documents with the trim flag and bound names.
 #include "platform/controls/DateTimeSpinner.hpp"
 #include "platform/controls/Label.hpp"
@@ -125,6 +125,38 @@ inline FieldsOwner recentlyViewedStrip() {
   return owner;
 }
 
+inline FieldsOwner sortFilterLine() {
+  FieldsOwner owner;
+  owner.field<Button>("_lineButton").field<Label>("_lineText");
+  return owner;
+}
+
+inline FieldsOwner sortFilterChoices() {
+  FieldsOwner owner;
+  owner.field<Label>("_title").field<Button>("_close").field<ScrollContainer>("_choices");
+  return owner;
+}
+
+inline FieldsOwner orderRow() {
+  FieldsOwner owner;
+  owner.field<Button>("_bgbutton").field<Label>("_date").field<Label>("_reference");
+  owner.field<Label>("_pieces").field<Label>("_total").field<Label>("_state");
+  return owner;
+}
+
+inline FieldsOwner orderLinesView() {
+  FieldsOwner owner;
+  owner.field<Label>("_title").field<Button>("_close").field<ScrollContainer>("_lines");
+  owner.field<Label>("_deliveryCaption").field<Label>("_delivery").field<Label>("_totalCaption").field<Label>("_total");
+  return owner;
+}
+
+inline FieldsOwner orderLineRow() {
+  FieldsOwner owner;
+  owner.field<Label>("_pname").field<Label>("_pov").field<Label>("_qtyPrice");
+  return owner;
+}
+
 struct DocumentCase {
   const char* name;
   bool trim;
@@ -150,6 +182,12 @@ inline const std::vector<DocumentCase> kDocuments = {
     {"newuserpage", true, newUserPage, newUserPage().names()},
     {"addressedit", true, addressEdit, addressEdit().names()},
     {"recentstrip", false, recentlyViewedStrip, recentlyViewedStrip().names()},
+    {"sortfilterline", false, sortFilterLine, sortFilterLine().names()},
+    {"sortfilter", false, sortFilterChoices, sortFilterChoices().names()},
+    {"orderrow", false, orderRow, orderRow().names()},
+    {"orderlines", false, orderLinesView, {"_title", "_close", "_lines"}},
+    {"orderline", false, orderLineRow, orderLineRow().names()},
+    {"ordertotals", false, orderLinesView, {"_deliveryCaption", "_delivery", "_totalCaption", "_total"}},
 };
 
 }  // namespace document_owners

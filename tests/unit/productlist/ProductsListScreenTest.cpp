@@ -6,6 +6,7 @@
 #include "src/screens/CatButtonCont.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
 #include "src/screens/RotateProgressImage.hpp"
+#include "src/screens/SortFilterLine.hpp"
 #include "src/screens/TryLocalImageLoaderF.hpp"
 #include "tests/unit/productlist/ListFixture.hpp"
 
@@ -126,13 +127,14 @@ TEST_F(ProductsListScreenTest, KindsGiveItemSizesPitchesAndColumns) {
   }
 }
 
-TEST_F(ProductsListScreenTest, ScreenHoldsTheSearchFieldAboveTheScrollArea) {
+TEST_F(ProductsListScreenTest, ScreenHoldsTheSearchFieldAndTheSortLineAboveTheScrollArea) {
   setCatalogue(numbered(1));
   showList(2, 255);
   EXPECT_EQ(list_->_searchInput->prompt(), Game::l.getLang("search"));
-  EXPECT_DOUBLE_EQ(list_->_scrollContainer->y(), 40);
+  EXPECT_DOUBLE_EQ(list_->sortFilterLine()->y(), 40);
+  EXPECT_DOUBLE_EQ(list_->_scrollContainer->y(), 64);
   EXPECT_DOUBLE_EQ(list_->_scrollContainer->width(), 320);
-  EXPECT_DOUBLE_EQ(list_->_scrollContainer->height(), kContentHeight - 40);
+  EXPECT_DOUBLE_EQ(list_->_scrollContainer->height(), kContentHeight - 64);
   EXPECT_EQ(list_->_layoutGroup->numChildren(), 0);
 }
 

@@ -2,6 +2,8 @@
 // client relies on, in the web-service layout, from the seeded sample shop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <set>
 
@@ -363,6 +365,43 @@ TEST(CatalogueRestartTest, AFirstLoadWithTheLastStampsLeavesTheCatalogueOutUntil
   // The kept catalogue of a first start is the changed one too.
   const auto again = shop.request("reqFirstLoad", {{"lastupdate", 0}});
   EXPECT_NE(boost::json::serialize(again.at("reqProductsUpdate")), boost::json::serialize(first.at("reqProductsUpdate")));
+}
+
+}  // namespace
+
+namespace {
+
+// "Newest first" in the app's lists sorts by the day a product was added, which the
+// seeded catalogue does not give in the order of the ids.
+TEST_F(CatalogueTest, ProductsCarryTheDayTheyWereAddedNotInTheOrderOfTheirIds) {
+  static const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+  std::vector<std::string> added;
+  for (const auto& p : list("reqProductsUpdate")) {
+    if (p.at("reference") == "PROMO") continue;
+    const std::string text(p.at("date_add").as_string());
+    EXPECT_TRUE(std::regex_match(text, stamp)) << text;
+    added.push_back(text);
+  }
+  ASSERT_GT(added.size(), 2u);
+  EXPECT_FALSE(std::is_sorted(added.begin(), added.end()));
+}
+
+// A database made before products carried that day gets the column, empty.
+TEST(ShopDatabaseTest, AnOlderDatabaseGainsTheProductsAddedDay) {
+  const std::string path = ::testing::TempDir() + "/older-shop.db";
+  std::remove(path.c_str());
+  {
+    lumo::shop::ShopDatabase older(path);
+    older.execute("ALTER TABLE product DROP COLUMN date_add");
+    older.execute("INSERT INTO product(id, active, reference, price, my_price, id_category_default, name_hu, "
+                  "name_en, description_hu, description_en, date_upd) VALUES(1, 1, 'R', '1', '1', 1, 'a', 'b', "
+                  "'', '', '2020-01-01 00:00:00')");
+  }
+  lumo::shop::ShopDatabase reopened(path);
+  auto row = reopened.prepare("SELECT date_add FROM product WHERE id = 1");
+  ASSERT_TRUE(row.step());
+  EXPECT_EQ(row.text(0), "");
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <latch>
+#include <set>
 #include <thread>
 
 #include "ShopHarness.hpp"
+#include "server/CartService.hpp"
 
 namespace {
 
@@ -246,6 +248,34 @@ TEST_F(OrderTest, RefusesAnEmptyCart) {
   lines.clear();
   EXPECT_EQ(shop.request("reqPlaceOrder", order(anna, cartId)).at("reqPlaceOrder").at("ok"), false);
   EXPECT_EQ(shop.scalar("SELECT COUNT(*) FROM orders"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The order history reads each order's reference, state and lines from the orders list.
+TEST_F(OrderTest, ListedOrdersCarryTheirReferenceStateAndLines) {
+  const auto placed = shop.request("reqPlaceOrder", order(anna, cartId));
+  ASSERT_TRUE(accepted(placed)) << boost::json::serialize(placed);
+  const auto& listed = placed.at("reqOrders").as_array().at(0).as_object();
+  const std::string reference = ShopHarness::text(listed.at("reference"));
+  EXPECT_EQ(reference.size(), 9u);
+  EXPECT_EQ(reference.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << reference;
+  EXPECT_EQ(ShopHarness::text(listed.at("current_state")), "1");  // a bank transfer awaits its payment
+  const auto& rows = listed.at("associations").at("order_rows").at("order_row").as_array();
+  ASSERT_EQ(rows.size(), 2u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(ShopHarness::text(rows[i].at("product_id")), std::to_string(lines[i].product));
+    EXPECT_EQ(ShopHarness::text(rows[i].at("product_attribute_id")), std::to_string(lines[i].combination));
+    EXPECT_EQ(ShopHarness::text(rows[i].at("product_quantity")), std::to_string(lines[i].quantity));
+    EXPECT_EQ(std::strtod(ShopHarness::text(rows[i].at("unit_price_tax_incl")).c_str(), nullptr), addTax(lines[i].net));
+    EXPECT_FALSE(ShopHarness::text(rows[i].at("product_name")).empty());
+  }
+  // Every order id has a reference of its own.
+  std::set<std::string> references;
+  for (std::int64_t id = 1; id <= 2000; ++id) references.insert(lumo::shop::CartService::orderReference(id));
+  EXPECT_EQ(references.size(), 2000u);
 }
 
 }  // namespace
