@@ -1,11 +1,9 @@
-# Precompiled headers for the build's own C++ targets: Boost.JSON, SDL and GoogleTest (and
-# the standard headers they include) for the targets that link them. Standard headers of
-# their own are left out: with them, GCC 12's string code warns falsely (array bounds,
-# stringop overflow) in sources that compile cleanly without. A header
-# precompiled with one set of macros is only valid where the same macros reach the
-# headers, so the targets are grouped by which of those libraries they link (each brings
-# its own definitions, such as SDL's _REENTRANT and Boost's linking macros); the first
-# target of a group builds the group's header and the others reuse it.
+# Precompiled headers for the build's own C++ targets: Boost.JSON, SDL and GoogleTest, with
+# the standard headers they include, for the targets that link them. A header precompiled
+# with one set of macros is only valid where the same macros reach the headers, so the
+# targets are grouped by which of those libraries they link (each brings definitions of
+# its own, such as SDL's _REENTRANT and Boost's linking macros); the first target of a
+# group builds the group's header and the others reuse it.
 #
 # Compiles that use a precompiled header are not cached by ccache without extra
 # sloppiness settings, so with ccache as the launcher the option defaults to OFF.
