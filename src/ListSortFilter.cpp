@@ -193,7 +193,8 @@ const std::vector<std::uint32_t>& ListSortFilter::orderBy(Sort sort) {
       sortByKey(positions, [this](std::uint32_t position) { return keys_[position].addedRank; });
       break;
     case Sort::OnSaleFirst:
-      std::ranges::stable_partition(positions, [this](std::uint32_t position) { return keys_[position].onSale; });
+      std::stable_partition(positions.begin(), positions.end(),
+                            [this](std::uint32_t position) { return keys_[position].onSale; });
       break;
   }
   return positions;
