@@ -1,6 +1,8 @@
 #include "src/ListSortFilter.hpp"
 
 #include "platform/json/Json.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "src/Catalogue.hpp"
 #include "src/Game.hpp"
 
@@ -37,7 +39,8 @@ const char* ListSortFilter::sortKey(Sort sort) {
 
 void ListSortFilter::setProducts(const std::vector<std::string>& ids) {
   keys_.clear();
-  orders_.clear();
+  orders_->bySort.clear();
+  ++orders_->generation;
   keys_.reserve(ids.size());
   values_.clear();
   valuePositions_.clear();
@@ -50,6 +53,26 @@ void ListSortFilter::setProducts(const std::vector<std::string>& ids) {
   }
   rankAdded(added);
   collectOptions();
+  prepareOrders();
+}
+
+void ListSortFilter::prepareOrders() {
+  auto keys = std::make_shared<std::vector<SortKey>>();
+  keys->reserve(keys_.size());
+  for (const Keys& key : keys_) keys->push_back({key.grossPrice, key.addedRank, key.onSale});
+  auto awaited = std::make_shared<lumo::EventLoop::Awaited>(lumo::Runtime::current().loop().await());
+  std::weak_ptr<Orders> orders = orders_;
+  const std::uint64_t generation = orders_->generation;
+  Sorter::get().enqueue([keys, awaited, orders, generation] {
+    auto made = std::make_shared<std::map<Sort, std::vector<std::uint32_t>>>();
+    for (Sort sort : SORTS)
+      if (sort != Sort::Default) made->emplace(sort, ordered(sort, *keys));
+    awaited->post([orders, generation, made] {
+      std::shared_ptr<Orders> current = orders.lock();
+      if (!current || current->generation != generation) return;
+      for (auto& [sort, order] : *made) current->bySort.try_emplace(sort, std::move(order));
+    });
+  });
 }
 
 void ListSortFilter::readKeys(const std::string& id) {
@@ -170,14 +193,21 @@ void ListSortFilter::sortByKey(std::vector<std::uint32_t>& positions, KeyOf keyO
 }
 
 const std::vector<std::uint32_t>& ListSortFilter::orderBy(Sort sort) {
-  auto [found, added] = orders_.try_emplace(sort);
-  std::vector<std::uint32_t>& positions = found->second;
-  if (!added) return positions;
-  positions.resize(keys_.size());
+  auto [found, added] = orders_->bySort.try_emplace(sort);
+  if (!added) return found->second;
+  std::vector<SortKey> keys;
+  keys.reserve(keys_.size());
+  for (const Keys& key : keys_) keys.push_back({key.grossPrice, key.addedRank, key.onSale});
+  found->second = ordered(sort, keys);
+  return found->second;
+}
+
+std::vector<std::uint32_t> ListSortFilter::ordered(Sort sort, const std::vector<SortKey>& keys) {
+  std::vector<std::uint32_t> positions(keys.size());
   std::iota(positions.begin(), positions.end(), 0u);
   // A product without a price comes after every price, in either direction.
-  const auto price = [this](std::uint32_t position, double direction) {
-    const double gross = keys_[position].grossPrice;
+  const auto price = [&keys](std::uint32_t position, double direction) {
+    const double gross = keys[position].grossPrice;
     return std::isnan(gross) ? std::numeric_limits<double>::infinity() : direction * gross;
   };
   switch (sort) {
@@ -190,11 +220,11 @@ const std::vector<std::uint32_t>& ListSortFilter::orderBy(Sort sort) {
       sortByKey(positions, [&](std::uint32_t position) { return price(position, -1); });
       break;
     case Sort::Newest:
-      sortByKey(positions, [this](std::uint32_t position) { return keys_[position].addedRank; });
+      sortByKey(positions, [&keys](std::uint32_t position) { return keys[position].addedRank; });
       break;
     case Sort::OnSaleFirst:
       std::stable_partition(positions.begin(), positions.end(),
-                            [this](std::uint32_t position) { return keys_[position].onSale; });
+                            [&keys](std::uint32_t position) { return keys[position].onSale; });
       break;
   }
   return positions;

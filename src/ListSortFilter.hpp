@@ -5,10 +5,18 @@
 // the products the search kept and a stable sort of what passes. Ties of every sort key
 // keep the list's own order.
 //
+// The sorts' orders of all listed products are made on a worker (`Sorter`) as soon as
+// the products are listed, so that a choice only picks from them; a choice that comes
+// before they arrive sorts on the event thread.
+//
 // The filters: sizes (the product comes in any of those chosen), colours (the same) and
 // "on sale"; a product passes when it passes every filter that is set. The choice of
 // each list (by category) is kept in memory until the app is restarted.
+#include "platform/runtime/BackgroundQueue.hpp"
+#include "platform/runtime/SharedInstance.hpp"
+
 #include <cstdint>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +25,9 @@
 
 class ListSortFilter {
  public:
+  // The worker that makes the sorts' orders (see SharedInstance).
+  using Sorter = lumo::SharedInstance<lumo::BackgroundQueue, ListSortFilter>;
+
   enum class Sort { Default, PriceUp, PriceDown, Newest, OnSaleFirst };
   static constexpr Sort SORTS[] = {Sort::Default, Sort::PriceUp, Sort::PriceDown, Sort::Newest, Sort::OnSaleFirst};
 
@@ -54,6 +65,11 @@ class ListSortFilter {
   static const char* sortKey(Sort sort);
 
  private:
+  struct SortKey {
+    double grossPrice;
+    std::uint32_t addedRank;
+    bool onSale;
+  };
   struct Keys {
     double grossPrice;          // NaN sorts after every price
     std::uint32_t addedRank;    // 0 for the newest "date_add"; the most for none
@@ -69,12 +85,20 @@ class ListSortFilter {
   bool passes(const Keys& keys, const Choice& choice, const std::vector<bool>& sizes,
               const std::vector<bool>& colours) const;
   const std::vector<std::uint32_t>& orderBy(Sort sort);
+  void prepareOrders();
+  // All positions of keys in the sort's order, ties in the list's own order.
+  static std::vector<std::uint32_t> ordered(Sort sort, const std::vector<SortKey>& keys);
   template <typename KeyOf>
   static void sortByKey(std::vector<std::uint32_t>& positions, KeyOf keyOf);
 
   std::vector<Keys> keys_;
-  // Per sort, all listed positions in its order, once a choice has used it.
-  std::map<Sort, std::vector<std::uint32_t>> orders_;
+  // Per sort, all listed positions in its order, once made here or by the worker for
+  // this generation of listed products.
+  struct Orders {
+    std::uint64_t generation = 0;
+    std::map<Sort, std::vector<std::uint32_t>> bySort;
+  };
+  std::shared_ptr<Orders> orders_ = std::make_shared<Orders>();
   std::vector<std::string> values_;  // option value ids the listed products come in
   std::unordered_map<std::string, std::uint32_t> valuePositions_;
   std::vector<Option> sizes_;

@@ -139,22 +139,27 @@ void ProductsListScreen::redraw() {
 // Only the search changed: the category's products stay as the last redraw collected
 // them.
 void ProductsListScreen::searchChanged() {
-  const ListSortFilter::Choice& choice = ListSortFilter::remembered(Game::_currCat);
+  const ListSortFilter::Choice& choice = ListSortFilter::remembered(choiceKey());
   matching_ = sortFilter_.apply(choice, search_.search(_searchInput->text()));
   sortFilterLine_->show(choice, sortFilter_);
   layOut();
 }
 
 std::size_t ProductsListScreen::chooseSortFilter(const ListSortFilter::Choice& choice) {
-  ListSortFilter::remembered(Game::_currCat) = choice;
+  ListSortFilter::remembered(choiceKey()) = choice;
   searchChanged();
   return matching_.size();
+}
+
+// The favourites keep a choice of their own, apart from the category they were opened over.
+std::string ProductsListScreen::choiceKey() const {
+  return source_ == Source::Favourites ? std::string(kFavouritesChoice) : Game::_currCat;
 }
 
 void ProductsListScreen::openSortFilterChoices() {
   std::weak_ptr<ProductsListScreen> self = lifeRef<ProductsListScreen>();
   Game::addOverlayFullPage(std::make_shared<SortFilterChoices>(
-      ListSortFilter::remembered(Game::_currCat), sortFilter_.sizes(), sortFilter_.colours(),
+      ListSortFilter::remembered(choiceKey()), sortFilter_.sizes(), sortFilter_.colours(),
       [self](const ListSortFilter::Choice& choice) -> std::size_t {
         auto list = self.lock();
         return list ? list->chooseSortFilter(choice) : 0;
@@ -243,6 +248,7 @@ void ProductsListScreen::addFavouritesHeading() {
 void ProductsListScreen::collectProducts() {
   if (source_ == Source::Favourites) {
     search_.setProducts(Favourites::ids());
+    sortFilter_.setProducts(search_.ids());
     showWaiting(false);
     return;
   }

@@ -100,6 +100,10 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   std::shared_ptr<lumo::TextInput> _searchInput;
 
  private:
+  // Under which the list's sort and filter choice is remembered: the category, or
+  // kFavouritesChoice for the favourites (no category has that id).
+  static constexpr const char* kFavouritesChoice = "favourites";
+  std::string choiceKey() const;
   struct RowRange {
     int first;
     int last;  // inclusive; first > last when empty

@@ -17,6 +17,7 @@
 #include "src/screens/MyAccountPage.hpp"
 #include "src/screens/ProductPage.hpp"
 #include "src/screens/ProductThumbnailRenderer.hpp"
+#include "src/ListSortFilter.hpp"
 #include "src/screens/ProductsListScreen.hpp"
 #include "src/screens/RecentlyViewedStrip.hpp"
 #include "src/screens/StripButton.hpp"
@@ -191,6 +192,30 @@ TEST_F(FavouritesScreensTest, TheListKeepsItsSourceThroughDensitiesAndSearchesAn
   tapOn(*mainScreen()._back);
   EXPECT_NE(categoryScreen(), nullptr);
   EXPECT_TRUE(mainScreen().favouritesButton()->visible());
+}
+
+// The favourites sort by their own choice, over their own products, and leave the
+// choice of the category they were opened over as it was.
+TEST_F(FavouritesScreensTest, TheFavouritesSortByAChoiceOfTheirOwn) {
+  startWith({{"favourites", {"10", "12", "11"}}});
+  json::object& products = Game::settings.as_object()["products"].as_object();
+  for (const auto& [id, price] : {std::pair{"10", "3000"}, {"11", "1000"}, {"12", "2000"}}) {
+    products[id].as_object()["my_price"] = price;
+    products[id].as_object()["price"] = price;
+  }
+  Game::currCat("2");
+  play();
+  productList()->chooseSortFilter({.sort = ListSortFilter::Sort::PriceDown});
+  EXPECT_THAT(listedIds(), ElementsAre("10", "12", "11"));
+  Game::showFavourites();
+  play();
+  EXPECT_THAT(listedIds(), ElementsAre("10", "12", "11"));
+  productList()->chooseSortFilter({.sort = ListSortFilter::Sort::PriceUp});
+  EXPECT_THAT(listedIds(), ElementsAre("11", "12", "10"));
+
+  tapOn(*mainScreen()._back);
+  ASSERT_EQ(productList()->source(), ProductsListScreen::Source::Category);
+  EXPECT_THAT(listedIds(), ElementsAre("10", "12", "11"));
 }
 
 TEST_F(FavouritesScreensTest, AnEmptyListSaysHowToFillItAndTheAccountPageLeadsToIt) {

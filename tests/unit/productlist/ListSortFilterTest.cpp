@@ -78,7 +78,9 @@ class ListSortFilterTest : public ListFixture {
 };
 
 // Every sort key, each with ties: tied products keep the list's own order (newest id
-// first), and products without the key (no price, no "date_add") come last.
+// first), and products without the key (no price, no "date_add") come last. The same
+// whether a choice sorts at once, picks from the orders the worker made, or comes after
+// a listing whose orders arrive late (they must not be taken for this one's).
 TEST_F(ListSortFilterTest, EverySortKeyBreaksItsTiesByTheListsOwnOrder) {
   setDresses({
       {.id = 6, .grossPrice = "5000", .added = "2026-03-01 10:00:00"},
@@ -88,7 +90,6 @@ TEST_F(ListSortFilterTest, EverySortKeyBreaksItsTiesByTheListsOwnOrder) {
       {.id = 2, .grossPrice = "8000", .added = "2026-01-01 10:00:00"},
       {.id = 1, .grossPrice = "3000", .onSale = true, .added = "2026-06-01 10:00:00"},
   });
-  useOrder({"6", "5", "4", "3", "2", "1"});
   const std::vector<std::pair<Sort, std::vector<std::string>>> cases = {
       {Sort::Default, {"6", "5", "4", "3", "2", "1"}},
       {Sort::PriceUp, {"5", "3", "1", "6", "4", "2"}},
@@ -96,8 +97,17 @@ TEST_F(ListSortFilterTest, EverySortKeyBreaksItsTiesByTheListsOwnOrder) {
       {Sort::Newest, {"1", "5", "3", "6", "2", "4"}},
       {Sort::OnSaleFirst, {"5", "4", "1", "6", "3", "2"}},
   };
-  for (const auto& [sort, expected] : cases)
-    EXPECT_THAT(apply({.sort = sort}), ElementsAreArray(expected)) << ListSortFilter::sortKey(sort);
+  const auto workerOrdersArrive = [this] {
+    ListSortFilter::Sorter::get().flush();
+    loop_.advance(0);
+  };
+  for (const char* way : {"at once", "from the worker", "after a late listing"}) {
+    if (std::string(way) == "after a late listing") useOrder({"1", "2", "3", "4", "5", "6"});
+    useOrder({"6", "5", "4", "3", "2", "1"});
+    if (std::string(way) != "at once") workerOrdersArrive();
+    for (const auto& [sort, expected] : cases)
+      EXPECT_THAT(apply({.sort = sort}), ElementsAreArray(expected)) << ListSortFilter::sortKey(sort) << ", " << way;
+  }
 }
 
 TEST_F(ListSortFilterTest, AProductWithoutAPriceSortsLastBothWays) {
