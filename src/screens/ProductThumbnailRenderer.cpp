@@ -37,6 +37,15 @@ constexpr std::uint32_t kUnavailableSlotColour = 0xEEEEEE;
 
 }  // namespace
 
+ProductThumbnailRenderer::Size ProductThumbnailRenderer::sizeOf(int type) {
+  switch (type) {
+    case 1: return {500, 300};
+    case 2: return {219, 150};
+    case 4: return {125, 72};
+  }
+  throw std::invalid_argument("a product list has 1, 2 or 4 products per row, not " + std::to_string(type));
+}
+
 ProductThumbnailRenderer::ProductThumbnailRenderer(std::string productId, boost::json::value product, int type,
                                                    int itemHeight, int itemWidth, bool available)
     : product_(std::move(product)),

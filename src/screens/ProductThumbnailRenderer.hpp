@@ -36,6 +36,14 @@ class ProductThumbnailRenderer : public lumo::Sprite, public lumo::LayoutOwner {
   static constexpr double HEART = 28;
   static constexpr double HEART_MARGIN = 3;
 
+  // The size a thumbnail of a kind (1, 2 or 4 per row) takes in a list; throws for
+  // another kind.
+  struct Size {
+    int height;
+    int width;
+  };
+  static Size sizeOf(int type);
+
   // productId: the key the product is stored under in the product map, by which it is
   // priced and opened (its record's own "id" may be written otherwise, "040" for "40").
   // available: false for a product the catalogue no longer offers (product may then be

@@ -22,23 +22,8 @@
 #include <functional>
 #include <string_view>
 #include <vector>
-#include <stdexcept>
 
 namespace {
-
-struct ItemSize {
-  int height;
-  int width;
-};
-
-ItemSize itemSizeOf(int type) {
-  switch (type) {
-    case 1: return {500, 300};
-    case 2: return {219, 150};
-    case 4: return {125, 72};
-  }
-  throw std::invalid_argument("a product list has 1, 2 or 4 products per row, not " + std::to_string(type));
-}
 
 // The keys of the product map that a count down from maxProdId to 0 would look up,
 // highest first, found without visiting the numbers in between that hold nothing.
@@ -75,7 +60,7 @@ std::string searchTextOf(const std::string& productId) {
 
 ProductsListScreen::ProductsListScreen(int type, int height, int rowPitch, Source source)
     : type_(type), height_(height), source_(source), search_(Game::productSearch, &searchTextOf) {
-  const ItemSize size = itemSizeOf(type);
+  const ProductThumbnailRenderer::Size size = ProductThumbnailRenderer::sizeOf(type);
   itemHeight_ = size.height;
   itemWidth_ = size.width;
   rowPitch_ = rowPitch != 0 ? rowPitch : static_cast<int>(itemHeight_ + Game::GAP / 2);

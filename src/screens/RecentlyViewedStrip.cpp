@@ -36,9 +36,11 @@ void RecentlyViewedStrip::declareLayoutFields(lumo::LayoutFields& fields) {
 
 void RecentlyViewedStrip::redraw() {
   dropThumbnails();
+  // At the size of a four-per-row list's thumbnails.
+  const ProductThumbnailRenderer::Size size = ProductThumbnailRenderer::sizeOf(4);
   for (const std::string& id : RecentlyViewed::ids()) {
     if (!Favourites::isInCatalogue(id)) continue;
-    auto thumb = std::make_shared<ProductThumbnailRenderer>(id, *Catalogue::product(id), 4, ITEM_HEIGHT, ITEM_WIDTH);
+    auto thumb = std::make_shared<ProductThumbnailRenderer>(id, *Catalogue::product(id), 4, size.height, size.width);
     _recentScroll->addChild(thumb);
     thumbnails_.push_back(std::move(thumb));
   }

@@ -21,10 +21,6 @@ class ProductThumbnailRenderer;
 
 class RecentlyViewedStrip : public lumo::LayoutGroup, public lumo::LayoutOwner {
  public:
-  // The four-per-row thumbnail's size.
-  static constexpr int ITEM_HEIGHT = 125;
-  static constexpr int ITEM_WIDTH = 72;
-
   RecentlyViewedStrip();
   ~RecentlyViewedStrip() override;
 
