@@ -74,7 +74,7 @@ stop_shop
 # product, so from then on the recently viewed strip stands over the categories: the
 # home screen it came back to is the one to compare with.
 "$png_check" same first.png stamp.png 0 0 1080 135
-"$png_check" not-colour stamp.png 540 1500 FFFFFF 8
+"$png_check" not-colour stamp.png 540 1600 FFFFFF 8
 "$png_check" same offline-back.png stamp.png 0 1300 1080 450
 # 4 pixels a unit on the tablet: the bars are centred (the middle destination's icon in
 # the middle), the promotion banner fills the width, the grid lies in the middle.

@@ -248,7 +248,7 @@ TEST_F(LayoutDocumentsTest, BothCloseButtonsOfTheRegistrationPageReachThePageAsC
 TEST_F(LayoutDocumentsTest, EveryDocumentHasItsDesignCanvas) {
   const std::map<std::string, std::pair<int, int>> unusual = {
       {"categButton", {320, 800}}, {"searchfield", {320, 40}}, {"prod_thumb", {72, 140}},
-      {"recentstrip", {320, 169}}};
+      {"recentstrip", {320, 194}}};
   for (const DocumentCase& document : kDocuments) {
     auto found = unusual.find(document.name);
     auto [width, height] = found == unusual.end() ? std::make_pair(320, 480) : found->second;
