@@ -130,7 +130,7 @@ class StretchRunner {
   void dragToTheEnd(double position) {
     jumpTo(position);
     lumo::ScrollContainer& scroller = *list_._scrollContainer;
-    const std::string& lastProduct = list_.rows().back().productIds.front();
+    const std::string lastProduct = list_.rows().back().productIds.front();
     const auto atTheEnd = [&] {
       return list_.isShown(lastProduct) && scroller.verticalScrollPosition() >= scroller.maxVerticalScrollPosition();
     };

@@ -159,8 +159,6 @@ void ProductsListScreen::layOut() {
   } else {
     addSubCategoryStrips();
   }
-  rows_.reserve((matching_.size() + type_ - 1) / type_);
-  for (std::uint32_t position : matching_) appendToRows(search_.ids()[position]);
   showNoMatch();
   addFiller();
   visibilityPass(true);
@@ -190,7 +188,6 @@ void ProductsListScreen::showNoMatch() {
 // Thumbnails leave the scroll content but stay remembered, so that the first pass can
 // put them back without building them again.
 void ProductsListScreen::clearContent() {
-  rows_.clear();
   shown_.clear();
   _layoutGroup->removeChildren();
   _scrollContainer->removeChildren();
@@ -231,6 +228,7 @@ void ProductsListScreen::addFavouritesHeading() {
 // received down to 0. The favourites as stored: that list shows what it holds without
 // waiting for the catalogue.
 void ProductsListScreen::collectProducts() {
+  matching_.clear();  // its positions are of the products listed before
   if (source_ == Source::Favourites) {
     search_.setProducts(Favourites::ids());
     sortFilter_.setProducts(search_.ids());
@@ -275,16 +273,28 @@ bool ProductsListScreen::isListed(const boost::json::value& product, const std::
          isInCategory(product, Game::_currCat);
 }
 
-void ProductsListScreen::appendToRows(const std::string& productId) {
-  if (rows_.empty() || static_cast<int>(rows_.back().productIds.size()) == type_)
-    rows_.push_back({rowTop(static_cast<int>(rows_.size())), {}});
-  rows_.back().productIds.push_back(productId);
+int ProductsListScreen::rowCount() const {
+  return static_cast<int>((matching_.size() + type_ - 1) / type_);
+}
+
+std::span<const std::uint32_t> ProductsListScreen::rowPositions(int row) const {
+  const std::size_t first = static_cast<std::size_t>(row) * type_;
+  return std::span<const std::uint32_t>(matching_).subspan(first, std::min<std::size_t>(type_, matching_.size() - first));
+}
+
+std::vector<ProductsListScreen::Row> ProductsListScreen::rows() const {
+  std::vector<Row> rows;
+  for (int row = 0; row < rowCount(); ++row) {
+    rows.push_back({rowTop(row), {}});
+    for (std::uint32_t position : rowPositions(row)) rows.back().productIds.push_back(productIdAt(position));
+  }
+  return rows;
 }
 
 // The white background of the rows, behind the strips and thumbnails; it also gives
 // the scroll content its length while most rows have no thumbnails.
 void ProductsListScreen::addFiller() {
-  const double height = rowsTop_ + static_cast<double>(rows_.size()) * itemHeight_ + 1;
+  const double height = rowsTop_ + static_cast<double>(rowCount()) * itemHeight_ + 1;
   filler_ = std::make_shared<lumo::Quad>(Game::stageWidth, height, 0xFFFFFF);
   _scrollContainer->addChildAt(filler_, 0);
 }
@@ -306,7 +316,7 @@ void ProductsListScreen::visibilityPass(bool first) {
 
 // The rows whose top lies in [from, to).
 ProductsListScreen::RowRange ProductsListScreen::rowsWithin(double from, double to) const {
-  const int count = static_cast<int>(rows_.size());
+  const int count = rowCount();
   const int first = std::max(0, static_cast<int>(std::ceil((from - rowsTop_) / rowPitch_)));
   int last = std::min(count - 1, static_cast<int>(std::ceil((to - rowsTop_) / rowPitch_)) - 1);
   return {first, last};
@@ -316,8 +326,8 @@ void ProductsListScreen::hideRowsOutside(RowRange rows, double windowTop, double
   for (int index = rows.first; index <= rows.last; ++index) {
     const double top = rowTop(index);
     if (top >= windowTop && top < windowBottom) continue;
-    for (const std::string& id : rows_[index].productIds)
-      if (isShown(id)) hideThumbnail(id);
+    for (std::uint32_t position : rowPositions(index))
+      if (isShown(productIdAt(position))) hideThumbnail(productIdAt(position));
   }
 }
 
@@ -325,9 +335,9 @@ void ProductsListScreen::showRowsInside(RowRange rows, double windowTop, double 
   for (int index = rows.first; index <= rows.last; ++index) {
     const double top = rowTop(index);
     if (top < windowTop || top >= windowBottom) continue;
-    const std::vector<std::string>& ids = rows_[index].productIds;
-    for (int column = 0; column < static_cast<int>(ids.size()); ++column)
-      if (!isShown(ids[column])) showThumbnail(ids[column], column, top);
+    const std::span<const std::uint32_t> positions = rowPositions(index);
+    for (int column = 0; column < static_cast<int>(positions.size()); ++column)
+      if (const std::string& id = productIdAt(positions[column]); !isShown(id)) showThumbnail(id, column, top);
   }
 }
 

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,11 +76,13 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   const std::shared_ptr<lumo::Label>& noMatch() const { return noMatch_; }
 
   // ---- what the list holds now ----
+  // The rows follow from the kept products in their order, type() a row, so the list
+  // keeps no copy of them; this spells them out (for tests and benches).
   struct Row {
     double top;
     std::vector<std::string> productIds;
   };
-  const std::vector<Row>& rows() const { return rows_; }
+  std::vector<Row> rows() const;
   // Whether the product's thumbnail is in the scroll content.
   bool isShown(const std::string& productId) const { return shown_.count(productId) != 0; }
   // The product's thumbnail while the list keeps it, or nullptr.
@@ -118,7 +121,10 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   void collectProducts();
   void followFavourites();
   bool isListed(const boost::json::value& product, const std::string& id) const;
-  void appendToRows(const std::string& productId);
+  int rowCount() const;
+  // The products of a row, left to right.
+  std::span<const std::uint32_t> rowPositions(int row) const;
+  const std::string& productIdAt(std::uint32_t position) const { return search_.ids()[position]; }
   void showWaiting(bool waiting);
   void addFiller();
   double rowTop(int index) const { return rowsTop_ + index * rowPitch_; }
@@ -147,8 +153,7 @@ class ProductsListScreen : public ScreenTB, public lumo::LayoutOwner {
   ListedSearch search_;                // over the category's products, newest first
   ListSortFilter sortFilter_;          // over the same products
   std::shared_ptr<SortFilterLine> sortFilterLine_;
-  std::vector<std::uint32_t> matching_;  // positions of those the search keeps
-  std::vector<Row> rows_;
+  std::vector<std::uint32_t> matching_;  // positions of those the search keeps, in rows
   double rowsTop_ = 0;  // the first row's top: below the sub-category strips
   std::unordered_set<std::string> shown_;
   std::unordered_map<std::string, std::shared_ptr<ProductThumbnailRenderer>> thumbnails_;

@@ -118,7 +118,7 @@ TEST_F(ProductsListScreenTest, KindsGiveItemSizesPitchesAndColumns) {
     EXPECT_EQ(list_->itemHeight(), c.height);
     EXPECT_EQ(list_->itemWidth(), c.width);
     EXPECT_EQ(list_->rowPitch(), c.pitch);
-    const auto& firstRow = list_->rows().front().productIds;
+    const auto firstRow = list_->rows().front().productIds;
     std::vector<double> xs;
     for (const std::string& id : firstRow) xs.push_back(list_->thumbnail(id)->x());
     for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.columns[i], 1e-9);
@@ -409,8 +409,9 @@ TEST_F(ProductsListScreenTest, RowsWithThumbnailsAreThoseWhoseTopLiesInTheWindow
     SCOPED_TRACE(c.position);
     scrollTo(c.position);
     std::vector<int> shownRows;
-    for (int row = 0; row < static_cast<int>(list_->rows().size()); ++row) {
-      const std::vector<std::string>& ids = list_->rows()[row].productIds;
+    const std::vector<ProductsListScreen::Row> rows = list_->rows();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+      const std::vector<std::string>& ids = rows[row].productIds;
       const bool shown = list_->isShown(ids[0]);
       EXPECT_EQ(list_->isShown(ids[1]), shown);
       if (shown) shownRows.push_back(row);
