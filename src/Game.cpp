@@ -4,9 +4,8 @@
 #include "platform/json/Json.hpp"
 #include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "src/ScreenOperations.hpp"
 #include "src/layouts/AssetMediator.hpp"
-#include "src/screens/MainScreen.hpp"
-#include "src/screens/MyThemeNew.hpp"
 #include "src/utils/PictureAddress.hpp"
 #include "src/utils/PictureCache.hpp"
 #include "src/utils/ReadData.hpp"
@@ -22,7 +21,7 @@ std::string Game::versionText() {
   return text;
 }
 
-Game::Game() : theme_(std::make_unique<MyThemeNew>()) {
+Game::Game() {
   mobile = true;
   version = versionText();
   contentDir = lumo::Runtime::current().storageDir() / "content";
@@ -33,8 +32,10 @@ Game::Game() : theme_(std::make_unique<MyThemeNew>()) {
 }
 
 // The layers and the layout machinery live in class-wide fields; they go with the
-// controller, while the display engine's libraries still exist.
+// controller, while the display engine's libraries still exist. A newer controller
+// keeps the screens it was given.
 Game::~Game() {
+  if (screens_ == ownScreens_.get()) screens_ = nullptr;
   layoutBuilder.reset();
   _assetMediator.reset();
   _mainScreen.reset();
@@ -112,14 +113,14 @@ std::string Game::shownText(const boost::json::value* perLanguage, std::size_t p
 void Game::addToReadfromnetArray(std::shared_ptr<ReadData> request) { readfromnet.push_back(std::move(request)); }
 
 void Game::refresh() {
-  if (_mainScreen) _mainScreen->readjustCategList();
+  if (screens_) screens_->readjustCategList();
   if (lumo::json::member(settings, "customer") != nullptr) reqUserUpdate();
 }
 
 void Game::settleLanguage() {
   if (lang != "hu") lang = "en";
   l.currLang(lang);
-  if (_mainScreen) _mainScreen->captionBars();
+  if (screens_) screens_->captionBars();
 }
 
 void Game::trace(const std::string& line) { std::cerr << "[lumo] " << line << '\n'; }

@@ -6,6 +6,8 @@
 // GameSettings.cpp (the settings store), GameDispatch.cpp (answer dispatch and the
 // catalogue), GameRequests.cpp (request senders), GameCart.cpp, GameAddresses.cpp,
 // GameOrders.cpp, GamePrices.cpp, GameLayers.cpp (screen operations), GameStart.cpp.
+// It includes no screen: what it asks of the screens above it goes through the
+// ScreenOperations it is given once at start (ScreenStack::createRoot).
 #include "platform/display/Sprite.hpp"
 #include "src/AppState.hpp"
 #include "src/utils/ReadData.hpp"
@@ -34,9 +36,9 @@ class TouchEvent;
 
 class AssetMediator;
 class MainScreen;
-class MyThemeNew;
 class PictureAddress;
 class PictureCache;
+class ScreenOperations;
 
 class Game : public lumo::Sprite {
  public:
@@ -50,6 +52,11 @@ class Game : public lumo::Sprite {
   Game();
   ~Game() override;
 
+  // The screens above the controller, given once by whoever composes the app, right
+  // after creating it; this controller keeps them. Until it has them, the screen
+  // operations below only record their call.
+  void useScreens(std::unique_ptr<ScreenOperations> screens);
+
   // Started once by the launcher with the loaded asset set (GameStart.cpp).
   void aa_start(std::shared_ptr<lumo::AssetManager> assets, int scaleFactor);
   // The layer stack (built once), the main screen, the settings read, the language
@@ -60,12 +67,9 @@ class Game : public lumo::Sprite {
   // One density step of the product list per gesture.
   void zoomINOUT();
   // Space: the statistics display; X: a simulated loss of the rendering context;
-  // both ignored while a text input has the focus. The back key (27) steps back.
+  // both ignored while a text input has the focus. The back key (27) steps back
+  // (ScreenOperations::backKey).
   void onKey(int keyCode);
-  // The back key: closes the message box, else the top part of the overlay, else goes
-  // one level up in the product lists; on the categories screen the app goes to the
-  // background. Nothing happens while the indicator waits for an answer.
-  static void backKey();
 
   // ---- shared state ----
   // All of it in one value (AppState.hpp); the names below reach its fields.
@@ -274,7 +278,7 @@ class Game : public lumo::Sprite {
   // A gross amount as every price is written: "38180 Ft".
   static std::string priceText(double gross);
 
-  // ---- screen operations (GameLayers.cpp) ----
+  // ---- screen operations (GameLayers.cpp), carried out by the screens above ----
   // A page over the whole screen below the status bar.
   static void addOverlayFullPage(std::shared_ptr<lumo::Sprite> page);
   // A dialog centred over the blurred main screen, which takes no touches meanwhile;
@@ -284,14 +288,11 @@ class Game : public lumo::Sprite {
   static void removeOverlay(lumo::Event* backdropEvent = nullptr);
   // The text looked up in the words table (a text that is no key shows as it is), over
   // the blurred overlay; a tap closes it and then runs the after-action ("categorylist").
-  // Taps in its first kMessageTapGuardMs do not close it: a second tap of the press
-  // that brought it would, before it could be read.
   static void addMessage(const std::string& text, const std::string& afterAction = "");
   static void removeMessage();
-  static void onMessageButton();
+  // Taps in the message box's first kMessageTapGuardMs do not close it: a second tap of
+  // the press that brought it would, before it could be read.
   static constexpr double kMessageTapGuardMs = 500;
-  // How long the message box has been showing.
-  static double messageAgeMs();
   // Indicators are not counted: one hide removes every one shown.
   static void showProgressInd();
   static void hideProgressInd();
@@ -330,9 +331,12 @@ class Game : public lumo::Sprite {
   void listenForLowMemory();
   // Folders of the cache were removed: it is measured again at its next use.
   static void remeasurePictureCache();
-  void addLayers();
 
-  std::unique_ptr<MyThemeNew> theme_;
+  // The main screen's content area, nullptr before it is built.
+  static lumo::Sprite* contentArea();
+  // The screens of the newest controller that was given them (nullptr when none).
+  static ScreenOperations* screens_;
+  std::unique_ptr<ScreenOperations> ownScreens_;
   bool zoomable = true;
 
   // withProgress: the indicator blocks the screen until the answer's dispatch takes it

@@ -1,9 +1,7 @@
 #include "src/Game.hpp"
 
 #include "platform/json/Json.hpp"
-#include "src/overwrites/TryLocalImageLoader.hpp"
-#include "src/screens/MainScreen.hpp"
-#include "src/screens/TryLocalImageLoaderF.hpp"
+#include "src/ScreenOperations.hpp"
 #include "src/utils/ReadData.hpp"
 
 #include <string_view>
@@ -107,9 +105,7 @@ void Game::reqFirstLoad() {
 }
 
 void Game::startLoading() {
-  // Pictures that failed while the shop was unreachable are asked for again.
-  TryLocalImageLoaderF::reloadFailed();
-  TryLocalImageLoader::reloadFailed();
+  if (screens_) screens_->reloadFailedPictures();
   reqLoadbaseWeb();
   // A first start that never reached the service has no categories yet.
   if (!settingsHas({"categories"})) reqFirstLoad();
@@ -145,7 +141,7 @@ bool Game::isCustomerRecord(const boost::json::value& record) {
 
 void Game::signOut() {
   // The cart page would tell the shopper, over the account page, that the cart is empty.
-  if (_mainScreen && _mainScreen->shownCartPage()) showlastProd();
+  if (screens_ && screens_->showsCartPage()) showlastProd();
   currCartId = "";
   json::object changes{{"currCart", nullptr}, {"currCartId", ""},  {"selDeliv", ""},
                        {"selDelivAddr", ""},  {"selInvAddr", ""},  {"selPayment", ""}};

@@ -1,18 +1,16 @@
-// The instance side of the controller: the start, the main menu with its layer stack,
-// the developer keys and the pinch on the content area.
+// The instance side of the controller: the start, the main menu, the developer keys
+// and the pinch on the content area.
 #include "platform/controls/TextInput.hpp"
 #include "platform/display/AssetManager.hpp"
-#include "platform/display/Event.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/display/TouchEvent.hpp"
+#include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
+#include "src/ScreenOperations.hpp"
 #include "src/layouts/EmbeddedAssets.hpp"
-#include "src/layouts/LayoutMachinery.hpp"
 #include "src/layouts/ParsedLayouts.hpp"
-#include "src/screens/MainScreen.hpp"
-#include "src/screens/PageTB.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -48,9 +46,7 @@ std::shared_ptr<lumo::DisplayObject> Game::buildLayout(const std::string& name, 
 void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFactor) {
   assets = std::move(assetSet);
   sclaleFactor = scaleFactor;
-  LayoutMachinery::Parts machinery = LayoutMachinery::setUp(assets);
-  _assetMediator = std::move(machinery.assetMediator);
-  layoutBuilder = std::move(machinery.builder);
+  if (screens_) screens_->setUpLayouts();
   EmbeddedAssets::enqueueInto(*assets);
 
   version = versionText();
@@ -85,21 +81,9 @@ void Game::aa_start(std::shared_ptr<lumo::AssetManager> assetSet, int scaleFacto
 
 void Game::showMainMenu() {
   lumo::Runtime::current().requestGarbageCollection();
-  if (!_mainScreen) addLayers();
-  _mainScreen->setY(statusBarHeight);
-  _mainScreen->init();
+  if (screens_) screens_->buildMainScreen();
   aa_readwriteSOL();  // settles the language too
   reqFirstLoad();
-}
-
-void Game::addLayers() {
-  _mainScreen = addChild(std::make_shared<MainScreen>());
-  overlay = addChild(std::make_shared<lumo::Sprite>());
-  messageLayer = addChild(std::make_shared<lumo::Sprite>());
-  progressLayer = addChild(std::make_shared<lumo::Sprite>());
-  messageLayer->addEventListener(lumo::Event::TRIGGERED, [](lumo::Event&) {
-    if (messageAgeMs() >= kMessageTapGuardMs) onMessageButton();
-  });
 }
 
 // ---- keys ----
@@ -128,7 +112,10 @@ void Game::dropUnshownPictures() {
 void Game::onKey(int keyCode) {
   lumo::Stage* display = stage();
   if (display == nullptr) return;
-  if (keyCode == kKeyBack) return backKey();
+  if (keyCode == kKeyBack) {
+    if (screens_) screens_->backKey();
+    return;
+  }
   if (lumo::TextInput::focusedInput() != nullptr) return;
   if (keyCode == kKeySpace) {
     display->setShowStats(!display->showStats());
@@ -139,22 +126,12 @@ void Game::onKey(int keyCode) {
   }
 }
 
-void Game::backKey() {
-  if (!_mainScreen || progressShown()) return;
-  if (messageLayer->numChildren() > 0) return onMessageButton();
-  if (overlay->numChildren() > 0) {
-    auto page = std::dynamic_pointer_cast<PageTB>(overlayContent);
-    if (!page || !page->closeTopPart()) removeOverlay();
-    return;
-  }
-  if (!_mainScreen->stepBack()) lumo::Runtime::current().moveToBackground();
-}
-
 // ---- pinch ----
 
 void Game::onZoomTouch(const lumo::TouchEvent& event) {
-  if (!_mainScreen) return;
-  lumo::Sprite& content = *_mainScreen->container;
+  lumo::Sprite* area = contentArea();
+  if (area == nullptr) return;
+  lumo::Sprite& content = *area;
   // The lift of a gesture goes unheard when the list under the fingers was replaced
   // meanwhile; the next gesture starts afresh all the same.
   if (beginsGesture(event)) {
@@ -188,13 +165,16 @@ void Game::onZoomTouch(const lumo::TouchEvent& event) {
   }
 }
 
+lumo::Sprite* Game::contentArea() { return screens_ ? screens_->contentArea() : nullptr; }
+
 void Game::zoomINOUT() {
-  if (!zoomable) return;
-  const double scale = _mainScreen->container->scaleX();
+  lumo::Sprite* content = contentArea();
+  if (!zoomable || content == nullptr) return;
+  const double scale = content->scaleX();
   if (scale > 1) {
-    _mainScreen->zoomIN();
+    screens_->zoomIN();
   } else if (scale < 1) {
-    _mainScreen->zoomOUT();
+    screens_->zoomOUT();
   }
   zoom = false;
 }

@@ -9,6 +9,7 @@
 #include "platform/runtime/FileIO.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/Game.hpp"
+#include "src/ScreenStack.hpp"
 #include "src/utils/ProgressBar.hpp"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void Lumo_Mobile::setupDisplay() {
   // The splash is up before any asset is loaded; loading starts once the root exists.
   initElements();
   stage_->addEventListener(lumo::Event::ROOT_CREATED, [this](lumo::Event&) { loadAssets(); });
-  stage_->createRoot<Game>();
+  ScreenStack::createRoot(*stage_);
   stage_->attachTo(lumo::Runtime::current().loop());
   stage_->start();
   followLifecycle();

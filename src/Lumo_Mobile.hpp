@@ -1,9 +1,10 @@
 #pragma once
 // The launcher: the object the runtime creates when the app starts. It makes sure the
 // settings file exists, fixes the logical stage and the asset scale, creates the
-// display engine with Game as its root, shows the splash (picture and wheel) in the
-// native overlay, loads the asset folders of the scale, hands them to Game::aa_start
-// and takes the splash away once the first content screen is up. On a phone it
+// display engine with Game as its root and the screens above it (ScreenStack), shows
+// the splash (picture and wheel) in the native overlay, loads the asset folders of
+// the scale, hands them to Game::aa_start and takes the splash away once the first
+// content screen is up. On a phone it
 // restarts the display on activation and stops it on deactivation.
 #include "platform/display/Rectangle.hpp"
 #include "platform/runtime/Signal.hpp"

@@ -3,10 +3,6 @@
 # units of src/ (a class's header and its sources are one unit; a source without a
 # header of its own, such as one of the controller's split files, belongs to the
 # first header of src/ it includes).
-#
-# The controller Game is still a hub that every screen includes and that builds the
-# layer stack and the main screen, so the includes of src/Game.hpp are left out of the
-# circle search: it finds every circle that does not pass through the controller.
 # Usage: check-includes.sh REPOSITORY_ROOT
 set -euo pipefail
 cd "$1"
@@ -53,7 +49,7 @@ while IFS= read -r file; do
   while IFS= read -r target; do
     [[ $target == src/* ]] || continue
     to=${target%.*}
-    [[ $to == "$from" || $to == src/Game ]] || echo "$from $to" >> "$edges"
+    [[ $to == "$from" ]] || echo "$from $to" >> "$edges"
   done < <(includes "$file")
 done < <(sources src/)
 

@@ -6,6 +6,7 @@
 // inside its strip, and a label lies inside the stage.
 #include "platform/controls/Label.hpp"
 #include "src/Lang.hpp"
+#include "src/ScreenStack.hpp"
 #include "src/layouts/EmbeddedAssets.hpp"
 #include "src/screens/AddressEdit.hpp"
 #include "src/screens/ButtonVantor.hpp"
@@ -68,7 +69,7 @@ class TextsFitTest : public AccountsFixture, public testing::WithParamInterface<
   void SetUp() override {
     const auto& [device, language] = GetParam();
     stage_ = std::make_shared<lumo::Stage>(device.width, device.height);
-    game_ = stage_->createRoot<Game>();
+    game_ = ScreenStack::createRoot(*stage_);
     Game::l = Lang(EmbeddedAssets::words());
     Game::lang = language;
     AccountsFixture::SetUp();

@@ -6,6 +6,7 @@
 #include "platform/display/Texture.hpp"
 #include "platform/display/TouchInput.hpp"
 #include "platform/runtime/FileIO.hpp"
+#include "src/ScreenStack.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MainScreen.hpp"
 #include "tests/support/TestAssets.hpp"
@@ -26,7 +27,7 @@ ShellFixture::ShellFixture(double stageWidth, double stageHeight) {
   Game::devicelang = "en";
   Game::recordScreenCalls = true;
   stage_ = std::make_shared<lumo::Stage>(stageWidth, stageHeight);
-  game_ = stage_->createRoot<Game>();
+  game_ = ScreenStack::createRoot(*stage_);
 }
 
 ShellFixture::~ShellFixture() {

@@ -8,6 +8,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "src/Lumo_Mobile.hpp"
+#include "src/ScreenStack.hpp"
 #include "src/screens/ButtonTB.hpp"
 #include "src/screens/CategoriesList.hpp"
 #include "src/screens/MainScreen.hpp"
@@ -27,7 +28,7 @@ TEST_F(StartTest, AFirstStartSpeaksHungarianOnlyOnAHungarianDevice) {
   } cases[] = {{"hu", "hu"}, {"de", "en"}, {"en", "en"}};
   for (const Case& c : cases) {
     stage_ = std::make_shared<lumo::Stage>(320, 480);
-    game_ = stage_->createRoot<Game>();
+    game_ = ScreenStack::createRoot(*stage_);
     Game::devicelang = c.device;
     start({}, true);
     EXPECT_EQ(Game::lang, c.lang) << c.device;
@@ -37,7 +38,7 @@ TEST_F(StartTest, AFirstStartSpeaksHungarianOnlyOnAHungarianDevice) {
 
 TEST_F(StartTest, OnIOSTheMainScreenLeavesRoomForTheStatusBar) {
   stage_ = std::make_shared<lumo::Stage>(320, 568);
-  game_ = stage_->createRoot<Game>();
+  game_ = ScreenStack::createRoot(*stage_);
   Game::ios = true;
   start();
   EXPECT_EQ(Game::stageHeightFull, 568);
