@@ -5,7 +5,6 @@
 #include "platform/layoutbuilder/LayoutBuilder.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "src/ScreenOperations.hpp"
-#include "src/layouts/AssetMediator.hpp"
 #include "src/utils/PictureAddress.hpp"
 #include "src/utils/PictureCache.hpp"
 #include "src/utils/ReadData.hpp"
