@@ -115,15 +115,42 @@ json::object stockMap(json::value& records) {
   return stock;
 }
 
-void mergeMap(Dispatch& d, const char* name, json::value& records) {
-  json::value& map = settingsMap(d, name);
-  if (!map.is_object()) map = json::object{};
+// The records of a list-valued field by their id, in the order the ids first come, a
+// later record of an id taking its place.
+json::value recordsById(json::value& records) {
+  json::value byId = json::object(lumo::json::RecordPool::storage());
   forEachRecord(&records, "id", [&](json::object& record) {
     if (const json::value* id = record.if_contains("id")) {
       std::string key = lumo::json::toText(*id);
-      map.get_object()[key] = std::move(record);
+      byId.get_object()[key] = std::move(record);
     }
   });
+  return byId;
+}
+
+// A catalogue's pictures or options are hundreds of thousands of records: the worker
+// keys them by id and serializes the map, which is what is stored when nothing was
+// stored before (a first start).
+void prepareMergedMap(PreparedAnswer& prepared, const char* name, json::value& records) {
+  json::value byId = recordsById(records);
+  prepared.serialize(name, byId);
+  prepared.putMap(name, std::move(byId));
+}
+
+// The answer's records by id go into the stored map, each in the place of a stored one
+// of its id, else after the stored ones; with nothing stored they are the map, and the
+// bytes serialized with them are stored.
+void mergeMap(Dispatch& d, const char* name, json::value& records) {
+  std::optional<json::value> prepared = d.prepared.takeMap(name);
+  json::value byId = prepared ? std::move(*prepared) : recordsById(records);
+  json::value& map = settingsMap(d, name);
+  if (!map.is_object() || map.get_object().empty()) {
+    map = std::move(byId);
+    if (std::optional<SettingsFile::SerializedValue> bytes = d.prepared.takeBytes(name))
+      d.serialized.insert_or_assign(name, std::move(*bytes));
+    return;
+  }
+  for (auto& record : byId.get_object()) map.get_object()[record.key()] = std::move(record.value());
 }
 
 void lastCatModification(Dispatch& d, json::value& v) {
@@ -318,6 +345,12 @@ void addresses(Dispatch& d, json::value& v) {
   }
   d.changes["address"] = std::move(list);
 }
+
+void prepareImagesUpdate(PreparedAnswer& prepared, json::value& v) { prepareMergedMap(prepared, "images", v); }
+
+void prepareOptionsUpdate(PreparedAnswer& prepared, json::value& v) { prepareMergedMap(prepared, "po", v); }
+
+void prepareOptionValuesUpdate(PreparedAnswer& prepared, json::value& v) { prepareMergedMap(prepared, "pov", v); }
 
 void imagesUpdate(Dispatch& d, json::value& v) {
   mergeMap(d, "images", v);
@@ -534,9 +567,9 @@ constexpr Row rows[] = {
     {"reqCarts", nullptr, cartChoice},
     {"reqAddToCart", nullptr, addToCart},
     {"reqAddress", nullptr, addresses},
-    {"reqImagesUpdate", nullptr, imagesUpdate},
-    {"reqProductOptionsUpdate", nullptr, optionsUpdate},
-    {"reqProductOptionValuesUpdate", nullptr, optionValuesUpdate},
+    {"reqImagesUpdate", prepareImagesUpdate, imagesUpdate},
+    {"reqProductOptionsUpdate", prepareOptionsUpdate, optionsUpdate},
+    {"reqProductOptionValuesUpdate", prepareOptionValuesUpdate, optionValuesUpdate},
     {"reqCategoriesUpdate", nullptr, categoriesUpdate},
     {"reqSpecificPrices", nullptr, specificPrices},
     {"reqProductsUpdate", prepareProductsUpdate, productsUpdate},

@@ -161,17 +161,17 @@ struct CurlTransport::Impl {
   // Any thread: the result's completion runs on the event thread, unless the request
   // was cancelled (or the transport is gone) by then.
   void post(RequestId id, HttpResult result, std::string traceLine) {
-    loop.post([this, alive = alive, id, result = std::move(result), traceLine = std::move(traceLine)] {
+    loop.post([this, alive = alive, id, result = std::move(result), traceLine = std::move(traceLine)]() mutable {
       if (alive.expired()) return;
       if (!traceLine.empty()) trace(traceLine);
-      complete(id, result);
+      complete(id, std::move(result));
     });
   }
 
-  void complete(RequestId id, const HttpResult& result) {
+  void complete(RequestId id, HttpResult&& result) {
     auto node = pending.extract(id);
     if (node.empty()) return;
-    node.mapped()(result);
+    node.mapped()(std::move(result));
   }
 
   // ---- worker ----

@@ -73,9 +73,9 @@ void FakeTransport::respond(RequestId request, HttpResult result) {
   delivering_.emplace(request, done);
   // The posted call owns the completion, so it is safe after this transport is gone;
   // cancel() and the destructor empty it until then.
-  loop_.post([done = std::move(done), result = std::move(result)] {
+  loop_.post([done = std::move(done), result = std::move(result)]() mutable {
     Completion call = std::exchange(*done, nullptr);
-    if (call) call(result);
+    if (call) call(std::move(result));
   });
 }
 

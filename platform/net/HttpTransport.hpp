@@ -1,7 +1,8 @@
 #pragma once
 // The app's HTTP: a form POST with the single field "data" and a raw GET download.
 // Completions run on the event thread, exactly once per request, never from inside
-// the call that started the request.
+// the call that started the request. A completion owns its result: it may move the
+// body out (a catalogue answer is hundreds of megabytes, too many to copy in a turn).
 #include "platform/net/HttpResult.hpp"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace lumo::net {
 class HttpTransport {
  public:
   using RequestId = std::uint64_t;
-  using Completion = std::function<void(const HttpResult&)>;
+  using Completion = std::function<void(HttpResult&&)>;
 
   virtual ~HttpTransport() = default;
 

@@ -1,5 +1,6 @@
 #include "platform/net/SharedDownloads.hpp"
 
+#include <iterator>
 #include <utility>
 
 namespace lumo::net {
@@ -26,9 +27,9 @@ HttpTransport::RequestId SharedDownloads::post(const std::string& url, const std
                                                Post kind) {
   const RequestId id = ++lastId_;
   std::weak_ptr<SharedDownloads*> self = self_;
-  posts_[id] = (inner_.*kind)(url, data, [self, id, done = std::move(done)](const HttpResult& result) {
+  posts_[id] = (inner_.*kind)(url, data, [self, id, done = std::move(done)](HttpResult&& result) {
     if (auto alive = self.lock()) (*alive)->posts_.erase(id);
-    done(result);
+    done(std::move(result));
   });
   return id;
 }
@@ -38,8 +39,8 @@ HttpTransport::RequestId SharedDownloads::download(const std::string& url, Compl
   auto known = downloads_.find(url);
   if (known == downloads_.end()) {
     std::weak_ptr<SharedDownloads*> self = self_;
-    const RequestId innerId = inner_.download(url, [self, url](const HttpResult& result) {
-      if (auto alive = self.lock()) (*alive)->finish(url, result);
+    const RequestId innerId = inner_.download(url, [self, url](HttpResult&& result) {
+      if (auto alive = self.lock()) (*alive)->finish(url, std::move(result));
     });
     known = downloads_.emplace(url, Download{innerId, {}}).first;
   }
@@ -50,13 +51,15 @@ HttpTransport::RequestId SharedDownloads::download(const std::string& url, Compl
 
 // The callers are taken out first: one that asks for the same address again from its
 // completion starts a new download.
-void SharedDownloads::finish(const std::string& url, const HttpResult& result) {
+void SharedDownloads::finish(const std::string& url, HttpResult&& result) {
   auto found = downloads_.find(url);
   if (found == downloads_.end()) return;
   std::map<RequestId, Completion> callers = std::move(found->second.callers);
   downloads_.erase(found);
   for (const auto& [id, done] : callers) urlOf_.erase(id);
-  for (const auto& [id, done] : callers) done(result);
+  // Each caller owns its result: the last one gets the download's, the others a copy.
+  for (auto caller = callers.begin(); caller != callers.end(); ++caller)
+    caller->second(std::next(caller) == callers.end() ? std::move(result) : HttpResult(result));
 }
 
 void SharedDownloads::cancel(RequestId request) {

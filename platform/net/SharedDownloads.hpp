@@ -37,7 +37,7 @@ class SharedDownloads : public HttpTransport {
 
   using Post = RequestId (HttpTransport::*)(const std::string&, const std::string&, Completion);
   RequestId post(const std::string& url, const std::string& data, Completion done, Post kind);
-  void finish(const std::string& url, const HttpResult& result);
+  void finish(const std::string& url, HttpResult&& result);
   void cancelIfUnwanted(const std::string& url);
 
   HttpTransport& inner_;

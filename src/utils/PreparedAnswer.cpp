@@ -4,6 +4,20 @@
 
 #include <utility>
 
+namespace {
+
+// The value of key, taken out of the map.
+template <typename Map>
+std::optional<typename Map::mapped_type> take(Map& map, std::string_view key) {
+  auto found = map.find(key);
+  if (found == map.end()) return std::nullopt;
+  typename Map::mapped_type value = std::move(found->second);
+  map.erase(found);
+  return value;
+}
+
+}  // namespace
+
 void PreparedAnswer::putProducts(ProductMap products, ProductSearchIndex::Gathered searchTexts) {
   products_ = std::move(products);
   searchTexts_ = std::move(searchTexts);
@@ -14,12 +28,12 @@ void PreparedAnswer::serialize(const std::string& key, boost::json::value& membe
   bytes_.insert_or_assign(key, SettingsFile::SerializedValue(member));
 }
 
+void PreparedAnswer::putMap(const std::string& key, boost::json::value recordsById) {
+  maps_.insert_or_assign(key, std::move(recordsById));
+}
+
 std::optional<ProductMap> PreparedAnswer::takeProducts() { return std::exchange(products_, std::nullopt); }
 
-std::optional<SettingsFile::SerializedValue> PreparedAnswer::takeBytes(std::string_view key) {
-  auto found = bytes_.find(key);
-  if (found == bytes_.end()) return std::nullopt;
-  SettingsFile::SerializedValue bytes = std::move(found->second);
-  bytes_.erase(found);
-  return bytes;
-}
+std::optional<boost::json::value> PreparedAnswer::takeMap(std::string_view key) { return take(maps_, key); }
+
+std::optional<SettingsFile::SerializedValue> PreparedAnswer::takeBytes(std::string_view key) { return take(bytes_, key); }

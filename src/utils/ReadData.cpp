@@ -69,7 +69,7 @@ void ReadData::onTurnCheck() {
 // Posts and timers hold the request itself: once it has left the queue, a probing
 // request is kept alive by nothing else.
 void ReadData::send(const std::string& body, bool largeAnswer) {
-  auto done = [self = shared_from_this()](const lumo::net::HttpResult& result) { self->onResult(result); };
+  auto done = [self = shared_from_this()](lumo::net::HttpResult&& result) { self->onResult(std::move(result)); };
   try {
     lumo::net::HttpTransport& http = lumo::Runtime::current().http();
     if (largeAnswer) {
@@ -84,9 +84,9 @@ void ReadData::send(const std::string& body, bool largeAnswer) {
   }
 }
 
-void ReadData::onResult(const lumo::net::HttpResult& result) {
+void ReadData::onResult(lumo::net::HttpResult&& result) {
   switch (result.outcome) {
-    case lumo::net::Outcome::Answer: onAnswer(result.body); break;
+    case lumo::net::Outcome::Answer: onAnswer(std::move(result.body)); break;
     case lumo::net::Outcome::IoError:
       lumo::trace("service unreachable (" + result.detail + "), probing every 5 s");
       if (result.tooLarge) link_.answerTooLarge();

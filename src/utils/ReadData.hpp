@@ -61,7 +61,7 @@ class ReadData : public std::enable_shared_from_this<ReadData> {
   void waitForTurn();
   void onTurnCheck();
   void send(const std::string& body, bool largeAnswer);
-  void onResult(const lumo::net::HttpResult& result);
+  void onResult(lumo::net::HttpResult&& result);
   void onAnswer(std::string body);
   void onParsed(std::optional<boost::json::value>& answer, PreparedAnswer& prepared);
   void onIoError();

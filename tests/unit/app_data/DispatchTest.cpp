@@ -142,24 +142,36 @@ TEST_F(DispatchTest, ProductsAreKeyedByIntegerIdWithFlatAssociations) {
   EXPECT_EQ(stored("lastProdUpdate"), json::value("<absent>"));  // an answer without "now" clears it
 }
 
-// The parsing worker builds the product map and serializes the members stored as they
-// came; the record, the file and the trace end up as if the event thread had done it.
+// The parsing worker builds the product map and the maps merged by id and serializes
+// the members stored as they came; the record, the file and the trace end up as if the
+// event thread had done it, whether a merged map was stored before or not.
 TEST_F(DispatchTest, AnAnswerPreparedOnTheWorkerIsStoredAsTheEventThreadWouldStoreIt) {
-  const std::string answers[] = {
-      R"({"now":"t1","reqProductsUpdate":[{"id":"12","active":"1","price":1e400,"associations":{
+  constexpr const char* kMergedMaps =
+      R"({"reqImagesUpdate":[{"id":"31","id_product":"12"},{"id":"5","w":1e400},{"x":1},{"id":"31","id_product":"13"}],
+          "reqProductOptionsUpdate":{"2":{"id":"2","name":"Size"},"1":{"id":1}},
+          "reqProductOptionValuesUpdate":{"id":"4","color":"#0000FF"}})";
+  const struct {
+    const char* storedBefore;  // dispatched unprepared first, when there is one
+    const char* answer;
+  } cases[] = {
+      {nullptr, R"({"now":"t1","reqProductsUpdate":[{"id":"12","active":"1","price":1e400,"associations":{
           "images":{"image":{"id":"31"}}}},{"id":"99999999999","associations":{}},{"id":"7","associations":{}}],
-          "reqPAI":{"pai":{"11":["31",-1e400]},"pac":{"11":["1","5"]}},"reqImagesUpdate":[{"id":"31","id_product":"12"}]})",
-      R"({"reqPAI":{"pai":{"1":["2"]}},"reqProductsUpdate":{"id":"3","associations":{}}})",
-      R"({"B":1,"reqProductsUpdate":[{"id":"5"}]})",
+          "reqPAI":{"pai":{"11":["31",-1e400]},"pac":{"11":["1","5"]}},"reqImagesUpdate":[{"id":"31","id_product":"12"}]})"},
+      {nullptr, R"({"reqPAI":{"pai":{"1":["2"]}},"reqProductsUpdate":{"id":"3","associations":{}}})"},
+      {nullptr, R"({"B":1,"reqProductsUpdate":[{"id":"5"}]})"},
+      {nullptr, kMergedMaps},
+      {R"({"reqImagesUpdate":[{"id":"5","old":true},{"id":"9"}],"reqProductOptionsUpdate":[{"id":"1"}],
+           "reqProductOptionValuesUpdate":[]})", kMergedMaps},
   };
   struct Outcome {
     std::string file, trace;
     json::value settings;
     int maxProdId;
   };
-  auto store = [this](const std::string& text, bool prepared) {
+  auto store = [this](const char* storedBefore, const std::string& text, bool prepared) {
     lumo::fileio::writeFileAtomic(Game::settingsFile(), R"({"valid":true})");
     Game::aa_readwriteSOL();
+    if (storedBefore != nullptr) dispatch(storedBefore);
     Game::maxProdId = 0;
     json::value answer = json::parse(text, lumo::json::RecordPool::storage());
     PreparedAnswer preparation = prepared ? Game::prepareAnswer(answer) : PreparedAnswer{};
@@ -167,16 +179,20 @@ TEST_F(DispatchTest, AnAnswerPreparedOnTheWorkerIsStoredAsTheEventThreadWouldSto
     Game::aa_loaded(std::move(answer), std::move(preparation));
     return Outcome{fileBytes(), testing::internal::GetCapturedStderr(), Game::settings, Game::maxProdId};
   };
-  for (const std::string& text : answers) {
+  for (const auto& [storedBefore, text] : cases) {
     SCOPED_TRACE(text);
-    const Outcome onEventThread = store(text, false);
-    const Outcome prepared = store(text, true);
+    const Outcome onEventThread = store(storedBefore, text, false);
+    const Outcome prepared = store(storedBefore, text, true);
     EXPECT_EQ(prepared.file, onEventThread.file);
     EXPECT_EQ(prepared.settings, onEventThread.settings);
     EXPECT_EQ(prepared.trace, onEventThread.trace);
     EXPECT_EQ(prepared.maxProdId, onEventThread.maxProdId);
   }
-  EXPECT_EQ(stored("products"), json::value("<absent>"));  // the refused answer stores nothing
+  // Merged into stored maps: stored ids keep their places, the last record of an id wins.
+  EXPECT_EQ(json::serialize(stored("images")),
+            R"({"5":{"id":"5","w":null},"9":{"id":"9"},"31":{"id":"31","id_product":"13"}})");
+  EXPECT_EQ(json::serialize(stored("po")), R"({"1":{"id":1},"2":{"id":"2","name":"Size"}})");
+  EXPECT_EQ(stored("products"), json::value("<absent>"));  // the last case's answers hold no products
 }
 
 // Ids and quantities beyond their integer type are refused where they are read: the
