@@ -6,6 +6,7 @@
 
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
+#include "src/utils/PackedIdLists.hpp"
 
 #include <lumo/AppLimits.hpp>
 
@@ -139,13 +140,22 @@ void productsImageOrder(Dispatch& d, json::value& v) { d.changes["pImOrder"] = s
 // The product attribute lists of "reqPAI", stored as they came.
 constexpr const char* attributeLists[] = {"pai", "pac"};
 
+// Serialized and packed on the worker: the event thread only moves them.
 void preparePai(PreparedAnswer& prepared, json::value& v) {
-  for (const char* list : attributeLists)
-    if (json::value* member = takeable(v, list)) prepared.serialize(list, *member);
+  for (const char* list : attributeLists) {
+    if (json::value* member = takeable(v, list)) {
+      prepared.serialize(list, *member);
+      PackedIdLists::pack(*member);
+    }
+  }
 }
 
 void pai(Dispatch& d, json::value& v) {
-  for (const char* list : attributeLists) d.put(list, takeable(v, list));
+  for (const char* list : attributeLists) {
+    json::value* member = takeable(v, list);
+    if (member != nullptr) PackedIdLists::pack(*member);  // unless the worker did
+    d.put(list, member);
+  }
 }
 
 void newCart(Dispatch&, json::value&) { Game::removeAddToCart(); }

@@ -3,6 +3,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "platform/runtime/FileIO.hpp"
+#include "src/utils/PackedIdLists.hpp"
 
 #include <array>
 #include <memory>
@@ -33,8 +34,12 @@ std::unique_ptr<json::stream_parser> recordParser() {
 }
 
 // Serializes value in chunks, each given to take. JSON has no NaN or infinity: whatever
-// the value holds, null is written there.
+// the value holds, null is written there. A packed map is written as the map it packs.
 void serializeFinite(const json::value& value, const std::function<void(std::string_view)>& take) {
+  if (PackedIdLists::isPacked(value)) {
+    PackedIdLists::serialize(value, take);
+    return;
+  }
   std::optional<json::value> finite;
   if (lumo::json::holdsNonFiniteNumber(value)) {
     finite.emplace(value);
@@ -326,6 +331,8 @@ class MemberReader {
     if (error) return fail();
     member.value = member.parser->release();
     member.parser.reset();
+    // Packed as soon as it is read, so that its tree is gone before the next member's.
+    if (inData_ && PackedIdLists::packs(member.key)) PackedIdLists::pack(*member.value);
     started_ = false;
     phase_ = Phase::AfterValue;
   }
@@ -388,6 +395,10 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
   // Values read get the cleaning answers get: non-finite numbers become null.
   lumo::json::replaceNonFiniteNumbers(parsed);
   read.root = std::move(parsed.get_object());
+  json::value* data = read.root.if_contains("data");
+  if (json::object* record = data != nullptr ? data->if_object() : nullptr)
+    for (auto& member : *record)
+      if (PackedIdLists::packs(member.key())) PackedIdLists::pack(member.value());
   return true;
 }
 
@@ -484,5 +495,6 @@ std::optional<json::value> SettingsFile::readMember(const std::filesystem::path&
   std::error_code error;
   json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), recordParseOptions());
   if (error) return std::nullopt;
+  if (PackedIdLists::packs(member.key)) PackedIdLists::pack(value);
   return value;
 }

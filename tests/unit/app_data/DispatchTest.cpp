@@ -1,6 +1,7 @@
 #include "AppFixture.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "src/utils/PreparedAnswer.hpp"
+#include "tests/support/StoredForm.hpp"
 
 #include <gmock/gmock.h>
 
@@ -246,7 +247,7 @@ TEST_F(DispatchTest, MembersAnAnswerLacksLeaveTheRecord) {
         EXPECT_EQ(held, nullptr) << c.answer << " " << member.key();
       } else {
         ASSERT_NE(held, nullptr) << c.answer << " " << member.key();
-        EXPECT_EQ(*held, member.value()) << c.answer << " " << member.key();
+        EXPECT_EQ(lumo::testsupport::storedForm(*held), member.value()) << c.answer << " " << member.key();
       }
     }
   }
