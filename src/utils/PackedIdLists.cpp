@@ -33,40 +33,6 @@ std::optional<Number> plainNumber(std::string_view text) {
   return number;
 }
 
-std::optional<Number> plainNumber(const json::value& value) {
-  const json::string* text = value.if_string();
-  return text != nullptr ? plainNumber(std::string_view(*text)) : std::nullopt;
-}
-
-// The packed entries, in the map's order: entry i holds ids[starts[i]] up to
-// ids[starts[i + 1]]; byKey lists the entries by ascending key.
-struct Entries {
-  std::vector<Number> keys;
-  std::vector<Number> starts{0};
-  std::vector<Number> byKey;
-  std::vector<Number> ids;
-
-  bool add(std::string_view key, const json::value& list) {
-    const std::optional<Number> number = plainNumber(key);
-    const json::array* elements = list.if_array();
-    if (!number || elements == nullptr) return false;
-    for (const json::value& element : *elements) {
-      const std::optional<Number> id = plainNumber(element);
-      if (!id) return false;
-      ids.push_back(*id);
-    }
-    keys.push_back(*number);
-    starts.push_back(static_cast<Number>(ids.size()));
-    return true;
-  }
-
-  void orderByKey() {
-    byKey.resize(keys.size());
-    std::iota(byKey.begin(), byKey.end(), Number{0});
-    std::ranges::sort(byKey, [this](Number a, Number b) { return keys[a] < keys[b]; });
-  }
-};
-
 void putNumbers(char*& into, const std::vector<Number>& numbers) {
   if (numbers.empty()) return;
   std::memcpy(into, numbers.data(), numbers.size() * sizeof(Number));
@@ -174,26 +140,58 @@ class ChunkedOutput {
 
 bool PackedIdLists::packs(std::string_view member) { return std::ranges::find(kMembers, member) != std::end(kMembers); }
 
-bool PackedIdLists::pack(json::value& map) {
-  const json::object* entries = map.if_object();
-  if (entries == nullptr) return false;
-  Entries packed;
-  for (const auto& entry : *entries)
-    if (!packed.add(entry.key(), entry.value())) return false;
-  packed.orderByKey();
+bool PackedIdLists::Builder::startEntry(std::string_view key) {
+  const std::optional<Number> number = plainNumber(key);
+  if (!number) return false;
+  if (!keys_.empty()) starts_.push_back(static_cast<Number>(ids_.size()));
+  keys_.push_back(*number);
+  return true;
+}
 
-  const std::size_t numbers = 1 + packed.keys.size() + packed.starts.size() + packed.byKey.size() + packed.ids.size();
-  json::string text(map.storage());
+bool PackedIdLists::Builder::addId(std::string_view id) {
+  const std::optional<Number> number = plainNumber(id);
+  if (!number || keys_.empty()) return false;
+  ids_.push_back(*number);
+  return true;
+}
+
+std::optional<json::value> PackedIdLists::Builder::finish(const json::storage_ptr& storage) {
+  if (!keys_.empty()) starts_.push_back(static_cast<Number>(ids_.size()));
+  std::vector<Number> byKey(keys_.size());
+  std::iota(byKey.begin(), byKey.end(), Number{0});
+  std::ranges::sort(byKey, [this](Number a, Number b) { return keys_[a] < keys_[b]; });
+  const auto sameKey = [this](Number a, Number b) { return keys_[a] == keys_[b]; };
+  if (std::ranges::adjacent_find(byKey, sameKey) != byKey.end()) return std::nullopt;
+
+  const std::size_t numbers = 1 + keys_.size() + starts_.size() + byKey.size() + ids_.size();
+  json::string text(storage);
   text.resize(kTag.size() + numbers * sizeof(Number));
   char* into = text.data();
   std::memcpy(into, kTag.data(), kTag.size());
   into += kTag.size();
-  putNumbers(into, {static_cast<Number>(packed.keys.size())});
-  putNumbers(into, packed.keys);
-  putNumbers(into, packed.starts);
-  putNumbers(into, packed.byKey);
-  putNumbers(into, packed.ids);
-  map = std::move(text);
+  putNumbers(into, {static_cast<Number>(keys_.size())});
+  putNumbers(into, keys_);
+  putNumbers(into, starts_);
+  putNumbers(into, byKey);
+  putNumbers(into, ids_);
+  return json::value(std::move(text));
+}
+
+bool PackedIdLists::pack(json::value& map) {
+  const json::object* entries = map.if_object();
+  if (entries == nullptr) return false;
+  Builder packed;
+  for (const auto& entry : *entries) {
+    const json::array* ids = entry.value().if_array();
+    if (ids == nullptr || !packed.startEntry(entry.key())) return false;
+    for (const json::value& id : *ids) {
+      const json::string* text = id.if_string();
+      if (text == nullptr || !packed.addId(*text)) return false;
+    }
+  }
+  std::optional<json::value> value = packed.finish(map.storage());
+  if (!value) return false;
+  map = std::move(*value);
   return true;
 }
 

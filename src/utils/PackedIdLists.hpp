@@ -12,12 +12,30 @@
 // answers for both forms alike.
 #include <boost/json/value.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class PackedIdLists {
  public:
+  // Packs a map entry by entry, in the map's order.
+  class Builder {
+   public:
+    // Each false: the map cannot be packed.
+    bool startEntry(std::string_view key);
+    bool addId(std::string_view id);
+    // The packed value in storage; nothing when two entries have the same key.
+    std::optional<boost::json::value> finish(const boost::json::storage_ptr& storage);
+
+   private:
+    // Entry i holds ids_[starts_[i]] up to ids_[starts_[i + 1]].
+    std::vector<std::uint32_t> keys_;
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<std::uint32_t> ids_;
+  };
+
   // Whether the settings member of that name is one of the maps packed here.
   static bool packs(std::string_view member);
   // Packs map in place when it can be packed; false leaves it as it was.

@@ -3,6 +3,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "platform/runtime/FileIO.hpp"
+#include "src/utils/IdListsParser.hpp"
 #include "src/utils/PackedIdLists.hpp"
 
 #include <array>
@@ -122,6 +123,8 @@ void serializeRootInto(const json::object& root, SettingsFile::FileContent& out,
 // rewritten once a stored value changes.)
 class MemberReader {
  public:
+  explicit MemberReader(std::filesystem::path file) : file_(std::move(file)) {}
+
   void add(std::string_view bytes) {
     chunk_ = bytes;
     spanStart_ = phase_ == Phase::Value && started_ ? 0 : kNoSpan;
@@ -171,6 +174,7 @@ class MemberReader {
     std::uint64_t offset = 0;
     bool isRecord = false;
     std::unique_ptr<json::stream_parser> parser;  // while its value arrives
+    std::unique_ptr<IdListsParser> packer;        // instead, for a combination map
     std::optional<json::value> value;
     bool mayBeNonFinite = false;
   };
@@ -256,7 +260,11 @@ class MemberReader {
       ++position_;
       return;
     }
-    member.parser = recordParser();
+    if (inData_ && PackedIdLists::packs(member.key)) {
+      member.packer = std::make_unique<IdListsParser>(lumo::json::RecordPool::storage());
+    } else {
+      member.parser = recordParser();
+    }
     member.offset = consumed_ + position_;
     spanStart_ = position_;
     started_ = true;
@@ -326,13 +334,24 @@ class MemberReader {
   void endValue() {
     feedSpan(position_);
     RawMember& member = members().back();
+    if (member.packer) return endPackedValue(member);
     std::error_code error;
     member.parser->finish(error);
     if (error) return fail();
     member.value = member.parser->release();
     member.parser.reset();
-    // Packed as soon as it is read, so that its tree is gone before the next member's.
-    if (inData_ && PackedIdLists::packs(member.key)) PackedIdLists::pack(*member.value);
+    started_ = false;
+    phase_ = Phase::AfterValue;
+  }
+
+  // A combination map that cannot be packed is parsed again from its bytes in the file.
+  void endPackedValue(RawMember& member) {
+    member.value = member.packer->finish();
+    member.packer.reset();
+    if (!member.value) {
+      member.value = SettingsFile::readMember(file_, {member.key, member.bytes.fingerprint(), member.offset});
+      if (!member.value) return fail();
+    }
     started_ = false;
     phase_ = Phase::AfterValue;
   }
@@ -343,14 +362,19 @@ class MemberReader {
       RawMember& member = members().back();
       const std::string_view span = chunk_.substr(spanStart_, end - spanStart_);
       member.bytes.add(span);
-      std::error_code error;
-      member.parser->write(span.data(), span.size(), error);
-      if (error) fail();
+      if (member.packer) {
+        member.packer->write(span);  // a map that cannot be packed is read again at its end
+      } else {
+        std::error_code error;
+        member.parser->write(span.data(), span.size(), error);
+        if (error) fail();
+      }
     }
     spanStart_ = kNoSpan;
   }
 
   static constexpr std::size_t kNoSpan = std::string_view::npos;
+  std::filesystem::path file_;
   std::string_view chunk_;
   std::uint64_t consumed_ = 0;
   std::size_t position_ = 0;
@@ -370,7 +394,7 @@ class MemberReader {
 
 // Reads a file in the store's own form into read; false when it is in another form.
 bool readMemberwise(const std::filesystem::path& file, SettingsFile::Read& read) {
-  MemberReader reader;
+  MemberReader reader(file);
   return lumo::fileio::readChunks(file, [&reader](std::string_view bytes) { reader.add(bytes); }) && reader.finish(read);
 }
 

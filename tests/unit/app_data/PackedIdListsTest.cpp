@@ -128,4 +128,29 @@ TEST_F(PackedIdListsFileTest, TheCombinationMapsAreReadPackedAndWrittenAsTheFile
   }
 }
 
+// A combination map the packed form cannot hold as written is read as the map it is,
+// also when that shows only after many of the chunks the file is read in.
+TEST_F(PackedIdListsFileTest, ACombinationMapThatCannotBePackedIsReadAsATree) {
+  json::value longMap = shuffledMap();
+  longMap.as_object()["01"] = json::array{"1"};
+  const std::string maps[] = {
+      R"({"01":["1"]})", R"({"1":["2"],"1":["3"]})", R"({"1":[5]})", R"([])", R"("")", json::serialize(longMap),
+  };
+  for (const std::string& map : maps) {
+    lumo::fileio::writeFileAtomic(file_, R"({"valid":true,"data":{"pai":)" + map + R"(,"pac":{"1":["2"]}}})");
+    const SettingsFile::Read read = SettingsFile::read(file_);
+    ASSERT_EQ(read.problem, SettingsFile::Problem::None) << map.substr(0, 40);
+    EXPECT_TRUE(read.canonical) << map.substr(0, 40);
+    const json::object& record = read.root.at("data").as_object();
+    EXPECT_EQ(json::parse(serializedAsStored(record.at("pai"))), json::parse(map)) << map.substr(0, 40);
+    EXPECT_TRUE(PackedIdLists::isPacked(record.at("pac"))) << map.substr(0, 40);
+  }
+  // A packed map read in many chunks answers as the map.
+  lumo::fileio::writeFileAtomic(file_, R"({"valid":true,"data":{"pai":)" + json::serialize(shuffledMap()) + "}}");
+  const SettingsFile::Read read = SettingsFile::read(file_);
+  const json::value& pai = read.root.at("data").at("pai");
+  ASSERT_TRUE(PackedIdLists::isPacked(pai));
+  EXPECT_EQ(serializedAsStored(pai), json::serialize(shuffledMap()));
+}
+
 }  // namespace
