@@ -7,6 +7,7 @@
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "src/utils/PackedIdLists.hpp"
+#include "src/utils/StoredText.hpp"
 
 #include <lumo/AppLimits.hpp>
 
@@ -118,6 +119,7 @@ json::object stockMap(json::value& records) {
 
 void mergeMap(Dispatch& d, const char* name, json::value& records) {
   json::value& map = settingsMap(d, name);
+  StoredText::release(map);
   if (!map.is_object()) map = json::object{};
   forEachRecord(&records, "id", [&](json::object& record) {
     if (const json::value* id = record.if_contains("id")) {

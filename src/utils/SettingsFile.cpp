@@ -4,7 +4,9 @@
 #include "platform/json/RecordPool.hpp"
 #include "platform/runtime/FileIO.hpp"
 #include "src/utils/IdListsParser.hpp"
+#include "src/utils/JsonChecker.hpp"
 #include "src/utils/PackedIdLists.hpp"
+#include "src/utils/StoredText.hpp"
 
 #include <array>
 #include <memory>
@@ -35,10 +37,16 @@ std::unique_ptr<json::stream_parser> recordParser() {
 }
 
 // Serializes value in chunks, each given to take. JSON has no NaN or infinity: whatever
-// the value holds, null is written there. A packed map is written as the map it packs.
+// the value holds, null is written there. A packed map is written as the map it packs,
+// a member held as its text as that text.
 void serializeFinite(const json::value& value, const std::function<void(std::string_view)>& take) {
   if (PackedIdLists::isPacked(value)) {
     PackedIdLists::serialize(value, take);
+    return;
+  }
+  if (StoredText::isHeld(value)) {
+    for (std::string_view text = StoredText::text(value); !text.empty(); text.remove_prefix(std::min(text.size(), kChunkBytes)))
+      take(text.substr(0, kChunkBytes));
     return;
   }
   std::optional<json::value> finite;
@@ -50,6 +58,13 @@ void serializeFinite(const json::value& value, const std::function<void(std::str
   serializer.reset(finite ? &*finite : &value);
   std::array<char, kChunkBytes> buffer{};
   while (!serializer.done()) take(serializer.read(buffer.data(), buffer.size()));
+}
+
+// A member the record keeps compactly takes that form: a combination map packed, a
+// member held as its text holds its serialization.
+void keepCompactly(std::string_view key, json::value& value) {
+  if (PackedIdLists::packs(key)) PackedIdLists::pack(value);
+  if (StoredText::holds(key)) value = StoredText::held(json::serialize(value), value.storage());
 }
 
 }  // namespace
@@ -175,6 +190,8 @@ class MemberReader {
     bool isRecord = false;
     std::unique_ptr<json::stream_parser> parser;  // while its value arrives
     std::unique_ptr<IdListsParser> packer;        // instead, for a combination map
+    std::unique_ptr<JsonChecker> checker;         // instead, for a member held as its text,
+    std::string text;                             // and that text
     std::optional<json::value> value;
     bool mayBeNonFinite = false;
   };
@@ -262,6 +279,8 @@ class MemberReader {
     }
     if (inData_ && PackedIdLists::packs(member.key)) {
       member.packer = std::make_unique<IdListsParser>(lumo::json::RecordPool::storage());
+    } else if (inData_ && StoredText::holds(member.key)) {
+      member.checker = std::make_unique<JsonChecker>(recordParseOptions());
     } else {
       member.parser = recordParser();
     }
@@ -335,6 +354,7 @@ class MemberReader {
     feedSpan(position_);
     RawMember& member = members().back();
     if (member.packer) return endPackedValue(member);
+    if (member.checker) return endHeldValue(member);
     std::error_code error;
     member.parser->finish(error);
     if (error) return fail();
@@ -356,6 +376,22 @@ class MemberReader {
     phase_ = Phase::AfterValue;
   }
 
+  // A held text with a number that may not be finite becomes a tree, which is checked.
+  void endHeldValue(RawMember& member) {
+    if (!member.checker->finish()) return fail();
+    member.checker.reset();
+    if (member.mayBeNonFinite) {
+      std::error_code error;
+      member.value = json::parse(member.text, error, lumo::json::RecordPool::storage(), recordParseOptions());
+      if (error) return fail();
+    } else {
+      member.value = StoredText::held(member.text, lumo::json::RecordPool::storage());
+    }
+    std::string().swap(member.text);
+    started_ = false;
+    phase_ = Phase::AfterValue;
+  }
+
   // The current value's bytes of this chunk up to end go to its member's print and parser.
   void feedSpan(std::size_t end) {
     if (spanStart_ != kNoSpan && end > spanStart_) {
@@ -364,6 +400,9 @@ class MemberReader {
       member.bytes.add(span);
       if (member.packer) {
         member.packer->write(span);  // a map that cannot be packed is read again at its end
+      } else if (member.checker) {
+        if (!member.checker->write(span)) fail();
+        member.text.append(span);
       } else {
         std::error_code error;
         member.parser->write(span.data(), span.size(), error);
@@ -421,8 +460,7 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
   read.root = std::move(parsed.get_object());
   json::value* data = read.root.if_contains("data");
   if (json::object* record = data != nullptr ? data->if_object() : nullptr)
-    for (auto& member : *record)
-      if (PackedIdLists::packs(member.key())) PackedIdLists::pack(member.value());
+    for (auto& member : *record) keepCompactly(member.key(), member.value());
   return true;
 }
 
@@ -519,6 +557,6 @@ std::optional<json::value> SettingsFile::readMember(const std::filesystem::path&
   std::error_code error;
   json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), recordParseOptions());
   if (error) return std::nullopt;
-  if (PackedIdLists::packs(member.key)) PackedIdLists::pack(value);
+  keepCompactly(member.key, value);
   return value;
 }

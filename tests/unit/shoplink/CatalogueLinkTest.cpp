@@ -94,7 +94,8 @@ TEST_F(CatalogueLinkTest, FirstLoadStoresTheWholeCatalogue) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT id_combination FROM combination_attribute GROUP BY id_combination "
                   "HAVING COUNT(*) NOT IN (1, 2))"),
             0);
-  EXPECT_EQ(static_cast<std::int64_t>(setting({"images"})->as_object().size()), count("SELECT COUNT(*) FROM image"));
+  EXPECT_EQ(static_cast<std::int64_t>(lumo::testsupport::storedForm(*setting({"images"})).as_object().size()),
+            count("SELECT COUNT(*) FROM image"));
 
   // Languages and the words table.
   EXPECT_EQ(setting({"langs"})->as_array().size(), 2u);
