@@ -81,7 +81,8 @@ struct IdListsParser::Parser : json::basic_parser<PackingHandler> {
   Parser() : json::basic_parser<PackingHandler>(json::parse_options{}) {}
 };
 
-IdListsParser::IdListsParser(json::storage_ptr storage) : parser_(std::make_unique<Parser>()), storage_(std::move(storage)) {}
+IdListsParser::IdListsParser(json::storage_ptr storage)
+    : parser_(std::make_unique<Parser>()), storage_(std::move(storage)) {}
 
 IdListsParser::~IdListsParser() = default;
 

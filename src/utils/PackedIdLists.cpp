@@ -109,7 +109,9 @@ class Packed {
 // Collects serialized bytes and hands them on in chunks.
 class ChunkedOutput {
  public:
-  explicit ChunkedOutput(const std::function<void(std::string_view)>& take) : take_(take) { buffer_.reserve(kChunkBytes); }
+  explicit ChunkedOutput(const std::function<void(std::string_view)>& take) : take_(take) {
+    buffer_.reserve(kChunkBytes);
+  }
   ~ChunkedOutput() {
     if (!buffer_.empty()) take_(buffer_);
   }

@@ -45,8 +45,8 @@ void serializeFinite(const json::value& value, const std::function<void(std::str
     return;
   }
   if (StoredText::isHeld(value)) {
-    for (std::string_view text = StoredText::text(value); !text.empty(); text.remove_prefix(std::min(text.size(), kChunkBytes)))
-      take(text.substr(0, kChunkBytes));
+    std::string_view text = StoredText::text(value);
+    for (; !text.empty(); text.remove_prefix(std::min(text.size(), kChunkBytes))) take(text.substr(0, kChunkBytes));
     return;
   }
   std::optional<json::value> finite;

@@ -104,7 +104,8 @@ class PackedIdListsFileTest : public ::testing::Test {
 // by member or parsed whole, and so does one read back from its place; the shape and
 // the bytes written for them stay the file's.
 TEST_F(PackedIdListsFileTest, TheCombinationMapsAreReadPackedAndWrittenAsTheFileHasThem) {
-  const std::string data = R"({"pai":{"7":["1","2"],"3":[]},"pac":{"7":["10","4"]},"pov":{"7":["1"]},"x":{"01":["1"]}})";
+  const std::string data =
+      R"({"pai":{"7":["1","2"],"3":[]},"pac":{"7":["10","4"]},"pov":{"7":["1"]},"x":{"01":["1"]}})";
   const std::string storesForm = R"({"valid":true,"data":)" + data + "}";
   for (const std::string& bytes : {storesForm, R"({ "valid": true, "data": )" + data + " }"}) {
     lumo::fileio::writeFileAtomic(file_, bytes);

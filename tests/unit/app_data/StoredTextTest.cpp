@@ -22,7 +22,9 @@ class StoredTextTest : public ::testing::Test {
  protected:
   ~StoredTextTest() override { std::filesystem::remove_all(folder_); }
 
-  SettingsFile::Read readImages(const std::string& images, const std::string& around = R"({"valid":true,"data":{"images":#,"pov":{"1":{"id":"1"}}}})") const {
+  // The file around with the picture records' text in the place of its '#'.
+  SettingsFile::Read readImages(const std::string& images,
+                                const std::string& around = R"({"valid":true,"data":{"images":#,"pov":{"1":{"id":"1"}}}})") const {
     std::string bytes = around;
     bytes.replace(bytes.find('#'), 1, images);
     lumo::fileio::writeFileAtomic(file_, bytes);
