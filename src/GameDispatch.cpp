@@ -119,12 +119,18 @@ json::object stockMap(json::value& records) {
 
 void mergeMap(Dispatch& d, const char* name, json::value& records) {
   json::value& map = settingsMap(d, name);
-  StoredText::release(map);
-  if (!map.is_object()) map = json::object{};
+  // A map held as its text is parsed only once a record merges into it: a large one
+  // takes tens of milliseconds, and most updates bring nothing.
+  auto intoMap = [&map]() -> json::object& {
+    StoredText::release(map);
+    if (!map.is_object()) map = json::object{};
+    return map.get_object();
+  };
+  if (!StoredText::text(map).starts_with('{')) intoMap();
   forEachRecord(&records, "id", [&](json::object& record) {
     if (const json::value* id = record.if_contains("id")) {
       std::string key = lumo::json::toText(*id);
-      map.get_object()[key] = std::move(record);
+      intoMap()[key] = std::move(record);
     }
   });
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "src/utils/PreparedAnswer.hpp"
+#include "src/utils/StoredText.hpp"
 #include "tests/support/StoredForm.hpp"
 
 #include <gmock/gmock.h>
@@ -271,11 +272,22 @@ TEST_F(DispatchTest, OptionsOptionValuesAndImagesMergeIntoTheStoredMaps) {
                                             "3":{"id":"3"}})"));
   EXPECT_EQ(stored("lastpovUpdate"), json::value("t3"));
 
+  // An update without records leaves the stored pictures as the file holds them.
+  restartFromFile();
+  dispatch(R"({"now":"t3","reqImagesUpdate":[]})");
+  EXPECT_EQ(stored("images"), json::parse(R"({"5":{"id":"5"}})"));
+  EXPECT_TRUE(StoredText::isHeld(*setting({"images"})));
   dispatch(R"({"now":"t4","reqImagesUpdate":{"6":{"id":"6"}},"reqProductOptionsUpdate":[{"id":"2","name":"Size"}]})");
   EXPECT_EQ(stored("images"), json::parse(R"({"5":{"id":"5"},"6":{"id":"6"}})"));
   EXPECT_EQ(stored("reqImagesUpdate"), json::value("t4"));
   EXPECT_EQ(stored("po"), json::parse(R"({"1":{"id":"1","name":"Colour"},"2":{"id":"2","name":"Size"}})"));
   EXPECT_EQ(stored("pov").as_object().size(), 3u);  // untouched by an answer without option values
+
+  // Stored pictures that are no map become one, as with no stored pictures at all.
+  storeMembers(R"({"images":null})");
+  restartFromFile();
+  dispatch(R"({"now":"t5","reqImagesUpdate":[]})");
+  EXPECT_EQ(stored("images"), json::parse("{}"));
 }
 
 TEST_F(DispatchTest, StockIsReplacedByTheLatestStockMember) {
