@@ -91,7 +91,7 @@ class Packed {
     const std::size_t numbers = (text_.size() - kTag.size()) / sizeof(Number);
     if ((text_.size() - kTag.size()) % sizeof(Number) != 0 || numbers < 2) return false;
     entries_ = at(0);
-    if (entries_ > numbers / 3) return false;
+    if (3 * entries_ + 2 > numbers) return false;  // the count, keys, starts and order fit
     keysAt_ = 1;
     startsAt_ = keysAt_ + entries_;
     byKeyAt_ = startsAt_ + entries_ + 1;

@@ -85,8 +85,18 @@ TEST(PackedIdListsTest, ATextThatOnlyLooksPackedIsAText) {
   json::value packed = json::parse(R"({"1":["2"]})");
   ASSERT_TRUE(PackedIdLists::pack(packed));
   const std::string bytes(packed.as_string());
-  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{12}, std::size_t{16}, bytes.size() - 1}) {
-    const json::value text = json::string(bytes.substr(0, cut));
+  std::vector<std::string> texts;
+  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{12}, std::size_t{16}, bytes.size() - 1})
+    texts.push_back(bytes.substr(0, cut));
+  // Counts that claim more than the text holds.
+  const std::string tag = bytes.substr(0, 12);
+  for (std::uint32_t count : {1u, 0xFFFFFFFFu}) {
+    const std::uint32_t numbers[] = {count, 0, 0};
+    texts.push_back(tag + std::string(reinterpret_cast<const char*>(numbers), sizeof numbers));
+  }
+  for (const std::string& forged : texts) {
+    const json::value text = json::string(forged);
+    const std::size_t cut = forged.size();
     EXPECT_FALSE(PackedIdLists::isPacked(text)) << cut;
     EXPECT_EQ(PackedIdLists::ids(&text, "1"), std::nullopt) << cut;
     EXPECT_EQ(serializedAsStored(text), json::serialize(text)) << cut;
