@@ -2,6 +2,7 @@
 
 #include "platform/json/Json.hpp"
 #include "src/Game.hpp"
+#include "src/utils/PackedIdLists.hpp"
 
 #include <cmath>
 #include <string_view>
@@ -21,6 +22,10 @@ std::string idText(const json::value* id) { return id == nullptr || id->is_null(
 
 const json::value* Catalogue::product(const std::string& productId) {
   return lumo::json::walk(Game::settings, {"products", productId});
+}
+
+std::optional<json::value> Catalogue::combinationIds(std::string_view map, std::string_view combinationId) {
+  return PackedIdLists::ids(lumo::json::member(Game::settings, map), combinationId);
 }
 
 const json::value* Catalogue::optionValue(const std::string& valueId) {
@@ -47,7 +52,7 @@ std::string Catalogue::combinationFor(const json::value& product, const std::str
   const json::value colour(colourId);
   for (const json::value& entry : combination->get_array()) {
     const std::string id = idText(lumo::json::member(entry, "id"));
-    const json::value* values = lumo::json::walk(Game::settings, {"pac", id});
+    const std::optional<json::value> values = combinationIds("pac", id);
     if (values == nullptr || !values->is_array() || values->get_array().size() < 2) continue;
     const json::value& a = values->get_array()[0];
     const json::value& b = values->get_array()[1];

@@ -4,13 +4,19 @@
 // the name a record shows, and whether a customer is signed in.
 #include <boost/json/value.hpp>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 class Catalogue {
  public:
   // The product stored under productId, the key of the product map (which need not be
   // the text of the record's own "id"); nullptr when there is none.
   static const boost::json::value* product(const std::string& productId);
+
+  // What the combination map ("pai": picture ids, "pac": option value ids) holds under
+  // combinationId, an id list as an array of texts; nothing when there is none.
+  static std::optional<boost::json::value> combinationIds(std::string_view map, std::string_view combinationId);
 
   // The option value of that id ("pov"); nullptr when there is none.
   static const boost::json::value* optionValue(const std::string& valueId);

@@ -6,6 +6,8 @@
 
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
+#include "src/utils/PackedIdLists.hpp"
+#include "src/utils/StoredText.hpp"
 
 #include <lumo/AppLimits.hpp>
 
@@ -139,11 +141,17 @@ void prepareMergedMap(PreparedAnswer& prepared, const char* name, json::value& r
 
 // The answer's records by id go into the stored map, each in the place of a stored one
 // of its id, else after the stored ones; with nothing stored they are the map, and the
-// bytes serialized with them are stored.
+// bytes serialized with them are stored. A map held as its text is parsed only once a
+// record merges into it: a large one takes tens of milliseconds, and most updates bring
+// nothing.
 void mergeMap(Dispatch& d, const char* name, json::value& records) {
   std::optional<json::value> prepared = d.prepared.takeMap(name);
   json::value byId = prepared ? std::move(*prepared) : recordsById(records);
   json::value& map = settingsMap(d, name);
+  if (StoredText::isHeld(map)) {
+    if (byId.get_object().empty() && StoredText::text(map).starts_with('{')) return;
+    StoredText::release(map);
+  }
   if (!map.is_object() || map.get_object().empty()) {
     map = std::move(byId);
     if (std::optional<SettingsFile::SerializedValue> bytes = d.prepared.takeBytes(name))
@@ -166,13 +174,22 @@ void productsImageOrder(Dispatch& d, json::value& v) { d.changes["pImOrder"] = s
 // The product attribute lists of "reqPAI", stored as they came.
 constexpr const char* attributeLists[] = {"pai", "pac"};
 
+// Serialized and packed on the worker: the event thread only moves them.
 void preparePai(PreparedAnswer& prepared, json::value& v) {
-  for (const char* list : attributeLists)
-    if (json::value* member = takeable(v, list)) prepared.serialize(list, *member);
+  for (const char* list : attributeLists) {
+    if (json::value* member = takeable(v, list)) {
+      prepared.serialize(list, *member);
+      PackedIdLists::pack(*member);
+    }
+  }
 }
 
 void pai(Dispatch& d, json::value& v) {
-  for (const char* list : attributeLists) d.put(list, takeable(v, list));
+  for (const char* list : attributeLists) {
+    json::value* member = takeable(v, list);
+    if (member != nullptr) PackedIdLists::pack(*member);  // unless the worker did
+    d.put(list, member);
+  }
 }
 
 void newCart(Dispatch&, json::value&) { Game::removeAddToCart(); }

@@ -13,10 +13,10 @@ namespace {
 
 namespace json = boost::json;
 
-// The list stored under a combination id in "pai" or "pac"; nullptr when there is none.
-const json::array* combinationList(const char* map, const std::string& attributeId) {
-  const json::value* list = lumo::json::walk(Game::settings, {map, attributeId});
-  return list != nullptr ? list->if_array() : nullptr;
+// The list stored under a combination id in "pai" or "pac"; empty when there is none.
+json::array combinationList(const char* map, const std::string& attributeId) {
+  std::optional<json::value> list = Catalogue::combinationIds(map, attributeId);
+  return list && list->is_array() ? std::move(list->get_array()) : json::array();
 }
 
 }  // namespace
@@ -80,21 +80,19 @@ void CartLine::showOptions() { _pov->setText(optionNames(attributeId_)); }
 
 std::string CartLine::optionNames(const std::string& attributeId) {
   std::string names;
-  if (const json::array* values = combinationList("pac", attributeId)) {
-    for (const json::value& valueId : *values) {
-      const json::value* value = Catalogue::optionValue(lumo::json::toText(valueId));
-      if (!names.empty()) names += ", ";
-      if (value != nullptr) names += Catalogue::shownName(*value);
-    }
+  for (const json::value& valueId : combinationList("pac", attributeId)) {
+    const json::value* value = Catalogue::optionValue(lumo::json::toText(valueId));
+    if (!names.empty()) names += ", ";
+    if (value != nullptr) names += Catalogue::shownName(*value);
   }
   return names;
 }
 
 void CartLine::showThumbnail(const boost::json::value* product) {
   std::string imageId;
-  const json::array* images = combinationList("pai", attributeId_);
-  if (images != nullptr && !images->empty()) {
-    imageId = lumo::json::toText(images->front());
+  const json::array images = combinationList("pai", attributeId_);
+  if (!images.empty()) {
+    imageId = lumo::json::toText(images.front());
   } else if (product != nullptr && lumo::json::member(*product, "idi") != nullptr) {
     imageId = lumo::json::textOrEmpty(*product, "idi");
   }

@@ -167,8 +167,10 @@ void ProductPage::collectCombinations() {
   for (const json::value& id : Game::cleanArray(list)) {
     if (id.is_null()) continue;
     Combination combination{lumo::json::toText(id), {}, {}};
-    combination.pictureIds = idsOf(lumo::json::walk(Game::settings, {"pai", combination.id}));
-    combination.optionValueIds = idsOf(lumo::json::walk(Game::settings, {"pac", combination.id}));
+    const std::optional<json::value> pictureIds = Catalogue::combinationIds("pai", combination.id);
+    const std::optional<json::value> optionValueIds = Catalogue::combinationIds("pac", combination.id);
+    combination.pictureIds = idsOf(pictureIds ? &*pictureIds : nullptr);
+    combination.optionValueIds = idsOf(optionValueIds ? &*optionValueIds : nullptr);
     combinations_.push_back(std::move(combination));
   }
 }

@@ -193,8 +193,9 @@ void SelectSizeColor::takeLineQuantity() {
 // The combination's first value is the colour when it belongs to the colour group of
 // cart lines, otherwise the second is.
 void SelectSizeColor::chooseLineOptions() {
-  const json::value* values = lumo::json::walk(Game::settings, {"pac", idText(&editedLine_.at("id_product_attribute"))});
-  if (values == nullptr || !values->is_array() || values->get_array().size() < 2) return;
+  const std::optional<json::value> values =
+      Catalogue::combinationIds("pac", idText(&editedLine_.at("id_product_attribute")));
+  if (!values || !values->is_array() || values->get_array().size() < 2) return;
   const double first = lumo::json::leadingIntOf(values->get_array()[0]);
   const double second = lumo::json::leadingIntOf(values->get_array()[1]);
   if (std::isnan(first) || std::isnan(second)) return;

@@ -3,6 +3,10 @@
 #include "platform/json/Json.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "platform/runtime/FileIO.hpp"
+#include "src/utils/IdListsParser.hpp"
+#include "src/utils/JsonChecker.hpp"
+#include "src/utils/PackedIdLists.hpp"
+#include "src/utils/StoredText.hpp"
 
 #include <array>
 #include <memory>
@@ -33,8 +37,18 @@ std::unique_ptr<json::stream_parser> recordParser() {
 }
 
 // Serializes value in chunks, each given to take. JSON has no NaN or infinity: whatever
-// the value holds, null is written there.
+// the value holds, null is written there. A packed map is written as the map it packs,
+// a member held as its text as that text.
 void serializeFinite(const json::value& value, const std::function<void(std::string_view)>& take) {
+  if (PackedIdLists::isPacked(value)) {
+    PackedIdLists::serialize(value, take);
+    return;
+  }
+  if (StoredText::isHeld(value)) {
+    std::string_view text = StoredText::text(value);
+    for (; !text.empty(); text.remove_prefix(std::min(text.size(), kChunkBytes))) take(text.substr(0, kChunkBytes));
+    return;
+  }
   std::optional<json::value> finite;
   if (lumo::json::holdsNonFiniteNumber(value)) {
     finite.emplace(value);
@@ -44,6 +58,13 @@ void serializeFinite(const json::value& value, const std::function<void(std::str
   serializer.reset(finite ? &*finite : &value);
   std::array<char, kChunkBytes> buffer{};
   while (!serializer.done()) take(serializer.read(buffer.data(), buffer.size()));
+}
+
+// A member the record keeps compactly takes that form: a combination map packed, a
+// member held as its text holds its serialization.
+void keepCompactly(std::string_view key, json::value& value) {
+  if (PackedIdLists::packs(key)) PackedIdLists::pack(value);
+  if (StoredText::holds(key)) value = StoredText::held(json::serialize(value), value.storage());
 }
 
 }  // namespace
@@ -117,6 +138,8 @@ void serializeRootInto(const json::object& root, SettingsFile::FileContent& out,
 // rewritten once a stored value changes.)
 class MemberReader {
  public:
+  explicit MemberReader(std::filesystem::path file) : file_(std::move(file)) {}
+
   void add(std::string_view bytes) {
     chunk_ = bytes;
     spanStart_ = phase_ == Phase::Value && started_ ? 0 : kNoSpan;
@@ -166,6 +189,9 @@ class MemberReader {
     std::uint64_t offset = 0;
     bool isRecord = false;
     std::unique_ptr<json::stream_parser> parser;  // while its value arrives
+    std::unique_ptr<IdListsParser> packer;        // instead, for a combination map
+    std::unique_ptr<JsonChecker> checker;         // instead, for a member held as its text,
+    std::string text;                             // and that text
     std::optional<json::value> value;
     bool mayBeNonFinite = false;
   };
@@ -251,7 +277,13 @@ class MemberReader {
       ++position_;
       return;
     }
-    member.parser = recordParser();
+    if (inData_ && PackedIdLists::packs(member.key)) {
+      member.packer = std::make_unique<IdListsParser>(lumo::json::RecordPool::storage());
+    } else if (inData_ && StoredText::holds(member.key)) {
+      member.checker = std::make_unique<JsonChecker>(recordParseOptions());
+    } else {
+      member.parser = recordParser();
+    }
     member.offset = consumed_ + position_;
     spanStart_ = position_;
     started_ = true;
@@ -321,11 +353,41 @@ class MemberReader {
   void endValue() {
     feedSpan(position_);
     RawMember& member = members().back();
+    if (member.packer) return endPackedValue(member);
+    if (member.checker) return endHeldValue(member);
     std::error_code error;
     member.parser->finish(error);
     if (error) return fail();
     member.value = member.parser->release();
     member.parser.reset();
+    started_ = false;
+    phase_ = Phase::AfterValue;
+  }
+
+  // A combination map that cannot be packed is parsed again from its bytes in the file.
+  void endPackedValue(RawMember& member) {
+    member.value = member.packer->finish();
+    member.packer.reset();
+    if (!member.value) {
+      member.value = SettingsFile::readMember(file_, {member.key, member.bytes.fingerprint(), member.offset});
+      if (!member.value) return fail();
+    }
+    started_ = false;
+    phase_ = Phase::AfterValue;
+  }
+
+  // A held text with a number that may not be finite becomes a tree, which is checked.
+  void endHeldValue(RawMember& member) {
+    if (!member.checker->finish()) return fail();
+    member.checker.reset();
+    if (member.mayBeNonFinite) {
+      std::error_code error;
+      member.value = json::parse(member.text, error, lumo::json::RecordPool::storage(), recordParseOptions());
+      if (error) return fail();
+    } else {
+      member.value = StoredText::held(member.text, lumo::json::RecordPool::storage());
+    }
+    std::string().swap(member.text);
     started_ = false;
     phase_ = Phase::AfterValue;
   }
@@ -336,14 +398,22 @@ class MemberReader {
       RawMember& member = members().back();
       const std::string_view span = chunk_.substr(spanStart_, end - spanStart_);
       member.bytes.add(span);
-      std::error_code error;
-      member.parser->write(span.data(), span.size(), error);
-      if (error) fail();
+      if (member.packer) {
+        member.packer->write(span);  // a map that cannot be packed is read again at its end
+      } else if (member.checker) {
+        if (!member.checker->write(span)) fail();
+        member.text.append(span);
+      } else {
+        std::error_code error;
+        member.parser->write(span.data(), span.size(), error);
+        if (error) fail();
+      }
     }
     spanStart_ = kNoSpan;
   }
 
   static constexpr std::size_t kNoSpan = std::string_view::npos;
+  std::filesystem::path file_;
   std::string_view chunk_;
   std::uint64_t consumed_ = 0;
   std::size_t position_ = 0;
@@ -363,7 +433,7 @@ class MemberReader {
 
 // Reads a file in the store's own form into read; false when it is in another form.
 bool readMemberwise(const std::filesystem::path& file, SettingsFile::Read& read) {
-  MemberReader reader;
+  MemberReader reader(file);
   return lumo::fileio::readChunks(file, [&reader](std::string_view bytes) { reader.add(bytes); }) && reader.finish(read);
 }
 
@@ -388,6 +458,9 @@ bool parseWhole(const std::filesystem::path& file, SettingsFile::Read& read) {
   // Values read get the cleaning answers get: non-finite numbers become null.
   lumo::json::replaceNonFiniteNumbers(parsed);
   read.root = std::move(parsed.get_object());
+  json::value* data = read.root.if_contains("data");
+  if (json::object* record = data != nullptr ? data->if_object() : nullptr)
+    for (auto& member : *record) keepCompactly(member.key(), member.value());
   return true;
 }
 
@@ -484,5 +557,6 @@ std::optional<json::value> SettingsFile::readMember(const std::filesystem::path&
   std::error_code error;
   json::value value = json::parse(bytes, error, lumo::json::RecordPool::storage(), recordParseOptions());
   if (error) return std::nullopt;
+  keepCompactly(member.key, value);
   return value;
 }

@@ -1,6 +1,8 @@
 #include "AppFixture.hpp"
 #include "platform/json/RecordPool.hpp"
 #include "src/utils/PreparedAnswer.hpp"
+#include "src/utils/StoredText.hpp"
+#include "tests/support/StoredForm.hpp"
 
 #include <gmock/gmock.h>
 
@@ -262,7 +264,7 @@ TEST_F(DispatchTest, MembersAnAnswerLacksLeaveTheRecord) {
         EXPECT_EQ(held, nullptr) << c.answer << " " << member.key();
       } else {
         ASSERT_NE(held, nullptr) << c.answer << " " << member.key();
-        EXPECT_EQ(*held, member.value()) << c.answer << " " << member.key();
+        EXPECT_EQ(lumo::testsupport::storedForm(*held), member.value()) << c.answer << " " << member.key();
       }
     }
   }
@@ -286,11 +288,31 @@ TEST_F(DispatchTest, OptionsOptionValuesAndImagesMergeIntoTheStoredMaps) {
                                             "3":{"id":"3"}})"));
   EXPECT_EQ(stored("lastpovUpdate"), json::value("t3"));
 
+  // An update without records leaves the stored pictures as the file holds them.
+  restartFromFile();
+  dispatch(R"({"now":"t3","reqImagesUpdate":[]})");
+  EXPECT_EQ(stored("images"), json::parse(R"({"5":{"id":"5"}})"));
+  EXPECT_TRUE(StoredText::isHeld(*setting({"images"})));
   dispatch(R"({"now":"t4","reqImagesUpdate":{"6":{"id":"6"}},"reqProductOptionsUpdate":[{"id":"2","name":"Size"}]})");
   EXPECT_EQ(stored("images"), json::parse(R"({"5":{"id":"5"},"6":{"id":"6"}})"));
   EXPECT_EQ(stored("reqImagesUpdate"), json::value("t4"));
   EXPECT_EQ(stored("po"), json::parse(R"({"1":{"id":"1","name":"Colour"},"2":{"id":"2","name":"Size"}})"));
   EXPECT_EQ(stored("pov").as_object().size(), 3u);  // untouched by an answer without option values
+
+  // Records keyed on the parsing worker merge into pictures held as their text too.
+  restartFromFile();
+  ASSERT_TRUE(StoredText::isHeld(*setting({"images"})));
+  json::value answer = json::parse(R"({"now":"t5","reqImagesUpdate":[{"id":"7"},{"id":"5","x":1}]})",
+                                   lumo::json::RecordPool::storage());
+  PreparedAnswer prepared = Game::prepareAnswer(answer);
+  Game::aa_loaded(std::move(answer), std::move(prepared));
+  EXPECT_EQ(stored("images"), json::parse(R"({"5":{"id":"5","x":1},"6":{"id":"6"},"7":{"id":"7"}})"));
+
+  // Stored pictures that are no map become one, as with no stored pictures at all.
+  storeMembers(R"({"images":null})");
+  restartFromFile();
+  dispatch(R"({"now":"t5","reqImagesUpdate":[]})");
+  EXPECT_EQ(stored("images"), json::parse("{}"));
 }
 
 TEST_F(DispatchTest, StockIsReplacedByTheLatestStockMember) {

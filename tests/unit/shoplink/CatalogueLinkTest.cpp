@@ -4,6 +4,7 @@
 
 #include "server/RecordShapes.hpp"
 #include "src/Game.hpp"
+#include "tests/support/StoredForm.hpp"
 
 #include <gmock/gmock.h>
 
@@ -80,10 +81,12 @@ TEST_F(CatalogueLinkTest, FirstLoadStoresTheWholeCatalogue) {
   EXPECT_EQ(settingText({"po", "1", "is_color_group"}), "0");
   EXPECT_EQ(static_cast<std::int64_t>(setting({"pov"})->as_object().size()), count("SELECT COUNT(*) FROM attribute"));
   EXPECT_TRUE(std::regex_match(settingText({"pov", "101", "color"}), std::regex("#[0-9A-F]{6}")));
-  EXPECT_EQ(static_cast<std::int64_t>(setting({"pac"})->as_object().size()), count("SELECT COUNT(*) FROM combination"));
-  EXPECT_EQ(setting({"pai"})->as_object().size(), setting({"pac"})->as_object().size());
+  const json::value pai = lumo::testsupport::storedForm(*setting({"pai"}));
+  const json::value pac = lumo::testsupport::storedForm(*setting({"pac"}));
+  EXPECT_EQ(static_cast<std::int64_t>(pac.as_object().size()), count("SELECT COUNT(*) FROM combination"));
+  EXPECT_EQ(pai.as_object().size(), pac.as_object().size());
   // One size and one colour, or a colour alone for a product without sizes.
-  for (const auto& [combination, values] : setting({"pac"})->as_object()) {
+  for (const auto& [combination, values] : pac.as_object()) {
     EXPECT_EQ(static_cast<std::int64_t>(values.as_array().size()),
               count("SELECT COUNT(*) FROM combination_attribute WHERE id_combination = " + std::string(combination)))
         << "combination " << combination;
@@ -91,7 +94,8 @@ TEST_F(CatalogueLinkTest, FirstLoadStoresTheWholeCatalogue) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT id_combination FROM combination_attribute GROUP BY id_combination "
                   "HAVING COUNT(*) NOT IN (1, 2))"),
             0);
-  EXPECT_EQ(static_cast<std::int64_t>(setting({"images"})->as_object().size()), count("SELECT COUNT(*) FROM image"));
+  EXPECT_EQ(static_cast<std::int64_t>(lumo::testsupport::storedForm(*setting({"images"})).as_object().size()),
+            count("SELECT COUNT(*) FROM image"));
 
   // Languages and the words table.
   EXPECT_EQ(setting({"langs"})->as_array().size(), 2u);

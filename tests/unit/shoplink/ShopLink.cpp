@@ -4,6 +4,7 @@
 #include "platform/runtime/FileIO.hpp"
 #include "src/Game.hpp"
 #include "src/utils/ReadData.hpp"
+#include "tests/support/StoredForm.hpp"
 #include "tests/support/TestStorage.hpp"
 
 #include <chrono>
@@ -70,7 +71,7 @@ boost::json::value ShopLink::storedRecord() const {
   return data != nullptr ? *data : json::value(nullptr);
 }
 
-void ShopLink::expectStoredAsInMemory() const { EXPECT_EQ(storedRecord(), Game::settings); }
+void ShopLink::expectStoredAsInMemory() const { EXPECT_EQ(storedRecord(), lumo::testsupport::storedForm(Game::settings)); }
 
 const boost::json::value* ShopLink::setting(std::initializer_list<std::string_view> path) const {
   return lumo::json::walk(Game::settings, path);
