@@ -1,8 +1,9 @@
 // Replays every file of a folder through the entry point of a fuzzing target, with the
-// normal toolchain: `fuzz_replay answer|picture FOLDER`. A crash ends the run; an
+// normal toolchain: `fuzz_replay answer|picture|settings FOLDER`. A crash ends the run; an
 // exception fails the file. Prints one line per failing file and a closing count.
 #include "tests/fuzz/AnswerHarness.hpp"
 #include "tests/fuzz/PictureHarness.hpp"
+#include "tests/fuzz/SettingsHarness.hpp"
 
 #include "platform/runtime/FileIO.hpp"
 
@@ -45,7 +46,7 @@ int replay(const std::filesystem::path& folder, const std::function<void(std::st
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: fuzz_replay answer|picture FOLDER\n";
+    std::cerr << "usage: fuzz_replay answer|picture|settings FOLDER\n";
     return 2;
   }
   const std::string_view target = argv[1];
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   }
   if (target == "picture") {
     PictureHarness harness;
+    return replay(argv[2], [&](std::string_view bytes) { harness.run(bytes); });
+  }
+  if (target == "settings") {
+    SettingsHarness harness;
     return replay(argv[2], [&](std::string_view bytes) { harness.run(bytes); });
   }
   std::cerr << "fuzz_replay: unknown target " << target << '\n';
