@@ -14,9 +14,13 @@ boost::json::value storedForm(const boost::json::value& value) {
     for (const auto& member : *members) stored[member.key()] = storedForm(member.value());
     return stored;
   }
+  return boost::json::parse(storedBytes(value));
+}
+
+std::string storedBytes(const boost::json::value& value) {
   std::string bytes;
   for (const std::string& chunk : SettingsFile::SerializedValue(value).takeChunks()) bytes += chunk;
-  return boost::json::parse(bytes);
+  return bytes;
 }
 
 }  // namespace lumo::testsupport

@@ -1,6 +1,7 @@
 #include "platform/runtime/FileIO.hpp"
 #include "src/utils/PackedIdLists.hpp"
 #include "src/utils/SettingsFile.hpp"
+#include "tests/support/StoredForm.hpp"
 #include "tests/support/TestStorage.hpp"
 
 #include <boost/json.hpp>
@@ -14,11 +15,7 @@ namespace {
 
 namespace json = boost::json;
 
-std::string serializedAsStored(const json::value& value) {
-  std::string bytes;
-  for (const std::string& chunk : SettingsFile::SerializedValue(value).takeChunks()) bytes += chunk;
-  return bytes;
-}
+using lumo::testsupport::storedBytes;
 
 // Many entries in no order of their keys, each list longer than a chunk's worth of
 // small ones, so that look-ups go through the order by key.
@@ -48,7 +45,7 @@ TEST(PackedIdListsTest, APackedMapWritesAndAnswersAsTheMapItPacks) {
     json::value packed = map;
     ASSERT_TRUE(PackedIdLists::pack(packed)) << json::serialize(map).substr(0, 80);
     EXPECT_TRUE(PackedIdLists::isPacked(packed));
-    EXPECT_EQ(serializedAsStored(packed), json::serialize(map));
+    EXPECT_EQ(storedBytes(packed), json::serialize(map));
     for (const auto& entry : map.as_object())
       EXPECT_EQ(PackedIdLists::ids(&packed, entry.key()), entry.value()) << entry.key();
     for (const char* absent : {"3", "5", "01", "", "x", "-1", "1000000000", "35001"})
@@ -72,7 +69,7 @@ TEST(PackedIdListsTest, AMapThatCannotBePackedStaysAsItIs) {
     EXPECT_FALSE(PackedIdLists::pack(map)) << text;
     EXPECT_EQ(map, json::parse(text)) << text;
     EXPECT_FALSE(PackedIdLists::isPacked(map)) << text;
-    EXPECT_EQ(serializedAsStored(map), json::serialize(json::parse(text))) << text;
+    EXPECT_EQ(storedBytes(map), json::serialize(json::parse(text))) << text;
   }
   const json::value tree = json::parse(R"({"1":"2","01":["1"]})");
   EXPECT_EQ(PackedIdLists::ids(&tree, "1"), json::value("2"));
@@ -99,7 +96,7 @@ TEST(PackedIdListsTest, ATextThatOnlyLooksPackedIsAText) {
     const std::size_t cut = forged.size();
     EXPECT_FALSE(PackedIdLists::isPacked(text)) << cut;
     EXPECT_EQ(PackedIdLists::ids(&text, "1"), std::nullopt) << cut;
-    EXPECT_EQ(serializedAsStored(text), json::serialize(text)) << cut;
+    EXPECT_EQ(storedBytes(text), json::serialize(text)) << cut;
   }
 }
 
@@ -128,7 +125,7 @@ TEST_F(PackedIdListsFileTest, TheCombinationMapsAreReadPackedAndWrittenAsTheFile
     EXPECT_EQ(PackedIdLists::ids(&record.at("pac"), "7"), json::parse(R"(["10","4"])"));
     for (const SettingsFile::MemberFingerprint& member : read.shape.data) {
       EXPECT_EQ(SettingsFile::fingerprintOf(record.at(member.key)), member.fingerprint) << member.key;
-      EXPECT_EQ(serializedAsStored(record.at(member.key)), json::serialize(json::parse(data).at(member.key)));
+      EXPECT_EQ(storedBytes(record.at(member.key)), json::serialize(json::parse(data).at(member.key)));
     }
     for (const SettingsFile::MemberFingerprint& member : read.shape.data) {
       if (member.key != "pai" || !read.canonical) continue;
@@ -153,7 +150,7 @@ TEST_F(PackedIdListsFileTest, ACombinationMapThatCannotBePackedIsReadAsATree) {
     ASSERT_EQ(read.problem, SettingsFile::Problem::None) << map.substr(0, 40);
     EXPECT_TRUE(read.canonical) << map.substr(0, 40);
     const json::object& record = read.root.at("data").as_object();
-    EXPECT_EQ(json::parse(serializedAsStored(record.at("pai"))), json::parse(map)) << map.substr(0, 40);
+    EXPECT_EQ(json::parse(storedBytes(record.at("pai"))), json::parse(map)) << map.substr(0, 40);
     EXPECT_TRUE(PackedIdLists::isPacked(record.at("pac"))) << map.substr(0, 40);
   }
   // A packed map read in many chunks answers as the map.
@@ -161,7 +158,7 @@ TEST_F(PackedIdListsFileTest, ACombinationMapThatCannotBePackedIsReadAsATree) {
   const SettingsFile::Read read = SettingsFile::read(file_);
   const json::value& pai = read.root.at("data").at("pai");
   ASSERT_TRUE(PackedIdLists::isPacked(pai));
-  EXPECT_EQ(serializedAsStored(pai), json::serialize(shuffledMap()));
+  EXPECT_EQ(storedBytes(pai), json::serialize(shuffledMap()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/runtime/FileIO.hpp"
 #include "src/utils/SettingsFile.hpp"
 #include "src/utils/StoredText.hpp"
+#include "tests/support/StoredForm.hpp"
 #include "tests/support/TestStorage.hpp"
 
 #include <boost/json.hpp>
@@ -12,11 +13,7 @@ namespace {
 
 namespace json = boost::json;
 
-std::string serializedAsStored(const json::value& value) {
-  std::string bytes;
-  for (const std::string& chunk : SettingsFile::SerializedValue(value).takeChunks()) bytes += chunk;
-  return bytes;
-}
+using lumo::testsupport::storedBytes;
 
 class StoredTextTest : public ::testing::Test {
  protected:
@@ -54,7 +51,7 @@ TEST_F(StoredTextTest, ThePictureRecordsAreHeldAsTheFilesTextAndWrittenBackAsThe
     ASSERT_TRUE(StoredText::isHeld(record.at("images"))) << text.substr(0, 40);
     EXPECT_FALSE(StoredText::isHeld(record.at("pov")));
     EXPECT_EQ(StoredText::text(record.at("images")), text);
-    EXPECT_EQ(serializedAsStored(record.at("images")), text);
+    EXPECT_EQ(storedBytes(record.at("images")), text);
     EXPECT_EQ(SettingsFile::fingerprintOf(record.at("images")), read.shape.data.front().fingerprint);
     json::value released = record.at("images");
     StoredText::release(released);
@@ -70,14 +67,14 @@ TEST_F(StoredTextTest, AHeldTextIsCheckedAsAnyMemberIs) {
   const SettingsFile::Read outOfRange = readImages(R"({"5":{"id":"5","w":1e400}})");
   ASSERT_EQ(outOfRange.problem, SettingsFile::Problem::None);
   EXPECT_FALSE(outOfRange.canonical);
-  EXPECT_EQ(serializedAsStored(outOfRange.root.at("data").at("images")), R"({"5":{"id":"5","w":null}})");
+  EXPECT_EQ(storedBytes(outOfRange.root.at("data").at("images")), R"({"5":{"id":"5","w":null}})");
 
   EXPECT_NE(readImages(R"({"5":tru})").problem, SettingsFile::Problem::None);
 
   const std::string lookalike = R"("\u0000stored-text\u0000{")";
   const SettingsFile::Read otherForm = readImages(lookalike, R"({ "valid": true, "data": { "images": # } })");
   ASSERT_EQ(otherForm.problem, SettingsFile::Problem::None);
-  EXPECT_EQ(serializedAsStored(otherForm.root.at("data").at("images")), json::serialize(json::parse(lookalike)));
+  EXPECT_EQ(storedBytes(otherForm.root.at("data").at("images")), json::serialize(json::parse(lookalike)));
 }
 
 }  // namespace
