@@ -53,7 +53,7 @@ std::string Catalogue::combinationFor(const json::value& product, const std::str
   for (const json::value& entry : combination->get_array()) {
     const std::string id = idText(lumo::json::member(entry, "id"));
     const std::optional<json::value> values = combinationIds("pac", id);
-    if (values == nullptr || !values->is_array() || values->get_array().size() < 2) continue;
+    if (!values || !values->is_array() || values->get_array().size() < 2) continue;
     const json::value& a = values->get_array()[0];
     const json::value& b = values->get_array()[1];
     if ((lumo::json::looseEquals(a, size) && lumo::json::looseEquals(b, colour)) ||

@@ -91,6 +91,15 @@ TEST_F(SelectorTest, AChoiceWithoutACombinationIsNotAvailable) {
   EXPECT_EQ(stripName(), "nap");
 }
 
+TEST_F(SelectorTest, ACombinationTheCombinationMapLacksIsPassedOver) {
+  Game::settings.as_object()["pac"].as_object().erase("11");
+  setStock({{"8_14", 5}});
+  openAdding("8");
+  tapOption("selsize#2");
+  tapOption("selcol#102");
+  EXPECT_EQ(lumo::json::toText(stripRecord().at("ipa")), "14");
+}
+
 TEST_F(SelectorTest, ASingleCombinationRecordIsTakenWhateverWasChosen) {
   setStock({{"9_21", 5}});
   openAdding("9");
